@@ -1,0 +1,20 @@
+// dateien.h - opening and closing the files of a command run (internal).
+//
+// Both commands open their files here, so that a directory is never read as
+// an empty file, streams get large buffers, and read and write errors are
+// noticed when the file is closed.
+#ifndef STL_DATEI_DATEIEN_H
+#define STL_DATEI_DATEIEN_H
+
+#include <cstdio>
+
+// Opens a file for reading ("r"); NULL when it cannot be opened or is a
+// directory.
+std::FILE *datei_lesen_oeffnen(const char *pfad);
+// Opens (creates or empties) a file for writing ("w"); NULL on failure.
+std::FILE *datei_schreiben_oeffnen(const char *pfad);
+// Closes the file (NULL is ignored). False when a read or write error
+// happened on it or closing failed (unwritten data).
+bool datei_schliessen(std::FILE *datei);
+
+#endif

@@ -1,0 +1,57 @@
+// vorlage.h - the line template that both commands share (internal).
+//
+// A template file holds a line template, lines in which "#" and digits mark
+// placeholder fields, and placeholder definitions that say what each field
+// shows. This header also holds the header section reader of the file
+// command, the transfer-file line writer and the field formatter.
+#ifndef STL_DATEI_VORLAGE_H
+#define STL_DATEI_VORLAGE_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "dml.h"
+
+// Number, from 1, of the template line last read in the current run. Both
+// commands reset it; syntax errors report -(100 + vorlage_zeilenzaehler).
+extern std::int32_t vorlage_zeilenzaehler;
+
+// One definition of a placeholder: what it shows and how it is aligned.
+struct platzhalter_definition {
+    std::int32_t ausrichtung; // 1 right, -1 left, anything else centred
+    std::int32_t attribut_nr; // position (from 1) in attributnamen; 0 for #T, #A, #P
+    char attribut_name[256];  // the source text
+};
+
+// One placeholder of the line template with its field columns.
+struct platzhalter_feld {
+    std::int32_t zeilennummer;  // line of the line template, from 1
+    std::int32_t erste_spalte;  // first column, from 0
+    std::int32_t letzte_spalte; // last column, inclusive
+    char name[256];             // "#" and digits
+    dml_list *definitionen;     // platzhalter_definition items; NULL until the first
+};
+
+// Copies the header section (behind "STUECKLISTE KOPF", up to
+// "STUECKLISTE ZEILE") trimmed into ausgabe. 0, -1 no header marker,
+// -2 no line-template marker.
+int kopf_lesen(std::FILE *vorlage, std::FILE *ausgabe);
+
+// Reads the line template and the placeholder definitions. 0, -1 no
+// "STUECKLISTE PLATZHALTER" line, -3 memory, -(100 + n) syntax error.
+int zeilenvorlage_lesen(dml_list *attributnamen, dml_list *vorlagezeilen, dml_list *platzhalter,
+                        std::FILE *vorlage);
+
+// Writes every part of the transfer file as filled template lines.
+void zeilen_schreiben(dml_list *platzhalter, dml_list *vorlagezeilen, std::FILE *uebergabe,
+                      std::FILE *ausgabe, char trenner);
+
+// Formats quelle (shortened in place to breite) into exactly breite
+// characters of ziel, aligned by ausrichtung.
+void feld_formatieren(char *ziel, char *quelle, int breite, int ausrichtung);
+
+// Release callbacks: a platzhalter_feld with its definitions; a plain item.
+void platzhalter_freigeben(void *eintrag);
+void eintrag_freigeben(void *eintrag);
+
+#endif
