@@ -32,6 +32,25 @@ struct platzhalter_feld {
     dml_list *definitionen;     // platzhalter_definition items; NULL until the first
 };
 
+// The four transfer-file lines of one part, each a 1024-byte text.
+struct teil_daten {
+    char teilename[1024]; // the part's name (#T)
+    char anzahl[1024];    // its quantity as text (#A)
+    char posnr[1024];     // its position number (#P); "-1" means none
+    char attribute[1024]; // attribute values separated by the separator
+};
+
+// Reads the next part. False when the file ended at the part's first line
+// (no part); the later three lines may be cut short by the end of the file.
+bool teil_lesen(std::FILE *uebergabe, teil_daten *teil);
+
+// The text that definition shows for teil: an attribute value (taken into
+// attribut, 1024 bytes), or the part's name, quantity or position number
+// (a position number "-1" is emptied in teil first). The field formatter
+// may shorten the returned text in place.
+char *definition_text(const platzhalter_definition *definition, teil_daten *teil, char trenner,
+                      char *attribut);
+
 // Copies the header section (behind "STUECKLISTE KOPF", up to
 // "STUECKLISTE ZEILE") trimmed into ausgabe. 0, -1 no header marker,
 // -2 no line-template marker.
