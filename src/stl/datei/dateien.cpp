@@ -1,0 +1,74 @@
+// dateien.cpp - opening and closing the files of a command run.
+//
+// Streams get a large buffer from a small static pool (no heap memory, so
+// opening a file never fails for lack of memory); a file whose stream finds
+// the pool used up keeps the standard buffer.
+#include "dateien.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t PUFFER_GROESSE = 256 * 1024;
+constexpr int PUFFER_ANZAHL = 6; // more than the five files of one run
+
+struct puffer_platz {
+    std::FILE *datei; // stream that uses the buffer; NULL when free
+    char speicher[PUFFER_GROESSE];
+};
+
+puffer_platz puffer[PUFFER_ANZAHL];
+
+// Gives datei a buffer of the pool, if one is free.
+void puffer_zuteilen(std::FILE *datei) {
+    for (puffer_platz &platz : puffer) {
+        if (platz.datei == nullptr) {
+            if (std::setvbuf(datei, platz.speicher, _IOFBF, PUFFER_GROESSE) == 0)
+                platz.datei = datei;
+            return;
+        }
+    }
+}
+
+// Returns the pool buffer of datei, if it has one.
+void puffer_zurueckgeben(std::FILE *datei) {
+    for (puffer_platz &platz : puffer)
+        if (platz.datei == datei) platz.datei = nullptr;
+}
+
+// True when the open stream datei refers to a directory.
+bool ist_verzeichnis(std::FILE *datei) {
+    struct stat info;
+    return fstat(fileno(datei), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Opens pfad in modus; NULL on failure or for a directory.
+std::FILE *oeffnen(const char *pfad, const char *modus) {
+    if (pfad == nullptr) return nullptr;
+    std::FILE *datei = std::fopen(pfad, modus);
+    if (datei == nullptr) return nullptr;
+    if (ist_verzeichnis(datei)) {
+        std::fclose(datei);
+        return nullptr;
+    }
+    puffer_zuteilen(datei);
+    return datei;
+}
+
+} // namespace
+
+std::FILE *datei_lesen_oeffnen(const char *pfad) {
+    return oeffnen(pfad, "r");
+}
+
+std::FILE *datei_schreiben_oeffnen(const char *pfad) {
+    return oeffnen(pfad, "w");
+}
+
+bool datei_schliessen(std::FILE *datei) {
+    if (datei == nullptr) return true;
+    bool gut = std::ferror(datei) == 0;
+    if (std::fclose(datei) != 0) gut = false;
+    puffer_zurueckgeben(datei);
+    return gut;
+}

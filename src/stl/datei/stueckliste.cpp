@@ -1,0 +1,108 @@
+// stueckliste.cpp - the parts-list file command: opens the four files,
+// copies the template's header, writes the lines of every part and turns
+// the result into the command's error number and German message.
+#include "stueckliste.h"
+
+#include "dateien.h"
+#include "leser.h"
+#include "meldungen.h"
+#include "vorlage.h"
+
+namespace {
+
+// The open files of one call.
+struct dateien {
+    std::FILE *uebergabe;
+    std::FILE *vorlage;
+    std::FILE *ausgabe;
+    std::FILE *attribute;
+};
+
+// Releases a list with its items; NULL is ignored.
+void liste_freigeben(dml_list *liste, dml_item_fn freigeben) {
+    if (liste != nullptr) dml_destroy_list(liste, freigeben);
+}
+
+// Header and run on the open files: the error number of the command.
+int erzeugen(const dateien &d, char trenner) {
+    int kopf = kopf_lesen(d.vorlage, d.ausgabe);
+    if (kopf == -1) return FEHLER_KOPF;
+    if (kopf != 0) return FEHLER_ZEILE;
+    int ergebnis = stueckliste_schreiben(d.vorlage, d.ausgabe, d.uebergabe, d.attribute, trenner);
+    if (ergebnis == -1) return FEHLER_PLATZHALTER;
+    if (ergebnis == -3) return FEHLER_SPEICHER;
+    return ergebnis; // 0 or -(100 + n)
+}
+
+// Closes the files (template, transfer, output, attribute). A read error on
+// an input turns a result of 0 into that file's open error, a failed write
+// into FEHLER_SCHREIBEN.
+int schliessen(const dateien &d, int nummer) {
+    bool vorlage_gut = datei_schliessen(d.vorlage);
+    bool uebergabe_gut = datei_schliessen(d.uebergabe);
+    bool ausgabe_gut = datei_schliessen(d.ausgabe);
+    bool attribute_gut = datei_schliessen(d.attribute);
+    if (nummer != 0) return nummer;
+    if (!vorlage_gut) return FEHLER_VORLAGE;
+    if (!uebergabe_gut) return FEHLER_UEBERGABE;
+    if (!ausgabe_gut) return FEHLER_SCHREIBEN;
+    if (!attribute_gut) return FEHLER_ATTRIBUTE;
+    return 0;
+}
+
+// The path that the message of nummer names.
+const char *meldungspfad(int nummer, const char *UebFile, const char *Kdatei, const char *Datei,
+                         const char *Attrdatei) {
+    switch (nummer) {
+        case FEHLER_UEBERGABE:
+            return UebFile;
+        case FEHLER_AUSGABE:
+        case FEHLER_SCHREIBEN:
+            return Datei;
+        case FEHLER_ATTRIBUTE:
+            return Attrdatei;
+        default:
+            return Kdatei;
+    }
+}
+
+} // namespace
+
+int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Datei,
+                         const char *Attrdatei, char trenner, char *err_msg) {
+    err_msg[0] = '\0';
+    dateien d{};
+    int nummer = 0;
+    if ((d.uebergabe = datei_lesen_oeffnen(UebFile)) == nullptr) {
+        nummer = FEHLER_UEBERGABE;
+    } else if ((d.vorlage = datei_lesen_oeffnen(Kdatei)) == nullptr) {
+        nummer = FEHLER_VORLAGE;
+    } else if ((d.ausgabe = datei_schreiben_oeffnen(Datei)) == nullptr) {
+        nummer = FEHLER_AUSGABE;
+    } else if ((d.attribute = datei_lesen_oeffnen(Attrdatei)) == nullptr) {
+        nummer = FEHLER_ATTRIBUTE;
+    } else {
+        nummer = erzeugen(d, trenner);
+    }
+    nummer = schliessen(d, nummer);
+    meldung_setzen(err_msg, nummer, meldungspfad(nummer, UebFile, Kdatei, Datei, Attrdatei));
+    return nummer;
+}
+
+int stueckliste_schreiben(std::FILE *vorlage, std::FILE *ausgabe, std::FILE *uebergabe,
+                          std::FILE *attribute, char trenner) {
+    dml_list *attributnamen = dml_create_list();
+    dml_list *vorlagezeilen = dml_create_list();
+    dml_list *platzhalter = dml_create_list();
+    int ergebnis = 0;
+    if (attributnamen == nullptr || vorlagezeilen == nullptr || platzhalter == nullptr)
+        ergebnis = -3;
+    if (ergebnis == 0 && liste_lesen(attribute, attributnamen) < 0) ergebnis = -3;
+    if (ergebnis == 0)
+        ergebnis = zeilenvorlage_lesen(attributnamen, vorlagezeilen, platzhalter, vorlage);
+    if (ergebnis == 0) zeilen_schreiben(platzhalter, vorlagezeilen, uebergabe, ausgabe, trenner);
+    liste_freigeben(attributnamen, eintrag_freigeben);
+    liste_freigeben(vorlagezeilen, eintrag_freigeben);
+    liste_freigeben(platzhalter, platzhalter_freigeben);
+    return ergebnis;
+}

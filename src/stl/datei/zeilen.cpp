@@ -1,0 +1,230 @@
+// zeilen.cpp - the transfer file, the field formatter and the line writer of
+// the parts-list file, and the release callbacks of the template lists.
+//
+// The transfer file holds four lines per part: name, quantity, position
+// number ("-1": none) and the attribute values separated by one character.
+// For every part the writer fills and writes each template line in turn.
+#include "vorlage.h"
+
+#include <cstring>
+
+#include "leser.h"
+#include "speicher.h"
+
+namespace {
+
+// For each line of the line template, its text and length and the
+// placeholders that stand in it, worked out once before the first part.
+struct zeilen_plan {
+    int zeilen_anzahl;
+    const char **texte;        // the template lines
+    int *laengen;              // their lengths
+    int *beginn;               // fields of line j: felder[beginn[j]] .. felder[beginn[j + 1] - 1]
+    platzhalter_feld **felder; // the records sorted by line, in list order within a line
+};
+
+// The length of a template line (at most TEXT_GROESSE - 1).
+int zeilen_laenge(const char *text) {
+    return static_cast<int>(strnlen(text, TEXT_GROESSE - 1));
+}
+
+// Fills the field of feld into zeile (laenge characters) from teil.
+void feld_fuellen(const platzhalter_feld *feld, teil_daten *teil, char trenner, char *zeile,
+                  int laenge) {
+    int erste = feld->erste_spalte < 0 ? 0 : feld->erste_spalte;
+    int letzte = feld->letzte_spalte >= laenge ? laenge - 1 : feld->letzte_spalte;
+    if (erste > letzte) return;
+    char attribut[TEXT_GROESSE];
+    char leer[1] = {'\0'};
+    char *text = leer;
+    int ausrichtung = 0;
+    if (feld->definitionen != nullptr) {
+        for (dml_node *knoten = feld->definitionen->first; knoten != nullptr;
+             knoten = knoten->next) {
+            auto *definition = static_cast<const platzhalter_definition *>(knoten->data);
+            char *kandidat = definition_text(definition, teil, trenner, attribut);
+            if (kandidat[0] != '\0') {
+                text = kandidat;
+                ausrichtung = definition->ausrichtung;
+                break;
+            }
+        }
+    }
+    char big[TEXT_GROESSE];
+    int breite = letzte - erste + 1;
+    feld_formatieren(big, text, breite, ausrichtung);
+    std::memcpy(zeile + erste, big, static_cast<std::size_t>(breite));
+}
+
+// Fills template line text (laenge characters) with the fields
+// felder[0..anzahl - 1] and writes it with its line feed.
+void zeile_ausgeben(const char *text, int laenge, platzhalter_feld *const *felder, int anzahl,
+                    teil_daten *teil, char trenner, std::FILE *ausgabe) {
+    char zeile[TEXT_GROESSE];
+    std::memcpy(zeile, text, static_cast<std::size_t>(laenge));
+    for (int i = 0; i < anzahl; ++i)
+        feld_fuellen(felder[i], teil, trenner, zeile, laenge);
+    zeile[laenge] = '\n';
+    fwrite_unlocked(zeile, 1, static_cast<std::size_t>(laenge) + 1, ausgabe);
+}
+
+// Releases the arrays of plan.
+void plan_freigeben(zeilen_plan *plan) {
+    speicher_freigeben(plan->texte);
+    speicher_freigeben(plan->laengen);
+    speicher_freigeben(plan->beginn);
+    speicher_freigeben(plan->felder);
+}
+
+// Works out plan from the two lists. False when memory ran out (plan is
+// then released).
+bool plan_erstellen(dml_list *platzhalter, dml_list *vorlagezeilen, zeilen_plan *plan) {
+    int n = vorlagezeilen->length;
+    int m = platzhalter->length;
+    plan->zeilen_anzahl = n;
+    plan->texte = static_cast<const char **>(speicher_holen(sizeof(char *) * (n + 1)));
+    plan->laengen = static_cast<int *>(speicher_holen(sizeof(int) * (n + 1)));
+    plan->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
+    plan->felder = static_cast<platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
+    if (!plan->texte || !plan->laengen || !plan->beginn || !plan->felder) {
+        plan_freigeben(plan);
+        return false;
+    }
+    int j = 0;
+    for (dml_node *knoten = vorlagezeilen->first; knoten != nullptr && j < n;
+         knoten = knoten->next, ++j) {
+        plan->texte[j] = static_cast<const char *>(knoten->data);
+        plan->laengen[j] = zeilen_laenge(plan->texte[j]);
+    }
+    plan->zeilen_anzahl = j;
+    // Counting sort of the records by line (stable); records of no line of
+    // the template are left out. beginn[k] becomes the first field of line
+    // k + 1, beginn[j] the number of fields.
+    for (int k = 0; k <= j; ++k)
+        plan->beginn[k] = 0;
+    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+        int zeile = static_cast<platzhalter_feld *>(knoten->data)->zeilennummer;
+        if (zeile >= 1 && zeile <= j) ++plan->beginn[zeile];
+    }
+    for (int k = 1; k <= j; ++k)
+        plan->beginn[k] += plan->beginn[k - 1];
+    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+        auto *feld = static_cast<platzhalter_feld *>(knoten->data);
+        if (feld->zeilennummer >= 1 && feld->zeilennummer <= j)
+            plan->felder[plan->beginn[feld->zeilennummer - 1]++] = feld;
+    }
+    for (int k = j; k >= 1; --k)
+        plan->beginn[k] = plan->beginn[k - 1];
+    plan->beginn[0] = 0;
+    return true;
+}
+
+// Writes every part with the plan.
+void teile_nach_plan(const zeilen_plan *plan, std::FILE *uebergabe, std::FILE *ausgabe,
+                     char trenner) {
+    teil_daten teil;
+    while (teil_lesen(uebergabe, &teil)) {
+        for (int j = 0; j < plan->zeilen_anzahl; ++j) {
+            int von = plan->beginn[j];
+            int bis = plan->beginn[j + 1];
+            zeile_ausgeben(plan->texte[j], plan->laengen[j], plan->felder + von, bis - von, &teil,
+                           trenner, ausgabe);
+        }
+    }
+}
+
+// Writes every part walking the lists (when there was no memory for a plan).
+void teile_nach_listen(dml_list *platzhalter, dml_list *vorlagezeilen, std::FILE *uebergabe,
+                       std::FILE *ausgabe, char trenner) {
+    teil_daten teil;
+    while (teil_lesen(uebergabe, &teil)) {
+        int j = 1;
+        for (dml_node *zeile = vorlagezeilen->first; zeile != nullptr; zeile = zeile->next, ++j) {
+            const char *text = static_cast<const char *>(zeile->data);
+            int laenge = zeilen_laenge(text);
+            char puffer[TEXT_GROESSE];
+            std::memcpy(puffer, text, static_cast<std::size_t>(laenge));
+            for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+                auto *feld = static_cast<const platzhalter_feld *>(knoten->data);
+                if (feld->zeilennummer == j) feld_fuellen(feld, &teil, trenner, puffer, laenge);
+            }
+            puffer[laenge] = '\n';
+            fwrite_unlocked(puffer, 1, static_cast<std::size_t>(laenge) + 1, ausgabe);
+        }
+    }
+}
+
+} // namespace
+
+bool teil_lesen(std::FILE *uebergabe, teil_daten *teil) {
+    if (zeile_lesen(uebergabe, teil->teilename) != 0) return false;
+    zeile_lesen(uebergabe, teil->anzahl);
+    zeile_lesen(uebergabe, teil->posnr);
+    zeile_lesen(uebergabe, teil->attribute);
+    return true;
+}
+
+char *definition_text(const platzhalter_definition *definition, teil_daten *teil, char trenner,
+                      char *attribut) {
+    if (definition->attribut_nr != 0) {
+        feld_holen(teil->attribute, attribut, trenner, definition->attribut_nr + 1);
+        return attribut;
+    }
+    const char *quelle = definition->attribut_name;
+    if (std::strcmp(quelle, "#P") == 0) {
+        if (std::strcmp(teil->posnr, "-1") == 0) teil->posnr[0] = '\0';
+        return teil->posnr;
+    }
+    if (std::strcmp(quelle, "#T") == 0) return teil->teilename;
+    if (std::strcmp(quelle, "#A") == 0) return teil->anzahl;
+    attribut[0] = '\0';
+    return attribut;
+}
+
+void zeilen_schreiben(dml_list *platzhalter, dml_list *vorlagezeilen, std::FILE *uebergabe,
+                      std::FILE *ausgabe, char trenner) {
+    zeilen_plan plan;
+    if (plan_erstellen(platzhalter, vorlagezeilen, &plan)) {
+        teile_nach_plan(&plan, uebergabe, ausgabe, trenner);
+        plan_freigeben(&plan);
+    } else {
+        teile_nach_listen(platzhalter, vorlagezeilen, uebergabe, ausgabe, trenner);
+    }
+}
+
+void feld_formatieren(char *ziel, char *quelle, int breite, int ausrichtung) {
+    if (breite < 1) {
+        ziel[0] = '\0';
+        return;
+    }
+    long l = static_cast<long>(std::strlen(quelle));
+    long n = l;
+    if (l > breite) {
+        quelle[breite] = '\0';
+        n = breite;
+    }
+    long vorne;
+    if (ausrichtung == 1) {
+        vorne = breite - n;
+    } else if (ausrichtung == -1) {
+        vorne = 0;
+    } else {
+        vorne = (breite - l) / 2;
+        if (vorne < 0) vorne = 0;
+    }
+    std::memset(ziel, ' ', static_cast<std::size_t>(vorne));
+    std::memcpy(ziel + vorne, quelle, static_cast<std::size_t>(n));
+    std::memset(ziel + vorne + n, ' ', static_cast<std::size_t>(breite - vorne - n));
+    ziel[breite] = '\0';
+}
+
+void platzhalter_freigeben(void *eintrag) {
+    auto *feld = static_cast<platzhalter_feld *>(eintrag);
+    if (feld == nullptr) return;
+    if (feld->definitionen != nullptr) dml_destroy_list(feld->definitionen, eintrag_freigeben);
+    speicher_freigeben(feld);
+}
+
+void eintrag_freigeben(void *eintrag) {
+    if (eintrag != nullptr) speicher_freigeben(eintrag);
+}
