@@ -1,0 +1,104 @@
+// pruefung.cpp - the shared pieces of the fuzz targets: splitting an input
+// into files, the scratch folder, and the checks of a command's result.
+#include "pruefung.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+void pruefung_fehlgeschlagen(const char *datei, int zeile, const char *bedingung,
+                             const char *format, ...) {
+    std::fprintf(stderr, "%s:%d: check failed: %s: ", datei, zeile, bedingung);
+    va_list argumente;
+    va_start(argumente, format);
+    std::vfprintf(stderr, format, argumente);
+    va_end(argumente);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+std::vector<std::string_view> teile_trennen(std::string_view text, std::size_t anzahl) {
+    std::vector<std::string_view> teile;
+    while (teile.size() + 1 < anzahl) {
+        std::size_t stelle = text.find(TRENNFOLGE);
+        if (stelle == std::string_view::npos) break;
+        teile.push_back(text.substr(0, stelle));
+        text.remove_prefix(stelle + TRENNFOLGE.size());
+    }
+    teile.push_back(text);
+    teile.resize(anzahl);
+    return teile;
+}
+
+namespace {
+
+// Removes the scratch folder at exit.
+void ordner_entfernen() {
+    std::error_code fehler;
+    std::filesystem::remove_all(arbeitsordner(), fehler);
+}
+
+} // namespace
+
+const std::string &arbeitsordner() {
+    static const std::string ordner = [] {
+        std::string pfad = "/dev/shm/stl-fuzz-" + std::to_string(getpid());
+        std::filesystem::create_directories(pfad);
+        std::atexit(ordner_entfernen);
+        return pfad;
+    }();
+    return ordner;
+}
+
+std::string arbeitspfad(const char *name) {
+    return arbeitsordner() + "/" + name;
+}
+
+void datei_schreiben(const std::string &pfad, std::string_view inhalt) {
+    std::FILE *datei = std::fopen(pfad.c_str(), "wb");
+    PRUEFEN(datei != nullptr, "cannot create %s", pfad.c_str());
+    PRUEFEN(std::fwrite(inhalt.data(), 1, inhalt.size(), datei) == inhalt.size(), "write %s",
+            pfad.c_str());
+    PRUEFEN(std::fclose(datei) == 0, "close %s", pfad.c_str());
+}
+
+std::string datei_inhalt(const std::string &pfad) {
+    std::string inhalt;
+    std::FILE *datei = std::fopen(pfad.c_str(), "rb");
+    if (datei == nullptr) return inhalt;
+    char puffer[65536];
+    std::size_t gelesen;
+    while ((gelesen = std::fread(puffer, 1, sizeof puffer, datei)) > 0)
+        inhalt.append(puffer, gelesen);
+    std::fclose(datei);
+    return inhalt;
+}
+
+void ergebnis_pruefen(int nummer, const char *err_msg, std::initializer_list<int> erlaubt) {
+    PRUEFEN(std::memchr(err_msg, '\0', 1024) != nullptr, "message not terminated");
+    bool bekannt = nummer < -100;
+    for (int e : erlaubt)
+        bekannt = bekannt || nummer == e;
+    PRUEFEN(bekannt, "unexpected error number %d (%s)", nummer, err_msg);
+    PRUEFEN((nummer == 0) == (err_msg[0] == '\0'), "error number %d with message '%s'", nummer,
+            err_msg);
+}
+
+long zeilen_pro_seite_vorab(std::string_view vorlage) {
+    // Lines as the command reads them: cut to 1023 bytes, a text ending at
+    // a NUL byte, an unterminated last line not read.
+    bool marke_gesehen = false;
+    while (true) {
+        std::size_t ende = vorlage.find('\n');
+        if (ende == std::string_view::npos) return 0;
+        std::string zeile(vorlage.substr(0, std::min<std::size_t>(ende, 1023)));
+        zeile.resize(std::strlen(zeile.c_str()));
+        vorlage.remove_prefix(ende + 1);
+        if (marke_gesehen) return std::strtol(zeile.c_str(), nullptr, 10);
+        marke_gesehen = zeile.find("STUECKLISTE ANZAHL/SEITE") != std::string::npos;
+    }
+}

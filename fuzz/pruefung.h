@@ -1,0 +1,69 @@
+// pruefung.h - what the fuzz targets share: the layout of a fuzz input, the
+// per-process scratch folder and the checks that turn a wrong result into
+// a crash that libFuzzer reports.
+//
+// A command input is a few control bytes followed by the files of one run,
+// separated by TRENNFOLGE:
+//
+//   file command:  trenner steuer k | template RS transfer RS attributes
+//   form command:  trenner steuer k teile unterdruecken
+//                  | template RS transfer RS attributes RS variables
+//
+// trenner is the separator character of the run; steuer selects faults
+// (see steuer_*); k, when steuer asks for it, is the allocation that fails.
+#ifndef STL_FUZZ_PRUEFUNG_H
+#define STL_FUZZ_PRUEFUNG_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The byte sequence that separates the files inside one fuzz input.
+inline constexpr std::string_view TRENNFOLGE = "\x1e\x1e";
+
+// Aborts with a message when bedingung does not hold: libFuzzer then keeps
+// the input as a crash.
+#define PRUEFEN(bedingung, ...)                                                                    \
+    do {                                                                                           \
+        if (!(bedingung)) pruefung_fehlgeschlagen(__FILE__, __LINE__, #bedingung, __VA_ARGS__);    \
+    } while (0)
+
+[[noreturn]] void pruefung_fehlgeschlagen(const char *datei, int zeile, const char *bedingung,
+                                          const char *format, ...);
+
+// Splits text at TRENNFOLGE into exactly anzahl pieces; missing pieces are
+// empty, and the last piece keeps any further separators.
+std::vector<std::string_view> teile_trennen(std::string_view text, std::size_t anzahl);
+
+// The scratch folder of this process (created on first use under /dev/shm,
+// removed at exit), and a path inside it.
+const std::string &arbeitsordner();
+std::string arbeitspfad(const char *name);
+
+// Writes inhalt to pfad (created or emptied); aborts when that fails.
+void datei_schreiben(const std::string &pfad, std::string_view inhalt);
+// The whole content of pfad; empty when it cannot be read.
+std::string datei_inhalt(const std::string &pfad);
+
+// Bits of the steuer byte.
+enum : std::uint8_t {
+    steuer_pfad_maske = 0x07,  // 1..n: input file n is given as a folder
+    steuer_voll = 0x08,        // also write the output to /dev/full
+    steuer_wiederholen = 0x10, // run twice: the output must come out the same
+    steuer_dauerhaft = 0x20,   // every allocation from the k-th on fails
+    steuer_speicher = 0x40,    // the k-th allocation fails
+};
+
+// Checks the result of a command run: the error number is one of erlaubt,
+// or a syntax error (below -100); the message is empty exactly on success
+// and terminated inside its 1024 bytes.
+void ergebnis_pruefen(int nummer, const char *err_msg, std::initializer_list<int> erlaubt);
+
+// The lines-per-page value of a form template, read as the form command
+// reads it (0 when the template holds none): the targets skip forms whose
+// pages would be millions of fill lines long.
+long zeilen_pro_seite_vorab(std::string_view vorlage);
+
+#endif

@@ -1,0 +1,106 @@
+// stueckliste_fuzz.cpp - fuzz target of the parts-list file command.
+//
+// One input is one run of stueckliste_erzeugen: three control bytes (the
+// separator, the fault selection, the failing allocation), then the
+// template, the transfer file and the attribute file, separated by
+// TRENNFOLGE (pruefung.h). Besides the sanitizers, the checks are: the
+// error number is one the command can give, the message is set exactly on
+// failure, an injected allocation failure ends in -8 or leaves the result
+// and output of a run without it (and -8 only comes from an injected
+// failure), a folder given as a file gives that file's open error,
+// the output on a full device gives -9, and a second run writes the same.
+#include <cstdint>
+#include <cstring>
+
+#include "pruefung.h"
+#include "speicher.h"
+#include "stueckliste.h"
+
+namespace {
+
+// Paths of the run, in the command's argument order.
+enum { UEBERGABE, VORLAGE, AUSGABE, ATTRIBUTE, DATEIEN };
+
+// The open error of each path when it names a folder.
+constexpr int ORDNER_FEHLER[DATEIEN] = {-1, -2, -3, -4};
+
+struct lauf {
+    int nummer;
+    char err_msg[1024];
+    bool speicher_fehler; // an injected allocation failure happened
+};
+
+// Runs the command once on the given paths, with the fault injection of
+// steuer and k.
+lauf ausfuehren(const std::string (&pfade)[DATEIEN], char trenner, std::uint8_t steuer,
+                std::uint8_t k) {
+    lauf ergebnis{};
+    if (steuer & steuer_speicher)
+        speicher_fehler_setzen(long{k} + 1, (steuer & steuer_dauerhaft) != 0);
+    else
+        speicher_fehler_setzen(0, false);
+    std::memset(ergebnis.err_msg, 'x', sizeof ergebnis.err_msg);
+    ergebnis.nummer = stueckliste_erzeugen(pfade[UEBERGABE].c_str(), pfade[VORLAGE].c_str(),
+                                           pfade[AUSGABE].c_str(), pfade[ATTRIBUTE].c_str(),
+                                           trenner, ergebnis.err_msg);
+    ergebnis.speicher_fehler = speicher_fehler_ausgeloest();
+    speicher_fehler_setzen(0, false);
+    return ergebnis;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t groesse) {
+    if (groesse < 3) return 0;
+    const char trenner = static_cast<char>(daten[0]);
+    const std::uint8_t steuer = daten[1];
+    const std::uint8_t k = daten[2];
+    std::string_view rest(reinterpret_cast<const char *>(daten) + 3, groesse - 3);
+    std::vector<std::string_view> teile = teile_trennen(rest, 3);
+
+    std::string pfade[DATEIEN] = {arbeitspfad("teile.ueb"), arbeitspfad("liste.vorlage"),
+                                  arbeitspfad("liste.txt"), arbeitspfad("liste.attr")};
+    datei_schreiben(pfade[VORLAGE], teile[0]);
+    datei_schreiben(pfade[UEBERGABE], teile[1]);
+    datei_schreiben(pfade[ATTRIBUTE], teile[2]);
+
+    int ordner = steuer & steuer_pfad_maske;
+    if (ordner >= 1 && ordner <= DATEIEN) {
+        pfade[ordner - 1] = arbeitsordner();
+        lauf l = ausfuehren(pfade, trenner, steuer, k);
+        PRUEFEN(l.nummer == ORDNER_FEHLER[ordner - 1], "folder as file %d gave %d", ordner,
+                l.nummer);
+        ergebnis_pruefen(l.nummer, l.err_msg, {ORDNER_FEHLER[ordner - 1]});
+        return 0;
+    }
+
+    lauf l = ausfuehren(pfade, trenner, steuer, k);
+    ergebnis_pruefen(l.nummer, l.err_msg, {0, -5, -6, -7, -8});
+    PRUEFEN(l.nummer != -8 || l.speicher_fehler, "-8 without an injected failure");
+    std::string ausgabe = datei_inhalt(pfade[AUSGABE]);
+    if (l.speicher_fehler && l.nummer != -8) {
+        // A failure that the command worked around must leave the result
+        // and the output of a run without it.
+        lauf frei = ausfuehren(pfade, trenner, 0, 0);
+        PRUEFEN(frei.nummer == l.nummer, "injected failure gave %d, without it %d", l.nummer,
+                frei.nummer);
+        PRUEFEN(datei_inhalt(pfade[AUSGABE]) == ausgabe, "injected failure changed the output");
+    }
+
+    if (steuer & steuer_wiederholen) {
+        lauf zweiter = ausfuehren(pfade, trenner, steuer, k);
+        PRUEFEN(zweiter.nummer == l.nummer && std::strcmp(zweiter.err_msg, l.err_msg) == 0,
+                "second run gave %d, first %d", zweiter.nummer, l.nummer);
+        PRUEFEN(datei_inhalt(pfade[AUSGABE]) == ausgabe, "second run wrote another output");
+    }
+    if (steuer & steuer_voll) {
+        // Whatever was written must fail on a full device; an earlier error
+        // keeps its number, and an empty output is no write at all.
+        pfade[AUSGABE] = "/dev/full";
+        lauf voll = ausfuehren(pfade, trenner, steuer, k);
+        int erwartet = l.nummer != 0 ? l.nummer : (ausgabe.empty() ? 0 : -9);
+        PRUEFEN(voll.nummer == erwartet, "full device gave %d, expected %d", voll.nummer, erwartet);
+        ergebnis_pruefen(voll.nummer, voll.err_msg, {0, -5, -6, -7, -8, -9});
+    }
+    return 0;
+}
