@@ -1,0 +1,122 @@
+// feld_test.cpp - tests of the field formatter and of the texts that a
+// placeholder definition shows for a part.
+#include "datei/vorlage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct format_fall {
+    const char *quelle;
+    int breite;
+    int ausrichtung;
+    const char *ziel;
+    const char *quelle_danach; // the source after the call (shortened in place)
+};
+
+TEST(FeldFormatieren, AlignsCutsAndPadsToExactlyTheWidth) {
+    const format_fall faelle[] = {
+        {"12", 4, 1, "  12", "12"},
+        {"12", 4, -1, "12  ", "12"},
+        {"abc", 8, 0, "  abc   ", "abc"},
+        {"ab", 5, 0, " ab  ", "ab"},
+        {"ab", 5, 7, " ab  ", "ab"}, // every other code centres
+        {"ab", 5, -2, " ab  ", "ab"},
+        {"abcd", 6, 0, " abcd ", "abcd"},
+        {"abc", 3, 1, "abc", "abc"},
+        {"abcdefghij", 5, 1, "abcde", "abcde"},
+        {"abcdefghij", 5, -1, "abcde", "abcde"},
+        {"abcdefghij", 5, 0, "abcde", "abcde"},
+        {"abcdef", 5, 0, "abcde", "abcde"}, // one too long: no space anywhere
+        {"", 4, 1, "    ", ""},
+        {"", 4, -1, "    ", ""},
+        {"", 3, 0, "   ", ""},
+        {"x", 1, 0, "x", "x"},
+        {" a ", 5, 1, "   a ", " a "}, // spaces of the text are kept
+    };
+    for (const format_fall &fall : faelle) {
+        SCOPED_TRACE(std::string(fall.quelle) + " in " + std::to_string(fall.breite) + ", " +
+                     std::to_string(fall.ausrichtung));
+        char quelle[64];
+        std::strcpy(quelle, fall.quelle);
+        char ziel[64];
+        std::memset(ziel, '*', sizeof ziel);
+        feld_formatieren(ziel, quelle, fall.breite, fall.ausrichtung);
+        EXPECT_STREQ(ziel, fall.ziel);
+        EXPECT_STREQ(quelle, fall.quelle_danach);
+    }
+}
+
+TEST(FeldFormatieren, FillsAWholeLineWidth) {
+    std::string lang(1500, 'x');
+    char ziel[1024];
+    feld_formatieren(ziel, lang.data(), 1023, 0);
+    EXPECT_EQ(std::strlen(ziel), 1023u);
+    EXPECT_EQ(std::strlen(lang.c_str()), 1023u);
+}
+
+// A part from its four transfer lines.
+teil_daten teil(const char *name, const char *anzahl, const char *posnr, const char *attribute) {
+    teil_daten t;
+    std::strcpy(t.teilename, name);
+    std::strcpy(t.anzahl, anzahl);
+    std::strcpy(t.posnr, posnr);
+    std::strcpy(t.attribute, attribute);
+    return t;
+}
+
+platzhalter_definition definition(int attribut_nr, const char *quelle) {
+    platzhalter_definition d{};
+    d.attribut_nr = attribut_nr;
+    std::strcpy(d.attribut_name, quelle);
+    return d;
+}
+
+TEST(FeldText, SpecialNamesAndAttributeFields) {
+    teil_daten t = teil("Welle", "2", "7", ";St37;Antriebswelle;1.5");
+    char attribut[1024];
+    const std::pair<platzhalter_definition, const char *> faelle[] = {
+        {definition(0, "#T"), "Welle"},
+        {definition(0, "#A"), "2"},
+        {definition(0, "#P"), "7"},
+        {definition(1, "Material"), "St37"},
+        {definition(2, "Benennung"), "Antriebswelle"},
+        {definition(3, "Gewicht"), "1.5"},
+        {definition(4, "Preis"), ""}, // fewer separators than needed
+    };
+    for (const auto &[d, erwartet] : faelle) {
+        SCOPED_TRACE(d.attribut_name);
+        EXPECT_STREQ(definition_text(&d, &t, ';', attribut), erwartet);
+    }
+    // The text of #T is the part's own buffer, so a cut by the formatter stays.
+    platzhalter_definition name = definition(0, "#T");
+    EXPECT_EQ(definition_text(&name, &t, ';', attribut), t.teilename);
+}
+
+TEST(FeldText, AttributeValuesKeepSpacesAndNeedSeparators) {
+    char attribut[1024];
+    platzhalter_definition erste = definition(1, "Material");
+    teil_daten mit_leerzeichen = teil("a", "1", "1", "; GG 25 ;x");
+    EXPECT_STREQ(definition_text(&erste, &mit_leerzeichen, ';', attribut), " GG 25 ");
+    teil_daten ohne_trenner = teil("a", "1", "1", "St37");
+    EXPECT_STREQ(definition_text(&erste, &ohne_trenner, ';', attribut), "");
+    teil_daten anderer_trenner = teil("a", "1", "1", "|St37|x");
+    EXPECT_STREQ(definition_text(&erste, &anderer_trenner, '|', attribut), "St37");
+}
+
+TEST(FeldText, PositionNumberMinusOneIsEmptiedInThePart) {
+    platzhalter_definition pos = definition(0, "#P");
+    char attribut[1024];
+    teil_daten ohne = teil("a", "1", "-1", "");
+    EXPECT_STREQ(definition_text(&pos, &ohne, ';', attribut), "");
+    EXPECT_STREQ(ohne.posnr, "");
+    for (const char *posnr : {"-10", "-1 ", " -1", "0"}) {
+        teil_daten mit = teil("a", "1", posnr, "");
+        EXPECT_STREQ(definition_text(&pos, &mit, ';', attribut), posnr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// vorlage_test.cpp - tests of the template file readers: the header section
+// (kopf_lesen) and the line template with its placeholder definitions
+// (zeilenvorlage_lesen), including the template line counter.
+#include "datei/vorlage.h"
+#include "dml.h"
+#include "speicher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "datei_hilfen.h"
+
+namespace {
+
+using datei_test::inhalt;
+using datei_test::lesedatei;
+using datei_test::schreibdatei;
+
+struct kopf_fall {
+    const char *name;
+    std::string vorlage;
+    int ergebnis;
+    std::string ausgabe;
+    int zaehler; // counter after the call
+};
+
+TEST(VorlageKopf, SectionsTrimmingAndCounter) {
+    const kopf_fall faelle[] = {
+        {"marker in line 3, line-template marker in line 8",
+         "a\nb\nSTUECKLISTE KOPF\n4\n5\n6\n7\nSTUECKLISTE ZEILE\n#1\n", 0, "4\n5\n6\n7\n", 8},
+        {"text before the marker is no marker; leading spaces are allowed",
+         "Vorlage STUECKLISTE KOPF\n   STUECKLISTE KOPF\nx\nSTUECKLISTE ZEILE\n", 0, "x\n", 4},
+        {"header lines trimmed of spaces only; blank lines stay empty lines",
+         "STUECKLISTE KOPF\n  a  b  \n     \n\n\tt\t \nSTUECKLISTE ZEILE\n", 0, "a  b\n\n\n\tt\t\n",
+         6},
+        {"anything may follow either marker",
+         "STUECKLISTE KOPFZEILEN\nk\n  STUECKLISTE ZEILEN folgen\nrest\n", 0, "k\n", 3},
+        {"empty header", "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n", 0, "", 2},
+        {"carriage returns before line feeds are dropped",
+         "STUECKLISTE KOPF\r\nab\r\nSTUECKLISTE ZEILE\r\n", 0, "ab\n", 3},
+        {"no header marker", "x\nVorlage STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n", -1, "", 4},
+        {"header marker only in an unterminated last line", "x\nSTUECKLISTE KOPF", -1, "", 2},
+        {"empty template", "", -1, "", 1},
+        {"no line-template marker: header lines are written", "STUECKLISTE KOPF\n  h1 \nh2\n", -2,
+         "h1\nh2\n", 4},
+        {"line-template marker in an unterminated last line is not read",
+         "STUECKLISTE KOPF\nh\nSTUECKLISTE ZEILE", -2, "h\n", 3},
+        {"the line-template marker must begin the line", "STUECKLISTE KOPF\nx STUECKLISTE ZEILE\n",
+         -2, "x STUECKLISTE ZEILE\n", 3},
+    };
+    for (const kopf_fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto vorlage = lesedatei(fall.vorlage);
+        auto ausgabe = schreibdatei();
+        vorlage_zeilenzaehler = 77;
+        EXPECT_EQ(kopf_lesen(vorlage.get(), ausgabe.get()), fall.ergebnis);
+        EXPECT_EQ(inhalt(ausgabe.get()), fall.ausgabe);
+        EXPECT_EQ(vorlage_zeilenzaehler, fall.zaehler);
+    }
+}
+
+TEST(VorlageKopf, LeavesTheFileBehindTheLineTemplateMarker) {
+    auto vorlage = lesedatei("STUECKLISTE KOPF\nSTUECKLISTE ZEILE\nerste Vorlagezeile\n");
+    auto ausgabe = schreibdatei();
+    ASSERT_EQ(kopf_lesen(vorlage.get(), ausgabe.get()), 0);
+    char rest[64] = {};
+    ASSERT_NE(std::fgets(rest, sizeof rest, vorlage.get()), nullptr);
+    EXPECT_STREQ(rest, "erste Vorlagezeile\n");
+}
+
+// One run of the line template parser on a template text, with the lists it
+// fills; the counter starts at start (the line of the "STUECKLISTE ZEILE"
+// marker in a whole template).
+struct zerlegung {
+    dml_list *attributnamen = dml_create_list();
+    dml_list *vorlagezeilen = dml_create_list();
+    dml_list *platzhalter = dml_create_list();
+    int ergebnis = 0;
+
+    zerlegung(const std::string &text, const std::vector<std::string> &namen, int start = 0) {
+        for (const std::string &name : namen)
+            dml_append_data(attributnamen, strdup(name.c_str()));
+        auto vorlage = lesedatei(text);
+        vorlage_zeilenzaehler = start;
+        ergebnis = zeilenvorlage_lesen(attributnamen, vorlagezeilen, platzhalter, vorlage.get());
+    }
+    ~zerlegung() {
+        dml_destroy_list(attributnamen, eintrag_freigeben);
+        dml_destroy_list(vorlagezeilen, eintrag_freigeben);
+        dml_destroy_list(platzhalter, platzhalter_freigeben);
+    }
+    std::vector<std::string> zeilen() const {
+        std::vector<std::string> texte;
+        for (dml_node *k = vorlagezeilen->first; k != nullptr; k = k->next)
+            texte.emplace_back(static_cast<const char *>(k->data));
+        return texte;
+    }
+    std::vector<platzhalter_feld *> felder() const {
+        std::vector<platzhalter_feld *> liste;
+        for (dml_node *k = platzhalter->first; k != nullptr; k = k->next)
+            liste.push_back(static_cast<platzhalter_feld *>(k->data));
+        return liste;
+    }
+    std::vector<platzhalter_definition *> definitionen(int feld) const {
+        std::vector<platzhalter_definition *> liste;
+        dml_list *d = felder().at(feld)->definitionen;
+        for (dml_node *k = d != nullptr ? d->first : nullptr; k != nullptr; k = k->next)
+            liste.push_back(static_cast<platzhalter_definition *>(k->data));
+        return liste;
+    }
+};
+
+// "#1(1..5) #2(7..16)": name, line and columns of every record.
+std::string spalten(const zerlegung &z) {
+    std::string text;
+    for (platzhalter_feld *f : z.felder()) {
+        if (!text.empty()) text += ' ';
+        text += std::string(f->name) + "@" + std::to_string(f->zeilennummer) + "(" +
+                std::to_string(f->erste_spalte) + ".." + std::to_string(f->letzte_spalte) + ")";
+    }
+    return text;
+}
+
+struct spalten_fall {
+    const char *vorlage;
+    const char *erwartet;
+};
+
+TEST(VorlageZeilen, PlaceholderColumnsTakeTheSurroundingSpaces) {
+    const spalten_fall faelle[] = {
+        {"|#1   |#2        |\n", "#1@1(1..5) #2@1(7..16)"},
+        {"Pos. # 12\n", ""},
+        {"#1 #2\n", "#1@1(0..2) #2@1(2..4)"},
+        {"Pos #1 Anzahl #2\n", "#1@1(3..6) #2@1(13..15)"},
+        {"  #12  #1\n", "#12@1(0..6) #1@1(5..8)"},
+        {"##7#x#\n", "#7@1(1..2)"},
+        {"a\n\n   #3\n", "#3@3(0..4)"},
+        {"#1\t#2 \n", "#1@1(0..1) #2@1(3..5)"},
+        {"#0012x\n", "#0012@1(0..4)"},
+    };
+    for (const spalten_fall &fall : faelle) {
+        SCOPED_TRACE(fall.vorlage);
+        zerlegung z(std::string(fall.vorlage) + "STUECKLISTE PLATZHALTER\n", {});
+        EXPECT_EQ(z.ergebnis, 0);
+        EXPECT_EQ(spalten(z), fall.erwartet);
+    }
+}
+
+TEST(VorlageZeilen, LinesAreKeptUnchangedBlankLinesIncluded) {
+    zerlegung z("  #1 | x  \n\n\r\t\nzwei\r\n  STUECKLISTE PLATZHALTER  \n", {}, 4);
+    EXPECT_EQ(z.ergebnis, 0);
+    EXPECT_EQ(z.zeilen(), (std::vector<std::string>{"  #1 | x  ", "", "\r\t", "zwei"}));
+    EXPECT_EQ(vorlage_zeilenzaehler, 9); // four lines and the marker line
+    ASSERT_EQ(z.felder().size(), 1u);
+    EXPECT_EQ(z.felder()[0]->definitionen, nullptr);
+}
+
+TEST(VorlageZeilen, MissingPlaceholderMarker) {
+    zerlegung z("#1\n#2\nSTUECKLISTE ENDE\n", {}, 2);
+    EXPECT_EQ(z.ergebnis, -1);
+    EXPECT_EQ(vorlage_zeilenzaehler, 6); // three lines, and the read at the end
+    EXPECT_EQ(z.zeilen().size(), 3u);
+}
+
+TEST(VorlageZeilen, PlaceholderMarkerInAnUnterminatedLastLine) {
+    zerlegung z("#1\nxx STUECKLISTE PLATZHALTER", {});
+    EXPECT_EQ(z.ergebnis, 0);
+    EXPECT_EQ(z.felder().size(), 1u);
+    EXPECT_EQ(z.felder()[0]->definitionen, nullptr);
+}
+
+TEST(VorlageZeilen, PlaceholderNamedTwice) {
+    // The "STUECKLISTE ZEILE" marker is file line 2; #3 stands in lines 5 and 7.
+    zerlegung z("a\nb\n#3\nc\n #3\nSTUECKLISTE PLATZHALTER\n", {}, 2);
+    EXPECT_EQ(z.ergebnis, -107);
+}
+
+TEST(VorlageZeilen, PlaceholderNameOfEightyCharactersIsASyntaxError) {
+    std::string lang = "#" + std::string(78, '1'); // 79 characters: allowed
+    zerlegung gut(lang + "\nSTUECKLISTE PLATZHALTER\n" + lang + "=#T,1\n", {});
+    EXPECT_EQ(gut.ergebnis, 0);
+    ASSERT_EQ(gut.definitionen(0).size(), 1u);
+    zerlegung schlecht("x\n" + lang + "2\nSTUECKLISTE PLATZHALTER\n", {}, 3);
+    EXPECT_EQ(schlecht.ergebnis, -105);
+}
+
+TEST(VorlageDefinitionen, StoredWithSourceNumberAndAlignment) {
+    zerlegung z("#1 #2 #4\n"
+                "STUECKLISTE PLATZHALTER\n"
+                "  #1=Benennung,-1  \n"
+                "\n"
+                "      \n"
+                "#2=#T,0\n"
+                "#4=Preis,Netto,1\n"
+                "#1=#P, +1 Rest\n"
+                "#2=Material,abc\n"
+                "#1=#A,7\n"
+                "STUECKLISTE ENDE\n"
+                "#9 steht hinter dem Ende\n",
+                {"Material", "Gewicht", "Benennung", "Preis,Netto"});
+    ASSERT_EQ(z.ergebnis, 0);
+    struct erwartung {
+        int feld;
+        std::vector<std::tuple<int, int, std::string>> definitionen;
+    };
+    const erwartung erwartet[] = {
+        {0, {{-1, 3, "Benennung"}, {1, 0, "#P"}, {7, 0, "#A"}}},
+        {1, {{0, 0, "#T"}, {0, 1, "Material"}}},
+        {2, {{1, 4, "Preis,Netto"}}},
+    };
+    for (const erwartung &e : erwartet) {
+        auto defs = z.definitionen(e.feld);
+        ASSERT_EQ(defs.size(), e.definitionen.size()) << "field " << e.feld;
+        for (std::size_t i = 0; i < defs.size(); ++i) {
+            SCOPED_TRACE(std::get<2>(e.definitionen[i]));
+            EXPECT_EQ(defs[i]->ausrichtung, std::get<0>(e.definitionen[i]));
+            EXPECT_EQ(defs[i]->attribut_nr, std::get<1>(e.definitionen[i]));
+            EXPECT_STREQ(defs[i]->attribut_name, std::get<2>(e.definitionen[i]).c_str());
+        }
+    }
+    EXPECT_EQ(vorlage_zeilenzaehler, 11);
+}
+
+TEST(VorlageDefinitionen, AnAttributeNamedLikeASpecialNameIsTheAttribute) {
+    zerlegung z("#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", {"x", "#T"});
+    ASSERT_EQ(z.ergebnis, 0);
+    EXPECT_EQ(z.definitionen(0).at(0)->attribut_nr, 2);
+}
+
+TEST(VorlageDefinitionen, MissingEndMarkerRunsToTheEndOfTheFile) {
+    zerlegung z("#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n#1=#A,1", {});
+    EXPECT_EQ(z.ergebnis, 0);
+    EXPECT_EQ(z.definitionen(0).size(), 1u); // the unterminated last line is not read
+}
+
+TEST(VorlageDefinitionen, SyntaxErrorsReportTheirFileLine) {
+    const std::string quelle255(255, 'q');
+    const std::string quelle256(256, 'q');
+    const std::string lange_namen = "#" + std::string(79, '1');
+    const std::pair<const char *, std::string> faelle[] = {
+        {"space before =", "#1 =Benennung,1"},
+        {"no such placeholder", "#9=Benennung,1"},
+        {"no comma", "#1=Benennung"},
+        {"empty source", "#1=,1"},
+        {"comma directly behind =", "#1=,"},
+        {"no =", "#1 Benennung,1"},
+        {"unknown attribute", "#1=Gewicht,1"},
+        {"source with spaces", "#1= Benennung,1"},
+        {"comment line", "// Kommentar"},
+        {"empty name", "=Benennung,1"},
+        {"source over 255 characters", "#1=" + quelle256 + ",1"},
+        {"name over 79 characters", lange_namen + "=#T,1"},
+    };
+    for (const auto &[name, zeile] : faelle) {
+        SCOPED_TRACE(name);
+        // Marker in file line 3: the bad definition is line 6, behind a good
+        // one and a blank line.
+        zerlegung z("#1\n#2\nSTUECKLISTE PLATZHALTER\n#2=#T,1\n\n" + zeile + "\n#1=#A,1\n",
+                    {"Benennung", quelle256, quelle255});
+        EXPECT_EQ(z.ergebnis, -106);
+        EXPECT_EQ(vorlage_zeilenzaehler, 6);
+    }
+    zerlegung gut("#1\nSTUECKLISTE PLATZHALTER\n#1=" + quelle255 + ",1\n", {quelle255});
+    EXPECT_EQ(gut.ergebnis, 0);
+}
+
+TEST(VorlageDefinitionen, EveryAllocationFailureGivesMinusThree) {
+    const std::string text = "#1 #2\n\n#3\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n#1=#A,1\n#3=A,1\n";
+    bool ausgeloest = true;
+    for (long k = 1; ausgeloest && k < 100; ++k) {
+        SCOPED_TRACE(k);
+        dml_list *namen = dml_create_list();
+        dml_append_data(namen, strdup("A"));
+        dml_list *zeilen = dml_create_list();
+        dml_list *felder = dml_create_list();
+        auto vorlage = lesedatei(text);
+        speicher_fehler_setzen(k, false);
+        int ergebnis = zeilenvorlage_lesen(namen, zeilen, felder, vorlage.get());
+        ausgeloest = speicher_fehler_ausgeloest();
+        speicher_fehler_setzen(0, false);
+        EXPECT_EQ(ergebnis, ausgeloest ? -3 : 0);
+        dml_destroy_list(namen, eintrag_freigeben);
+        dml_destroy_list(zeilen, eintrag_freigeben);
+        dml_destroy_list(felder, platzhalter_freigeben);
+    }
+    EXPECT_FALSE(ausgeloest);
+}
+
+} // namespace
