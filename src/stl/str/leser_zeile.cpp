@@ -1,0 +1,109 @@
+// leser_zeile.cpp - the line reader of the generators.
+//
+// A line is delivered without its line feed and one carriage return
+// directly before it. A physical line keeps its first 1023 characters in
+// the 1024-byte buffer; the rest of it is skipped, so one physical line
+// stays one line and the grouping of the following lines is kept. Bytes
+// are stored as read, zero bytes included.
+//
+// On glibc the reader scans the stream's own buffer with memchr and copies
+// a line with memcpy; where that buffer is empty, getc_unlocked refills it.
+// Elsewhere it reads character by character with getc_unlocked. The
+// streams are not shared between threads during a call, so the unlocked
+// calls are safe.
+#include "leser.h"
+#include "leser_intern.h"
+
+#include <cstring>
+
+namespace {
+constexpr std::size_t ZEILE_MAX = TEXT_GROESSE - 1;
+
+// The state of one line while it is read.
+struct zeile_zustand {
+    char *puffer;
+    std::size_t gespeichert; // characters in the buffer
+    bool abgeschnitten;      // characters were dropped behind the 1023rd
+    int letztes;             // last character of the physical line, or -1
+};
+
+// Stores n characters of the line, as far as the buffer has room.
+void zeile_anhaengen(zeile_zustand &z, const char *text, std::size_t n) {
+    if (n == 0) return;
+    std::size_t platz = ZEILE_MAX - z.gespeichert;
+    std::size_t k = n < platz ? n : platz;
+    std::memcpy(z.puffer + z.gespeichert, text, k);
+    z.gespeichert += k;
+    if (k < n) z.abgeschnitten = true;
+    z.letztes = static_cast<unsigned char>(text[n - 1]);
+}
+
+// Ends the line at its line feed: drops a carriage return directly in front
+// of it (if that was stored) and terminates the text. Returns 0.
+int zeile_beenden(zeile_zustand &z) {
+    if (z.letztes == '\r' && !z.abgeschnitten) --z.gespeichert;
+    z.puffer[z.gespeichert] = '\0';
+    return 0;
+}
+
+// Ends the text at the end of the file: nothing is removed. Returns -1.
+int zeile_dateiende(zeile_zustand &z) {
+    z.puffer[z.gespeichert] = '\0';
+    return -1;
+}
+
+// Handles one character read by getc_unlocked: 1 when the line goes on,
+// otherwise the reader's result (0 or -1).
+int zeichen_verarbeiten(zeile_zustand &z, int c, bool &fertig) {
+    fertig = true;
+    if (c == EOF) return zeile_dateiende(z);
+    if (c == '\n') return zeile_beenden(z);
+    char zeichen = static_cast<char>(c);
+    zeile_anhaengen(z, &zeichen, 1);
+    fertig = false;
+    return 1;
+}
+} // namespace
+
+// Reads one line character by character.
+int zeile_lesen_portabel(std::FILE *datei, char *puffer) {
+    zeile_zustand z{puffer, 0, false, -1};
+    bool fertig = false;
+    for (;;) {
+        int ergebnis = zeichen_verarbeiten(z, getc_unlocked(datei), fertig);
+        if (fertig) return ergebnis;
+    }
+}
+
+#ifdef __GLIBC__
+// Reads one line out of the stream's buffer: one memchr and one memcpy per
+// buffer's worth of the line.
+int zeile_lesen(std::FILE *datei, char *puffer) {
+    zeile_zustand z{puffer, 0, false, -1};
+    bool fertig = false;
+    for (;;) {
+        char *anfang = datei->_IO_read_ptr;
+        char *ende = datei->_IO_read_end;
+        if (anfang >= ende) {
+            int ergebnis = zeichen_verarbeiten(z, getc_unlocked(datei), fertig);
+            if (fertig) return ergebnis;
+            continue;
+        }
+        std::size_t verfuegbar = static_cast<std::size_t>(ende - anfang);
+        char *zeilenende = static_cast<char *>(std::memchr(anfang, '\n', verfuegbar));
+        std::size_t stueck =
+            zeilenende ? static_cast<std::size_t>(zeilenende - anfang) : verfuegbar;
+        zeile_anhaengen(z, anfang, stueck);
+        if (zeilenende) {
+            datei->_IO_read_ptr = zeilenende + 1;
+            return zeile_beenden(z);
+        }
+        datei->_IO_read_ptr = ende;
+    }
+}
+#else
+// Without access to the stream's buffer, the portable reader.
+int zeile_lesen(std::FILE *datei, char *puffer) {
+    return zeile_lesen_portabel(datei, puffer);
+}
+#endif
