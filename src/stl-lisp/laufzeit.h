@@ -1,0 +1,47 @@
+// laufzeit.h - shared pieces of the host runtime over Embeddable Common-Lisp
+// (internal to libstlhost and stl-lisp).
+#ifndef STL_LISP_LAUFZEIT_H
+#define STL_LISP_LAUFZEIT_H
+
+#include <cstddef>
+#include <ecl/ecl.h>
+// ECL's legacy name for nil gives way to the interface's own Cnil.
+#undef Cnil
+
+#include "lisp_schnittstelle.h"
+
+// Boots ECL when nobody has, takes the calling thread into Lisp when it is
+// unknown, and sets up the runtime's Lisp helpers once.
+void laufzeit_sichern();
+
+// The ECL object behind a LAOBJ pointer, and back.
+inline cl_object lisp_objekt(LAOBJ *o) {
+    return reinterpret_cast<cl_object>(o);
+}
+inline LAOBJ *laobj(cl_object o) {
+    return reinterpret_cast<LAOBJ *>(o);
+}
+
+// Registers the value stack's slots with the collector (at boot).
+void schnittstelle_wurzeln_anmelden();
+
+// A Lisp function object of the helpers that the runtime defines in the
+// package STL-LISP (by its name there), or nil before the runtime is set up.
+cl_object laufzeit_funktion(const char *name);
+
+// Converts the Lisp string s into the locale's multibyte text in ziel
+// (groesse bytes). A character that the locale cannot represent becomes
+// ersatz, or fails the conversion when ersatz is 0; with kuerzen a text that
+// does not fit is cut at a whole character, else the conversion fails.
+// Returns true when ziel holds the text.
+bool lisp_zu_mb(cl_object s, char *ziel, std::size_t groesse, char ersatz, bool kuerzen);
+
+// A Lisp string from the locale's multibyte text; a byte that begins no
+// valid character stands for the character of the same code.
+cl_object mb_zu_lisp(const char *text);
+
+// The command entry maker of the package STL-LISP (%BEFEHL-EINTRAG):
+// a function whose call runs the body behind the foreign pointer.
+cl_object befehl_eintrag_machen(cl_object symbol, cl_object koerper);
+
+#endif

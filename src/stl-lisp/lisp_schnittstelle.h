@@ -1,0 +1,89 @@
+// lisp_schnittstelle.h - the Lisp runtime interface that the host offers to
+// its plug-ins.
+//
+// A plug-in sees Lisp values only as pointers to the opaque LAOBJ, looks up
+// packages, registers command bodies, reads the arguments of a command call
+// from the value stack vs and leaves its results there. The runtime behind
+// this interface (libstlhost.so) runs on Embeddable Common-Lisp; a plug-in
+// links it and needs nothing else of Lisp.
+//
+// A command body runs inside a Lisp call. It must not keep LAOBJ pointers
+// beyond the call, and it never sees a Lisp error: a wrong argument count or
+// an argument of the wrong type is noted by the runtime (the arguments then
+// read as empty texts and 0, and vs.failed() turns true), and the runtime
+// signals the Lisp error in the caller once the body has returned.
+#ifndef STL_LISP_SCHNITTSTELLE_H
+#define STL_LISP_SCHNITTSTELLE_H
+
+#include <cstdint>
+
+#if defined(__GNUC__)
+#define STLHOST_API __attribute__((visibility("default")))
+#else
+#define STLHOST_API
+#endif
+
+// A Lisp object; only ever handled through pointers.
+struct LAOBJ;
+
+// The nil object.
+STLHOST_API extern LAOBJ *Cnil;
+
+// How a registered function's symbol stands in its package.
+enum SYM_STATUS : int {
+    SYM_INTERNAL = 1, // interned only
+    SYM_EXTERNAL = 2, // interned and exported
+};
+
+// The value stack of the Lisp command call in progress: it holds the call's
+// arguments when the body starts and the results when it returns.
+class STLHOST_API VS {
+  public:
+    // Notes a wrong call when the call did not bring exactly count arguments.
+    void check(std::int64_t count);
+    // The slot at index: the argument there, the first at 0. An index outside
+    // the stack gives a slot holding nil (and notes a fault of the body).
+    LAOBJ *&operator[](int index);
+    // Empties the stack, so that results can be set.
+    void clear();
+    // Makes object the call's first result.
+    void set(LAOBJ *const &object);
+    // Makes object the call's next result; returns it.
+    LAOBJ *push(LAOBJ *const &object);
+    // True once the runtime has refused the call in progress (wrong argument
+    // count or type); the body should then return without doing its work.
+    bool failed() const;
+};
+
+// The value stack.
+STLHOST_API extern VS vs;
+
+// The command body type: no arguments, no result; it works on vs.
+using lisp_befehl = void (*)();
+
+// The package named by the Lisp string name, or Cnil when there is none.
+STLHOST_API LAOBJ *find_package(LAOBJ *const &name);
+
+// Defines a Lisp function named name (exactly as given) in package, whose
+// call runs function with the call's arguments on vs and returns what the
+// body left on vs as multiple values. Status SYM_EXTERNAL exports the name.
+// Returns the symbol, or Cnil when the registration failed.
+STLHOST_API LAOBJ *make_package_function(wchar_t const *name, lisp_befehl function,
+                                         LAOBJ *const &package, SYM_STATUS status);
+
+// A new Lisp string holding a copy of the zero-terminated text.
+STLHOST_API LAOBJ *make_simple_string(wchar_t const *text);
+
+// The text of a Lisp string, zero-terminated, readable until the call in
+// progress returns. Anything else (or a string holding a NUL character) is
+// noted as a wrong argument and gives the empty text.
+STLHOST_API wchar_t *object_to_string(LAOBJ *const &object);
+
+// The value of a Lisp integer in the 32-bit signed range. Anything else is
+// noted as a wrong argument and gives 0.
+STLHOST_API int object_to_int(LAOBJ *object);
+
+// A Lisp integer of that value.
+STLHOST_API LAOBJ *make_fixnum(int value);
+
+#endif

@@ -1,0 +1,49 @@
+/* stlhost.h - the C interface of the Lisp host runtime for programs.
+ *
+ * A program that hosts plug-ins boots the runtime (Embeddable Common-Lisp),
+ * loads plug-ins into it and evaluates Lisp text. Every function boots the
+ * runtime on first use when the program has not done so, and takes a thread
+ * that Lisp does not know yet into the runtime. Plain C, usable with dlsym.
+ */
+#ifndef STL_LISP_STLHOST_H
+#define STL_LISP_STLHOST_H
+
+#include <stddef.h>
+
+#if defined(__GNUC__)
+#define STLHOST_C_API __attribute__((visibility("default")))
+#else
+#define STLHOST_C_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Boots the runtime with the program's arguments (once; later calls only
+ * make sure the calling thread is known). Returns 0, or -1 when the Lisp
+ * helpers could not be set up. */
+STLHOST_C_API int stlhost_starten(int argc, char **argv);
+
+/* Shuts the runtime down; no other function may be called afterwards. */
+STLHOST_C_API void stlhost_beenden(void);
+
+/* Loads the plug-in at path (dlopen) and calls its init_load_init. Returns 0,
+ * or -1 with the reason in fehler (groesse bytes, cut to fit). */
+STLHOST_C_API int stlhost_plugin_laden(const char *pfad, char *fehler, size_t groesse);
+
+/* Calls exit_unload_exit of every plug-in loaded so far, newest first. The
+ * plug-ins stay loaded: their commands may still be referenced by Lisp. */
+STLHOST_C_API void stlhost_plugins_abmelden(void);
+
+/* Reads and evaluates the Lisp forms of text in the package CL-USER and
+ * writes the printed values of the last one (prin1, separated by blanks)
+ * into ergebnis (groesse bytes, cut to fit). Returns 0, or 1 when a Lisp
+ * error occurred, with the printed condition in ergebnis. */
+STLHOST_C_API int stlhost_auswerten(const char *text, char *ergebnis, size_t groesse);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,103 @@
+// befehle.cpp - the bodies of the Lisp commands WQ_STL_ERZ_STLDATEI and
+// WQ_STL_ERZ_STLFORMULAR: arguments off the host's value stack into 8-bit
+// texts and integers, the generator, then the error number and the message
+// back as the command's two results.
+//
+// A path whose 8-bit form does not fit the 1024-byte buffers is refused, not
+// cut (a cut path could name another file): the generator gets the empty
+// path, which cannot be opened, and reports that file's error at its turn;
+// the message then names the path's first bytes instead of the empty text.
+#include "host.h"
+
+#include <cstring>
+
+#include "datei/meldungen.h"
+#include "datei/stueckliste.h"
+#include "formular/formular.h"
+
+namespace {
+
+// A path argument: its place on the value stack and the error number that
+// the generator gives when that file cannot be opened.
+struct pfad_argument {
+    int stelle;
+    int fehlernummer;
+};
+
+constexpr pfad_argument DATEI_PFADE[] = {
+    {0, FEHLER_UEBERGABE}, {1, FEHLER_VORLAGE}, {2, FEHLER_AUSGABE}, {3, FEHLER_ATTRIBUTE}};
+constexpr pfad_argument FORMULAR_PFADE[] = {{0, FEHLER_UEBERGABE},
+                                            {1, FEHLER_VARIABLEN},
+                                            {2, FEHLER_VORLAGE},
+                                            {3, FEHLER_AUSGABE},
+                                            {4, FEHLER_ATTRIBUTE}};
+
+// The separator: the first byte of the argument's text; the rest of a long
+// separator string is ignored, an empty one gives the zero character.
+char trenner_holen(char *buf, LAOBJ *const &object) {
+    text_umwandeln(buf, TEXT_GROESSE, object, true);
+    return buf[0];
+}
+
+// When nummer is the open error of a refused path, writes the message again,
+// naming the path's first bytes, as many as the message has room for.
+template <std::size_t N>
+void abgewiesen_melden(char *err_msg, int nummer, const pfad_argument (&pfade)[N],
+                       const bool (&abgewiesen)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (pfade[i].fehlernummer != nummer || !abgewiesen[i]) continue;
+        meldung_setzen(err_msg, nummer, "");
+        std::size_t rest = MELDUNG_GROESSE - std::strlen(err_msg);
+        char anfang[TEXT_GROESSE];
+        text_umwandeln(anfang, rest, vs[pfade[i].stelle], true);
+        meldung_setzen(err_msg, nummer, anfang);
+        return;
+    }
+}
+
+// Hands the error number and the message back as the command's results:
+// clear, the number as first result, the message as second.
+void ergebnis_abgeben(int nummer, const char *err_msg) {
+    vs.clear();
+    LAOBJ *lnum = make_fixnum(nummer);
+    vs.set(lnum);
+    vs.push(make_text_string(err_msg, TEXT_GROESSE));
+}
+
+} // namespace
+
+void wq_stl_erz_stldatei() {
+    vs.check(5);
+    char UebFile[TEXT_GROESSE], Kdatei[TEXT_GROESSE], Datei[TEXT_GROESSE], Attrdatei[TEXT_GROESSE],
+        buf[TEXT_GROESSE], err_msg[MELDUNG_GROESSE];
+    bool abgewiesen[4] = {};
+    object_to_text(UebFile, TEXT_GROESSE, vs[0], &abgewiesen[0]);
+    object_to_text(Kdatei, TEXT_GROESSE, vs[1], &abgewiesen[1]);
+    object_to_text(Datei, TEXT_GROESSE, vs[2], &abgewiesen[2]);
+    object_to_text(Attrdatei, TEXT_GROESSE, vs[3], &abgewiesen[3]);
+    char trenner = trenner_holen(buf, vs[4]);
+    if (vs.failed()) return; // the host signals the wrong call
+    int nummer = stueckliste_erzeugen(UebFile, Kdatei, Datei, Attrdatei, trenner, err_msg);
+    abgewiesen_melden(err_msg, nummer, DATEI_PFADE, abgewiesen);
+    ergebnis_abgeben(nummer, err_msg);
+}
+
+void wq_stl_erz_stlformular() {
+    vs.check(8);
+    char UebFile[TEXT_GROESSE], VarFile[TEXT_GROESSE], Kdatei[TEXT_GROESSE], Datei[TEXT_GROESSE],
+        Attrdatei[TEXT_GROESSE], buf[TEXT_GROESSE], err_msg[MELDUNG_GROESSE];
+    bool abgewiesen[5] = {};
+    object_to_text(UebFile, TEXT_GROESSE, vs[0], &abgewiesen[0]);
+    object_to_text(VarFile, TEXT_GROESSE, vs[1], &abgewiesen[1]);
+    object_to_text(Kdatei, TEXT_GROESSE, vs[2], &abgewiesen[2]);
+    object_to_text(Datei, TEXT_GROESSE, vs[3], &abgewiesen[3]);
+    object_to_text(Attrdatei, TEXT_GROESSE, vs[4], &abgewiesen[4]);
+    char trenner = trenner_holen(buf, vs[5]);
+    int teileanzahl = object_to_int(vs[6]);
+    int unterdruecken = object_to_int(vs[7]);
+    if (vs.failed()) return; // the host signals the wrong call
+    int nummer = formular_erzeugen(UebFile, VarFile, Kdatei, Datei, Attrdatei, trenner, teileanzahl,
+                                   unterdruecken, err_msg);
+    abgewiesen_melden(err_msg, nummer, FORMULAR_PFADE, abgewiesen);
+    ergebnis_abgeben(nummer, err_msg);
+}

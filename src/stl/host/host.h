@@ -1,0 +1,44 @@
+// host.h - the plug-in's binding to the host's Lisp runtime (internal):
+// the conversions between Lisp strings and the library's 8-bit texts, the
+// registration helper and the two command bodies.
+#ifndef STL_HOST_HOST_H
+#define STL_HOST_HOST_H
+
+#include <cstddef>
+
+#include "lisp_schnittstelle.h"
+
+// Size of every text buffer of the binding: paths, separator, messages.
+constexpr std::size_t TEXT_GROESSE = 1024;
+
+// How a Lisp string came through the conversion to 8-bit text.
+enum class umwandlung {
+    ganz,        // whole
+    unwandelbar, // a character the locale cannot represent: the empty text
+    zu_lang,     // more than size - 1 bytes
+};
+
+// Converts the Lisp string object into the locale's 8-bit text in target
+// (size bytes, zero-terminated). A text that does not fit gives, with
+// kuerzen, its first bytes up to a whole character, else the empty text.
+umwandlung text_umwandeln(char *target, std::size_t size, LAOBJ *const &object, bool kuerzen);
+
+// The object's text as 8-bit text in target; a text that needs more than
+// size - 1 bytes is refused: target is then empty and *abgewiesen (when
+// given) true. Returns target.
+char *object_to_text(char *target, std::size_t size, LAOBJ *const &object,
+                     bool *abgewiesen = nullptr);
+
+// A new Lisp string from the 8-bit text, at most count wide characters
+// (1024 at most); bytes that are no character of the locale are Roman-8.
+LAOBJ *make_text_string(const char *text, std::size_t count);
+
+// Registers function under the 8-bit name in package; the host's result.
+LAOBJ *make_text_package_function(const char *name, lisp_befehl function, LAOBJ *const &package,
+                                  SYM_STATUS status);
+
+// The bodies of WQ_STL_ERZ_STLDATEI and WQ_STL_ERZ_STLFORMULAR.
+void wq_stl_erz_stldatei();
+void wq_stl_erz_stlformular();
+
+#endif

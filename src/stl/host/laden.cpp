@@ -1,0 +1,27 @@
+// laden.cpp - the plug-in's load and unload entries, called by the host by
+// name: registration of the two Lisp commands in the package
+// "stl_ai_package".
+#include "host.h"
+
+#include <cstdio>
+
+extern "C" {
+__attribute__((visibility("default"))) void init_load_init();
+__attribute__((visibility("default"))) void exit_unload_exit();
+}
+
+// Registers both commands in "stl_ai_package"; without that package it
+// registers nothing and reports nothing.
+void init_load_init() {
+    char pack_name[TEXT_GROESSE];
+    std::snprintf(pack_name, sizeof pack_name, "%s", "stl_ai_package");
+    LAOBJ *sym = make_text_string(pack_name, TEXT_GROESSE);
+    LAOBJ *package = find_package(sym);
+    if (package == Cnil) return;
+    make_text_package_function("WQ_STL_ERZ_STLDATEI", wq_stl_erz_stldatei, package, SYM_EXTERNAL);
+    make_text_package_function("WQ_STL_ERZ_STLFORMULAR", wq_stl_erz_stlformular, package,
+                               SYM_EXTERNAL);
+}
+
+// The plug-in holds nothing between calls, so there is nothing to release.
+void exit_unload_exit() {}
