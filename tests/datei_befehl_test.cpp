@@ -68,6 +68,16 @@ TEST(DateiBefehl, WritesTheExampleSilently) {
     EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), datei_lesen(DATEN + "beispiel.erwartet"));
 }
 
+TEST(DateiBefehl, WritesTheGearUnitExample) {
+    const std::string beispiele = std::string(STL_BEISPIELE) + "/";
+    lauf l;
+    l.datei(beispiele + "getriebe.ueb", beispiele + "stueckliste.vorlage", l.pfad("liste.txt"),
+            beispiele + "getriebe.attr");
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(l.fehler, "");
+    EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), datei_lesen(DATEN + "getriebe.erwartet"));
+}
+
 TEST(DateiBefehl, AnExistingOutputFileIsEmptiedAndAnEmptyTransferGivesTheHeader) {
     lauf l;
     datei_schreiben(l.pfad("leer.ueb"), "");
