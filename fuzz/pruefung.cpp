@@ -45,13 +45,14 @@ void ordner_entfernen() {
 } // namespace
 
 const std::string &arbeitsordner() {
-    static const std::string ordner = [] {
-        std::string pfad = "/dev/shm/stl-fuzz-" + std::to_string(getpid());
-        std::filesystem::create_directories(pfad);
+    // Kept for the whole process: the exit handler still needs it.
+    static const std::string *ordner = [] {
+        auto *pfad = new std::string("/dev/shm/stl-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(*pfad);
         std::atexit(ordner_entfernen);
         return pfad;
     }();
-    return ordner;
+    return *ordner;
 }
 
 std::string arbeitspfad(const char *name) {
