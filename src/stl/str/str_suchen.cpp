@@ -19,11 +19,16 @@ int strpos(const char *text, const char *pattern) {
 // may overlap. -1 for fewer than n occurrences, n < 1 or an empty pattern.
 int strnpos(const char *text, const char *pattern, int n) {
     if (n < 1 || pattern[0] == '\0') return -1;
+    if (pattern[1] == '\0') {
+        // One character: occurrences cannot overlap; count them in one walk.
+        for (const char *p = text; *p; ++p)
+            if (*p == pattern[0] && --n == 0) return static_cast<int>(p - text);
+        return -1;
+    }
     const char *ort = text;
     const char *treffer = nullptr;
-    const bool ein_zeichen = pattern[1] == '\0';
     for (int i = 0; i < n; ++i) {
-        treffer = ein_zeichen ? std::strchr(ort, pattern[0]) : std::strstr(ort, pattern);
+        treffer = std::strstr(ort, pattern);
         if (!treffer) return -1;
         ort = treffer + 1;
     }
