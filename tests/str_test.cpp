@@ -166,7 +166,7 @@ TEST(InsertString, InsertsBeforeIndex) {
         {"abc", "XY", -1, 0, "XYabc"}, {"abc", "XY", INT_MIN, 0, "XYabc"},
         {"abc", "XY", 2, 0, "abXYc"},  {"abc", "XY", 3, -1, "abc"},
         {"abc", "XY", 99, -1, "abc"},  {"", "XY", 0, -1, ""},
-        {"", "XY", -1, 0, "XY"},        {"abc", "", 1, 0, "abc"},
+        {"", "XY", -1, 0, "XY"},       {"abc", "", 1, 0, "abc"},
     };
     for (const auto &f : faelle) {
         char text[300];

@@ -61,8 +61,8 @@ TEST(TextZuWide, UnderUtf8ValidCharactersStayAndOthersAreRoman8) {
         {"", L""},
         {"Zu wenig Speicherplatz verf\xCFgbar", L"Zu wenig Speicherplatz verf\u00FCgbar"},
         {"\xE2\x82\xAC", L"\u20AC"},         // a three-byte character
-        {"\xE2\x82", L"\u00E3\x82"},       // incomplete at the end
-        {"\xE2\x82x", L"\u00E3\x82x"},     // broken off inside
+        {"\xE2\x82", L"\u00E3\x82"},         // incomplete at the end
+        {"\xE2\x82x", L"\u00E3\x82x"},       // broken off inside
         {"\xC3\xA4\xCE", L"\u00E4\u00F6"},   // valid, then a stray byte
         {"\xF0\x9F\x94\xA9", L"\U0001F529"}, // four bytes
     };
