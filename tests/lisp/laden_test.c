@@ -1,0 +1,87 @@
+/* laden_test.c - a plain C program loads the plug-in as a host does:
+ * dlopen with every symbol resolved at once, init_load_init and
+ * exit_unload_exit by name, the internal names hidden. The host runtime
+ * comes with the plug-in (libstlhost); Lisp is checked through its
+ * evaluation entry, found with dlsym like everything else.
+ *
+ * Usage: laden_test PATH-OF-libstl.so */
+#include <dlfcn.h>
+#include <locale.h>
+#include <stdio.h>
+#include <string.h>
+
+static int fehler = 0;
+
+/* Evaluates text and compares the printed result with erwartet. */
+static void pruefe(int (*auswerten)(const char *, char *, size_t), const char *text,
+                   const char *erwartet) {
+    char ergebnis[4096];
+    int status = auswerten(text, ergebnis, sizeof ergebnis);
+    if (status != 0 || strcmp(ergebnis, erwartet) != 0) {
+        fprintf(stderr, "FAIL %s\n  gave     %s (status %d)\n  expected %s\n", text, ergebnis,
+                status, erwartet);
+        fehler = 1;
+    }
+}
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: laden_test PATH-OF-libstl.so\n");
+        return 2;
+    }
+    setlocale(LC_ALL, "C.UTF-8");
+    void *plugin = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (plugin == NULL) {
+        fprintf(stderr, "FAIL dlopen: %s\n", dlerror());
+        return 1;
+    }
+    void (*init)(void) = (void (*)(void))dlsym(plugin, "init_load_init");
+    void (*ende)(void) = (void (*)(void))dlsym(plugin, "exit_unload_exit");
+    int (*auswerten)(const char *, char *, size_t) =
+        (int (*)(const char *, char *, size_t))dlsym(plugin, "stlhost_auswerten");
+    void (*beenden)(void) = (void (*)(void))dlsym(plugin, "stlhost_beenden");
+    if (init == NULL || ende == NULL || auswerten == NULL || beenden == NULL) {
+        fprintf(stderr, "FAIL missing entry: %s\n", dlerror());
+        return 1;
+    }
+    const char *verborgen[] = {"stueckliste_erzeugen", "object_to_text", "wq_stl_erz_stldatei",
+                               "make_text_string"};
+    for (size_t i = 0; i < sizeof verborgen / sizeof verborgen[0]; ++i) {
+        if (dlsym(plugin, verborgen[i]) != NULL) {
+            fprintf(stderr, "FAIL %s is exported\n", verborgen[i]);
+            fehler = 1;
+        }
+    }
+
+    /* The runtime boots on first use; without the package nothing appears. */
+    init();
+    pruefe(auswerten, "(find-package \"stl_ai_package\")", "NIL");
+    pruefe(auswerten, "(find-all-symbols \"WQ_STL_ERZ_STLDATEI\")", "NIL");
+
+    /* With the package both commands are registered and answer. */
+    pruefe(auswerten, "(progn (make-package \"stl_ai_package\" :use nil) t)", "T");
+    init();
+    const char *aufruf = "(multiple-value-list (|stl_ai_package|:wq_stl_erz_stldatei"
+                         " \"/nonexistent/t.ueb\" \"\" \"\" \"\" \";\"))";
+    pruefe(auswerten, aufruf,
+           "(-1 \"Kann Datei /nonexistent/t.ueb nicht zum Lesen er\xc3\xb6"
+           "ffnen\")");
+    pruefe(auswerten, "(fboundp '|stl_ai_package|:wq_stl_erz_stlformular)", "T");
+
+    /* exit_unload_exit changes nothing: the commands stay and still work. */
+    ende();
+    pruefe(auswerten, "(fboundp '|stl_ai_package|:wq_stl_erz_stldatei)", "T");
+    pruefe(auswerten, aufruf,
+           "(-1 \"Kann Datei /nonexistent/t.ueb nicht zum Lesen er\xc3\xb6"
+           "ffnen\")");
+
+    /* A Lisp error reaches the C caller as a status, not a crash. */
+    char ergebnis[256];
+    if (auswerten("(|stl_ai_package|:wq_stl_erz_stldatei 1)", ergebnis, sizeof ergebnis) != 1) {
+        fprintf(stderr, "FAIL wrong call gave no error: %s\n", ergebnis);
+        fehler = 1;
+    }
+    beenden();
+    if (fehler == 0) printf("plug-in loaded, registered and called\n");
+    return fehler;
+}
