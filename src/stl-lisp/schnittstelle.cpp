@@ -148,9 +148,8 @@ struct fehlerbild {
 cl_object befehl_aufruf(cl_narg narg, ...) {
     cl_env_ptr env = ecl_process_env();
     cl_object umgebung = env->function->cclosure.env;
-    cl_object name = ECL_CONS_CAR(umgebung);
-    auto koerper =
-        reinterpret_cast<lisp_befehl>(ecl_foreign_data_pointer_safe(ECL_CONS_CDR(umgebung)));
+    cl_object name = cl_car(umgebung);
+    auto koerper = reinterpret_cast<lisp_befehl>(ecl_foreign_data_pointer_safe(cl_cdr(umgebung)));
     if (narg > STAPEL_GROESSE)
         FEprogram_error("~S was called with ~D arguments, more than a command can take.", 2, name,
                         ecl_make_fixnum(narg));

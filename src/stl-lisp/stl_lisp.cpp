@@ -146,14 +146,13 @@ int repl_starten() {
 }
 
 // Everything behind the arguments, inside the outermost Lisp frame, to
-// which (ext:quit) unwinds.
-int ausfuehren(const aufruf &a) {
+// which (ext:quit) unwinds: so it owns nothing that needs a destructor.
+int ausfuehren(const aufruf &a, const char *plugin) {
     zeichensatz_waehlen();
     paket_anlegen();
-    std::string plugin = a.plugin.empty() ? standard_plugin() : a.plugin;
     char fehler[1024];
-    if (stlhost_plugin_laden(plugin.c_str(), fehler, sizeof fehler) != 0) {
-        std::fprintf(stderr, "stl-lisp: cannot load the plug-in %s: %s\n", plugin.c_str(), fehler);
+    if (stlhost_plugin_laden(plugin, fehler, sizeof fehler) != 0) {
+        std::fprintf(stderr, "stl-lisp: cannot load the plug-in %s: %s\n", plugin, fehler);
         return 1;
     }
     return a.dateien.empty() ? repl_starten() : dateien_laden(a.dateien);
@@ -170,10 +169,11 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "stl-lisp: the Lisp runtime could not be set up\n");
         return 1;
     }
+    const std::string plugin = a.plugin.empty() ? standard_plugin() : a.plugin;
     cl_env_ptr env = ecl_process_env();
     volatile int ergebnis = 1;
     ECL_CATCH_ALL_BEGIN(env) {
-        ergebnis = ausfuehren(a);
+        ergebnis = ausfuehren(a, plugin.c_str());
     }
     ECL_CATCH_ALL_IF_CAUGHT {
         // (ext:quit code) unwinds to here.
