@@ -5,6 +5,7 @@
 #include "datei/stueckliste.h"
 #include "datei/vorlage.h"
 #include "dml.h"
+#include "leser.h"
 #include "speicher.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,34 @@ using datei_test::schreibdatei;
 
 const std::string DATEN = std::string(STL_TESTDATEN) + "/datei/";
 
+// The lines that the line writer writes when it has no memory for its
+// line index and walks the lists instead.
+std::string ohne_index(const std::string &vorlage, const std::string &attribute,
+                       const std::string &uebergabe, char trenner) {
+    auto v = lesedatei(vorlage);
+    auto a = lesedatei(attribute);
+    auto u = lesedatei(uebergabe);
+    auto aus = schreibdatei();
+    dml_list *namen = dml_create_list();
+    dml_list *zeilen = dml_create_list();
+    dml_list *felder = dml_create_list();
+    EXPECT_EQ(liste_lesen(a.get(), namen), 0);
+    if (zeilenvorlage_lesen(namen, zeilen, felder, v.get()) == 0) {
+        speicher_fehler_setzen(1, true);
+        zeilen_schreiben(felder, zeilen, u.get(), aus.get(), trenner);
+        EXPECT_TRUE(speicher_fehler_ausgeloest());
+        speicher_fehler_setzen(0, false);
+    }
+    dml_destroy_list(namen, eintrag_freigeben);
+    dml_destroy_list(zeilen, eintrag_freigeben);
+    dml_destroy_list(felder, platzhalter_freigeben);
+    return inhalt(aus.get());
+}
+
 // The lines that stueckliste_schreiben writes for the line template and
 // definitions vorlage (the text behind "STUECKLISTE ZEILE"), the attribute
-// names attribute (one per line) and the transfer file uebergabe.
+// names attribute (one per line) and the transfer file uebergabe. Checks
+// that the writer gives the same lines without its line index.
 std::string schreiben(const std::string &vorlage, const std::string &attribute,
                       const std::string &uebergabe, char trenner = ';', int *ergebnis = nullptr) {
     auto v = lesedatei(vorlage);
@@ -38,7 +64,9 @@ std::string schreiben(const std::string &vorlage, const std::string &attribute,
         *ergebnis = e;
     else
         EXPECT_EQ(e, 0);
-    return inhalt(aus.get());
+    std::string text = inhalt(aus.get());
+    EXPECT_EQ(ohne_index(vorlage, attribute, uebergabe, trenner), text) << "without the index";
+    return text;
 }
 
 TEST(StuecklisteZeilen, FallsBackToTheFirstNonEmptyDefinitionAndCutsToTheField) {
@@ -78,6 +106,8 @@ TEST(StuecklisteZeilen, FieldsOfOneLine) {
         {"position number -1 shows empty, -10 unchanged",
          "#1 |#2 \nSTUECKLISTE PLATZHALTER\n#1=#P,1\n#2=#P,-1\n#2=#T,-1\n",
          "aa\n1\n-1\n;\nbb\n1\n-10\n;\n", "   |aa \n-10|-10\n"},
+        {"a position number cut to -1 by a narrow field is then empty in a later one",
+         "#1|#2  |\nSTUECKLISTE PLATZHALTER\n#1=#P,1\n#2=#P,1\n", "T\n1\n-12\n;\n", "-1|    |\n"},
         {"centred with the extra space behind", "<#1      >\nSTUECKLISTE PLATZHALTER\n#1=#T,0\n",
          "abc\n1\n1\n;\n", "<  abc   >\n"},
         {"an alignment code that is no number centres",

@@ -23,6 +23,25 @@ struct zeilen_plan {
     platzhalter_feld **felder; // the records sorted by line, in list order within a line
 };
 
+// Writes exactly breite characters into ziel (no terminator): the first
+// breite of the l characters of text, aligned by ausrichtung (1 right, -1
+// left, else centred with an odd spare column behind the text).
+void feld_setzen(char *ziel, const char *text, long l, int breite, int ausrichtung) {
+    long n = l > breite ? breite : l;
+    long vorne;
+    if (ausrichtung == 1) {
+        vorne = breite - n;
+    } else if (ausrichtung == -1) {
+        vorne = 0;
+    } else {
+        vorne = (breite - l) / 2;
+        if (vorne < 0) vorne = 0;
+    }
+    std::memset(ziel, ' ', static_cast<std::size_t>(vorne));
+    std::memcpy(ziel + vorne, text, static_cast<std::size_t>(n));
+    std::memset(ziel + vorne + n, ' ', static_cast<std::size_t>(breite - vorne - n));
+}
+
 // The length of a template line (at most TEXT_GROESSE - 1).
 int zeilen_laenge(const char *text) {
     return static_cast<int>(strnlen(text, TEXT_GROESSE - 1));
@@ -54,18 +73,6 @@ void feld_fuellen(const platzhalter_feld *feld, teil_daten *teil, char trenner, 
     int breite = letzte - erste + 1;
     feld_formatieren(big, text, breite, ausrichtung);
     std::memcpy(zeile + erste, big, static_cast<std::size_t>(breite));
-}
-
-// Fills template line text (laenge characters) with the fields
-// felder[0..anzahl - 1] and writes it with its line feed.
-void zeile_ausgeben(const char *text, int laenge, platzhalter_feld *const *felder, int anzahl,
-                    teil_daten *teil, char trenner, std::FILE *ausgabe) {
-    char zeile[TEXT_GROESSE];
-    std::memcpy(zeile, text, static_cast<std::size_t>(laenge));
-    for (int i = 0; i < anzahl; ++i)
-        feld_fuellen(felder[i], teil, trenner, zeile, laenge);
-    zeile[laenge] = '\n';
-    fwrite_unlocked(zeile, 1, static_cast<std::size_t>(laenge) + 1, ausgabe);
 }
 
 // Releases the arrays of plan.
@@ -119,18 +126,141 @@ bool plan_erstellen(dml_list *platzhalter, dml_list *vorlagezeilen, zeilen_plan 
     return true;
 }
 
-// Writes every part with the plan.
-void teile_nach_plan(const zeilen_plan *plan, std::FILE *uebergabe, std::FILE *ausgabe,
-                     char trenner) {
+// One part as the planned writer holds it: the four lines, the lengths of
+// the three that a field may shorten in place, and where the separators of
+// the attribute line stand.
+struct teil_stand {
     teil_daten teil;
-    while (teil_lesen(uebergabe, &teil)) {
-        for (int j = 0; j < plan->zeilen_anzahl; ++j) {
-            int von = plan->beginn[j];
-            int bis = plan->beginn[j + 1];
-            zeile_ausgeben(plan->texte[j], plan->laengen[j], plan->felder + von, bis - von, &teil,
-                           trenner, ausgabe);
+    int laenge_name;
+    int laenge_anzahl;
+    int laenge_posnr;
+    int attribute_laenge;
+    int trenner_anzahl;
+    int trenner_stellen[TEXT_GROESSE];
+};
+
+// Reads the next part into stand. False when the file ended at its first line.
+bool stand_lesen(std::FILE *uebergabe, char trenner, teil_stand *stand) {
+    teil_daten &teil = stand->teil;
+    if (!teil_lesen(uebergabe, &teil)) return false;
+    stand->laenge_name = static_cast<int>(std::strlen(teil.teilename));
+    stand->laenge_anzahl = static_cast<int>(std::strlen(teil.anzahl));
+    stand->laenge_posnr = static_cast<int>(std::strlen(teil.posnr));
+    int laenge = static_cast<int>(std::strlen(teil.attribute));
+    stand->attribute_laenge = laenge;
+    int anzahl = 0;
+    if (trenner != '\0') {
+        const char *anfang = teil.attribute;
+        const char *ende = anfang + laenge;
+        for (const char *p = anfang;
+             (p = static_cast<const char *>(std::memchr(p, trenner, ende - p))) != nullptr; ++p)
+            stand->trenner_stellen[anzahl++] = static_cast<int>(p - anfang);
+    }
+    stand->trenner_anzahl = anzahl;
+    return true;
+}
+
+// The text that definition shows, as a pointer and a length; laenge_ref
+// is set to the remembered length of a part line that the field may shorten
+// (name, quantity, position number), NULL for an attribute value. Same
+// result as definition_text with feld_holen.
+char *stand_text(const platzhalter_definition *definition, teil_stand *stand, int *laenge,
+                 int **laenge_ref) {
+    teil_daten &teil = stand->teil;
+    *laenge_ref = nullptr;
+    if (definition->attribut_nr != 0) {
+        // Field n of the attribute line: behind the (n - 1)-th separator.
+        long n = static_cast<long>(definition->attribut_nr) + 1;
+        if (n < 2 || n - 1 > stand->trenner_anzahl) {
+            *laenge = 0;
+            return teil.attribute;
+        }
+        int von = stand->trenner_stellen[n - 2] + 1;
+        int bis =
+            n - 1 < stand->trenner_anzahl ? stand->trenner_stellen[n - 1] : stand->attribute_laenge;
+        *laenge = bis - von;
+        return teil.attribute + von;
+    }
+    const char *quelle = definition->attribut_name;
+    if (std::strcmp(quelle, "#P") == 0) {
+        if (stand->laenge_posnr == 2 && teil.posnr[0] == '-' && teil.posnr[1] == '1') {
+            teil.posnr[0] = '\0';
+            stand->laenge_posnr = 0;
+        }
+        *laenge_ref = &stand->laenge_posnr;
+        *laenge = stand->laenge_posnr;
+        return teil.posnr;
+    }
+    if (std::strcmp(quelle, "#T") == 0) {
+        *laenge_ref = &stand->laenge_name;
+        *laenge = stand->laenge_name;
+        return teil.teilename;
+    }
+    if (std::strcmp(quelle, "#A") == 0) {
+        *laenge_ref = &stand->laenge_anzahl;
+        *laenge = stand->laenge_anzahl;
+        return teil.anzahl;
+    }
+    *laenge = 0;
+    return teil.attribute;
+}
+
+// Fills the field of feld into zeile (laenge characters) from stand.
+void stand_feld_fuellen(const platzhalter_feld *feld, teil_stand *stand, char *zeile, int laenge) {
+    int erste = feld->erste_spalte < 0 ? 0 : feld->erste_spalte;
+    int letzte = feld->letzte_spalte >= laenge ? laenge - 1 : feld->letzte_spalte;
+    if (erste > letzte) return;
+    int breite = letzte - erste + 1;
+    char *text = nullptr;
+    int text_laenge = 0;
+    int *laenge_ref = nullptr;
+    int ausrichtung = 0;
+    if (feld->definitionen != nullptr) {
+        for (dml_node *knoten = feld->definitionen->first; knoten != nullptr;
+             knoten = knoten->next) {
+            auto *definition = static_cast<const platzhalter_definition *>(knoten->data);
+            text = stand_text(definition, stand, &text_laenge, &laenge_ref);
+            if (text_laenge > 0) {
+                ausrichtung = definition->ausrichtung;
+                break;
+            }
         }
     }
+    if (text_laenge <= 0) {
+        std::memset(zeile + erste, ' ', static_cast<std::size_t>(breite));
+        return;
+    }
+    feld_setzen(zeile + erste, text, text_laenge, breite, ausrichtung);
+    if (laenge_ref != nullptr && text_laenge > breite) {
+        text[breite] = '\0'; // the shortened text shows in later fields of the part
+        *laenge_ref = breite;
+    }
+}
+
+// Writes every part with the plan, the lines gathered in a block that is
+// written whenever it is nearly full.
+void teile_nach_plan(const zeilen_plan *plan, std::FILE *uebergabe, std::FILE *ausgabe,
+                     char trenner) {
+    teil_stand stand;
+    constexpr int BLOCK_GROESSE = 16 * 1024;
+    char block[BLOCK_GROESSE];
+    int belegt = 0;
+    while (stand_lesen(uebergabe, trenner, &stand)) {
+        for (int j = 0; j < plan->zeilen_anzahl; ++j) {
+            if (belegt > BLOCK_GROESSE - TEXT_GROESSE - 1) {
+                fwrite_unlocked(block, 1, static_cast<std::size_t>(belegt), ausgabe);
+                belegt = 0;
+            }
+            int laenge = plan->laengen[j];
+            char *zeile = block + belegt;
+            std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
+            for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
+                stand_feld_fuellen(plan->felder[i], &stand, zeile, laenge);
+            zeile[laenge] = '\n';
+            belegt += laenge + 1;
+        }
+    }
+    if (belegt > 0) fwrite_unlocked(block, 1, static_cast<std::size_t>(belegt), ausgabe);
 }
 
 // Writes every part walking the lists (when there was no memory for a plan).
@@ -198,23 +328,8 @@ void feld_formatieren(char *ziel, char *quelle, int breite, int ausrichtung) {
         return;
     }
     long l = static_cast<long>(std::strlen(quelle));
-    long n = l;
-    if (l > breite) {
-        quelle[breite] = '\0';
-        n = breite;
-    }
-    long vorne;
-    if (ausrichtung == 1) {
-        vorne = breite - n;
-    } else if (ausrichtung == -1) {
-        vorne = 0;
-    } else {
-        vorne = (breite - l) / 2;
-        if (vorne < 0) vorne = 0;
-    }
-    std::memset(ziel, ' ', static_cast<std::size_t>(vorne));
-    std::memcpy(ziel + vorne, quelle, static_cast<std::size_t>(n));
-    std::memset(ziel + vorne + n, ' ', static_cast<std::size_t>(breite - vorne - n));
+    if (l > breite) quelle[breite] = '\0';
+    feld_setzen(ziel, quelle, l, breite, ausrichtung);
     ziel[breite] = '\0';
 }
 
