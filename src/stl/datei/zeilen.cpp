@@ -297,6 +297,10 @@ bool teil_lesen(std::FILE *uebergabe, teil_daten *teil) {
 char *definition_text(const platzhalter_definition *definition, teil_daten *teil, char trenner,
                       char *attribut) {
     if (definition->attribut_nr != 0) {
+        if (definition->attribut_nr >= TEXT_GROESSE) { // more fields than a line can hold
+            attribut[0] = '\0';
+            return attribut;
+        }
         feld_holen(teil->attribute, attribut, trenner, definition->attribut_nr + 1);
         return attribut;
     }
