@@ -17,7 +17,8 @@ constexpr const char *HILFEN = R"lisp(
 (defun load-plugin (path)
   "Loads the plug-in library at PATH and calls its init_load_init, which
 registers its commands in the packages that exist now. Returns T."
-  (let ((fehler (%plugin-laden (namestring path))))
+  (let* ((name (namestring path))
+         (fehler (%plugin-laden (if (find #\/ name) name (concatenate 'string "./" name)))))
     (when fehler
       (error "Cannot load the plug-in ~A: ~A" path fehler))
     t))

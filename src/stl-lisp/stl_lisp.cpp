@@ -83,10 +83,9 @@ int argumente_lesen(int argc, char **argv, aufruf &a) {
             a.dateien.push_back(arg);
         }
     }
-    if (a.plugin.empty() == false && a.plugin.size() >= PATH_MAX) {
-        std::fprintf(stderr, "stl-lisp: plug-in path too long\n");
-        return 2;
-    }
+    // A path names a file, also without a slash (dlopen would search the
+    // library path for such a name).
+    if (!a.plugin.empty() && a.plugin.find('/') == std::string::npos) a.plugin = "./" + a.plugin;
     return -1;
 }
 
