@@ -7,14 +7,19 @@
  * Usage: laden_test PATH-OF-libstl.so */
 #include <dlfcn.h>
 #include <locale.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <string.h>
 
 static int fehler = 0;
+static int (*auswerten)(const char *, char *, size_t);
+static const char *aufruf = "(multiple-value-list (|stl_ai_package|:wq_stl_erz_stldatei"
+                            " \"/nonexistent/t.ueb\" \"\" \"\" \"\" \";\"))";
+static const char *antwort = "(-1 \"Kann Datei /nonexistent/t.ueb nicht zum Lesen er\xc3\xb6"
+                             "ffnen\")";
 
 /* Evaluates text and compares the printed result with erwartet. */
-static void pruefe(int (*auswerten)(const char *, char *, size_t), const char *text,
-                   const char *erwartet) {
+static void pruefe(const char *text, const char *erwartet) {
     char ergebnis[4096];
     int status = auswerten(text, ergebnis, sizeof ergebnis);
     if (status != 0 || strcmp(ergebnis, erwartet) != 0) {
@@ -22,6 +27,13 @@ static void pruefe(int (*auswerten)(const char *, char *, size_t), const char *t
                 status, erwartet);
         fehler = 1;
     }
+}
+
+/* Calls the command from a thread of its own. */
+static void *im_faden(void *arg) {
+    (void)arg;
+    pruefe(aufruf, antwort);
+    return NULL;
 }
 
 int main(int argc, char **argv) {
@@ -37,8 +49,7 @@ int main(int argc, char **argv) {
     }
     void (*init)(void) = (void (*)(void))dlsym(plugin, "init_load_init");
     void (*ende)(void) = (void (*)(void))dlsym(plugin, "exit_unload_exit");
-    int (*auswerten)(const char *, char *, size_t) =
-        (int (*)(const char *, char *, size_t))dlsym(plugin, "stlhost_auswerten");
+    auswerten = (int (*)(const char *, char *, size_t))dlsym(plugin, "stlhost_auswerten");
     void (*beenden)(void) = (void (*)(void))dlsym(plugin, "stlhost_beenden");
     if (init == NULL || ende == NULL || auswerten == NULL || beenden == NULL) {
         fprintf(stderr, "FAIL missing entry: %s\n", dlerror());
@@ -55,25 +66,26 @@ int main(int argc, char **argv) {
 
     /* The runtime boots on first use; without the package nothing appears. */
     init();
-    pruefe(auswerten, "(find-package \"stl_ai_package\")", "NIL");
-    pruefe(auswerten, "(find-all-symbols \"WQ_STL_ERZ_STLDATEI\")", "NIL");
+    pruefe("(find-package \"stl_ai_package\")", "NIL");
+    pruefe("(find-all-symbols \"WQ_STL_ERZ_STLDATEI\")", "NIL");
 
     /* With the package both commands are registered and answer. */
-    pruefe(auswerten, "(progn (make-package \"stl_ai_package\" :use nil) t)", "T");
+    pruefe("(progn (make-package \"stl_ai_package\" :use nil) t)", "T");
     init();
-    const char *aufruf = "(multiple-value-list (|stl_ai_package|:wq_stl_erz_stldatei"
-                         " \"/nonexistent/t.ueb\" \"\" \"\" \"\" \";\"))";
-    pruefe(auswerten, aufruf,
-           "(-1 \"Kann Datei /nonexistent/t.ueb nicht zum Lesen er\xc3\xb6"
-           "ffnen\")");
-    pruefe(auswerten, "(fboundp '|stl_ai_package|:wq_stl_erz_stlformular)", "T");
+    pruefe(aufruf, antwort);
+    pruefe("(fboundp '|stl_ai_package|:wq_stl_erz_stlformular)", "T");
 
     /* exit_unload_exit changes nothing: the commands stay and still work. */
     ende();
-    pruefe(auswerten, "(fboundp '|stl_ai_package|:wq_stl_erz_stldatei)", "T");
-    pruefe(auswerten, aufruf,
-           "(-1 \"Kann Datei /nonexistent/t.ueb nicht zum Lesen er\xc3\xb6"
-           "ffnen\")");
+    pruefe("(fboundp '|stl_ai_package|:wq_stl_erz_stldatei)", "T");
+    pruefe(aufruf, antwort);
+
+    /* A thread that Lisp does not know is taken in on its first call. */
+    pthread_t faden;
+    if (pthread_create(&faden, NULL, im_faden, NULL) != 0 || pthread_join(faden, NULL) != 0) {
+        fprintf(stderr, "FAIL thread\n");
+        fehler = 1;
+    }
 
     /* A Lisp error reaches the C caller as a status, not a crash. */
     char ergebnis[256];
