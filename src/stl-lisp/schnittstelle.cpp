@@ -11,6 +11,7 @@
 // non-local exit ever passes through a frame of the plug-in.
 #include "laufzeit.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cwchar>
@@ -42,6 +43,7 @@ struct aufruf_zustand {
 };
 
 aufruf_zustand zustand;
+std::atomic<bool> belegt{false}; // a command runs, on whichever thread
 cl_object typ_string = ECL_NIL;
 cl_object typ_int32 = ECL_NIL;
 
@@ -153,7 +155,7 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
     if (narg > STAPEL_GROESSE)
         FEprogram_error("~S was called with ~D arguments, more than a command can take.", 2, name,
                         ecl_make_fixnum(narg));
-    if (zustand.aktiv) FEerror("~S was called while another command is running.", 1, name);
+    if (belegt.exchange(true)) FEerror("~S was called while another command is running.", 1, name);
 
     stapel_leeren();
     ecl_va_list args;
@@ -181,6 +183,7 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
     ECL_UNWIND_PROTECT_EXIT {
         stapel_leeren();
         zustand.aktiv = false;
+        belegt = false;
     }
     ECL_UNWIND_PROTECT_END;
 

@@ -121,10 +121,12 @@ void zeichensatz_waehlen() {
               " (ignore-errors (setf (stream-external-format s) ext:*default-external-format*)))");
 }
 
-// Creates the package the plug-in registers its commands in.
+// Creates the package the plug-in registers its commands in; it uses no
+// other package, so it holds only what is registered in it.
 void paket_anlegen() {
     cl_object name = ecl_make_simple_base_string(PAKETNAME, -1);
-    if (cl_find_package(name) == ECL_NIL) cl_make_package(1, name);
+    if (cl_find_package(name) == ECL_NIL)
+        cl_make_package(3, name, ecl_make_keyword("USE"), ECL_NIL);
 }
 
 // Loads the files in order; the exit status.
