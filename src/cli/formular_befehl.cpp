@@ -1,10 +1,110 @@
-// formular_befehl.cpp - "stl formular" (placeholder until the form command
-// is built).
+// formular_befehl.cpp - "stl formular": writes a paginated parts-list form
+// from a transfer file, a variables file, a form template and an attribute
+// file.
 #include "befehl.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-int befehl_formular(int, char **) {
-    std::fputs("stl: formular: not built yet\n", stderr);
-    return 2;
+#include "datei/meldungen.h"
+#include "formular/formular.h"
+
+namespace {
+
+constexpr const char *VERWENDUNG = "stl formular TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES "
+                                   "SEPARATOR PART_COUNT SUPPRESS";
+
+constexpr const char *HILFE =
+    R"(usage: stl formular TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
+
+Writes the parts-list form OUTPUT (created, or emptied when it exists): pages
+of header lines, a fixed number of body lines and footer lines, separated by
+a line holding only a form feed. TRANSFER, ATTRIBUTES and SEPARATOR are as
+for "stl datei" (see stl datei --help). PART_COUNT is the number of parts in
+TRANSFER: the form ends after the page on which the last of them stands, or
+earlier when TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a
+template line whose fields all came out empty is left out. Both are decimal
+integers.
+
+VARIABLES holds one value per line, NAME = VALUE:
+    Projekt = Getriebe SG 100
+    Zeichnung = SG100-000
+
+TEMPLATE, in this order:
+    STUECKLISTE ANZAHL/SEITE
+    20                               body lines per page
+    STUECKLISTE VARIABLEN
+    $1=MACRO,Projekt,1,%-20s         the value of Projekt in VARIABLES
+    $2=SEITE,Seite,1,%3.0f           the page number
+    $3=SUMME,Gewicht,Anzahl,1,%9.2f  sum of Gewicht * quantity, all pages
+    $4=TEILSUMME,Gewicht,Anzahl,1,%9.2f   the same for this page only
+    STUECKLISTE KOPF
+    Projekt: $1                  Seite $2
+    Uebertrag: $3
+    STUECKLISTE ZEILE
+    #1  #2         #3
+    STUECKLISTE PLATZHALTER
+    #1=#P,1
+    #2=Benennung,-1
+    #3=#A,1
+    STUECKLISTE ENDE
+    Seitengewicht: $4   Gesamt: $3
+
+A variable definition is $N=KIND,NAME,[Anzahl,]FACTOR,FORMAT. KIND is MACRO
+(a value of VARIABLES), SEITE (the page number), SUMME (running sum) or
+TEILSUMME (page sum); the sums add the attribute NAME of every part times
+FACTOR, and with "Anzahl," also times the part's quantity. FORMAT is a printf
+format with exactly one conversion (s d i o x X u f e E g G).
+
+In header and footer lines, $N (a "$" and digits) is a reference: the value
+of variable N, formatted, takes the columns of the reference and as many of
+the blanks behind it as it needs. In the header a sum shows the total of the
+pages before (a page sum: the previous page's); in the footer, with this
+page. The line template and its placeholder definitions are those of
+"stl datei", except that of several definitions of one field the last one
+decides.
+
+Exit status: 0 success, 1 the form could not be written (one line
+"stl: <number>: <message>" on stderr), 2 wrong arguments.
+)";
+
+// Reads argument as a decimal integer of the int range into wert.
+bool ganzzahl_lesen(const char *argument, int *wert) {
+    char erstes = argument[0];
+    if (!(erstes == '-' || erstes == '+' || (erstes >= '0' && erstes <= '9'))) return false;
+    char *ende = nullptr;
+    errno = 0;
+    long zahl = std::strtol(argument, &ende, 10);
+    if (*ende != '\0' || errno == ERANGE || zahl < INT_MIN || zahl > INT_MAX) return false;
+    *wert = static_cast<int>(zahl);
+    return true;
+}
+
+} // namespace
+
+int befehl_formular(int argc, char **argv) {
+    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
+        std::fputs(HILFE, stdout);
+        return 0;
+    }
+    if (argc < 8) return verwendung_melden("formular: too few arguments", VERWENDUNG);
+    if (argc > 8) return verwendung_melden("formular: too many arguments", VERWENDUNG);
+    for (int i = 0; i < argc; ++i)
+        if (!argument_passt(argv[i]))
+            return verwendung_melden("formular: argument longer than 1023 bytes", VERWENDUNG);
+    if (argv[5][0] == '\0') return verwendung_melden("formular: empty separator", VERWENDUNG);
+    int teileanzahl = 0;
+    if (!ganzzahl_lesen(argv[6], &teileanzahl))
+        return verwendung_melden("formular: PART_COUNT must be a decimal integer", VERWENDUNG);
+    int unterdruecken = 0;
+    if (!ganzzahl_lesen(argv[7], &unterdruecken))
+        return verwendung_melden("formular: SUPPRESS must be a decimal integer", VERWENDUNG);
+
+    char err_msg[MELDUNG_GROESSE];
+    int nummer = formular_erzeugen(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
+                                   teileanzahl, unterdruecken, err_msg);
+    return nummer == 0 ? 0 : fehler_melden(nummer, err_msg);
 }

@@ -1,0 +1,189 @@
+// kopf_fuss.cpp - the header and footer lines of a page: every reference
+// "$" and digits is replaced by the value of the variable of that number,
+// formatted with the variable's printf format, over the columns of the
+// reference and as many of the characters behind it as the value needs.
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "formular_intern.h"
+#include "leser.h"
+
+namespace {
+
+bool ist_ziffer(char zeichen) {
+    return zeichen >= '0' && zeichen <= '9';
+}
+
+// The current value of a page-number or sum variable.
+double zahlenwert(const formular_variable *variable) {
+    switch (variable->typ) {
+        case VARIABLE_SEITE:
+            return formular_zustand.seitennummer;
+        case VARIABLE_SUMME:
+            return variable->summe;
+        case VARIABLE_TEILSUMME:
+            return variable->teilsumme;
+        default:
+            return 0.0;
+    }
+}
+
+// wert truncated toward zero and clamped to the 64-bit range; 0 for NaN.
+long long ganzzahl(double wert) {
+    if (std::isnan(wert)) return 0;
+    if (wert >= 9223372036854775807.0) return LLONG_MAX;
+    if (wert <= -9223372036854775808.0) return LLONG_MIN;
+    return static_cast<long long>(wert);
+}
+
+// The whole number at the start of text, as "%d" reads it (0 when there is
+// none), clamped to the int range.
+int text_ganzzahl(const char *text) {
+    long wert = std::strtol(text, nullptr, 10);
+    if (wert > INT_MAX) return INT_MAX;
+    if (wert < INT_MIN) return INT_MIN;
+    return static_cast<int>(wert);
+}
+
+bool ist_vorzeichenlos(char umwandlung) {
+    return umwandlung == 'o' || umwandlung == 'x' || umwandlung == 'X' || umwandlung == 'u';
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+
+// snprintf of a MACRO value: its text, or the number at its start, as the
+// conversion letter asks.
+int macro_formatieren(const formular_variable *variable, char *text) {
+    const char *format = variable->druckformat;
+    switch (variable->umwandlung) {
+        case 's':
+            return std::snprintf(text, TEXT_GROESSE, format, variable->wert);
+        case 'f':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+            return std::snprintf(text, TEXT_GROESSE, format, std::strtod(variable->wert, nullptr));
+        default: {
+            int wert = text_ganzzahl(variable->wert);
+            if (ist_vorzeichenlos(variable->umwandlung))
+                return std::snprintf(text, TEXT_GROESSE, format, static_cast<unsigned>(wert));
+            return std::snprintf(text, TEXT_GROESSE, format, wert);
+        }
+    }
+}
+
+// snprintf of the page number or a sum: as a double, as a 64-bit integer,
+// or, under "%s", as the text that "%g" gives.
+int zahl_formatieren(const formular_variable *variable, char *text) {
+    const char *format = variable->druckformat;
+    double wert = zahlenwert(variable);
+    switch (variable->umwandlung) {
+        case 's': {
+            char zahl[64];
+            std::snprintf(zahl, sizeof zahl, "%g", wert);
+            return std::snprintf(text, TEXT_GROESSE, format, zahl);
+        }
+        case 'f':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+            return std::snprintf(text, TEXT_GROESSE, format, wert);
+        default:
+            if (ist_vorzeichenlos(variable->umwandlung))
+                return std::snprintf(text, TEXT_GROESSE, format,
+                                     static_cast<unsigned long long>(ganzzahl(wert)));
+            return std::snprintf(text, TEXT_GROESSE, format, ganzzahl(wert));
+    }
+}
+
+#pragma GCC diagnostic pop
+
+// The first variable whose number is nr; NULL when none carries it.
+const formular_variable *variable_finden(long long nr) {
+    for (dml_node *knoten = formular_zustand.variablen->first; knoten != nullptr;
+         knoten = knoten->next) {
+        auto *variable = static_cast<const formular_variable *>(knoten->data);
+        if (variable->nr == nr) return variable;
+    }
+    return nullptr;
+}
+
+void schreiben(std::FILE *ausgabe, const char *text, std::size_t laenge) {
+    if (laenge > 0) fwrite_unlocked(text, 1, laenge, ausgabe);
+}
+
+// Writes one header or footer line (laenge characters) and its line feed.
+void zeile_schreiben(std::FILE *ausgabe, const char *zeile, std::size_t laenge) {
+    char wert[TEXT_GROESSE];
+    char leer[TEXT_GROESSE];
+    std::size_t i = 0;
+    while (i < laenge) {
+        const void *dollar = std::memchr(zeile + i, '$', laenge - i);
+        std::size_t stelle = dollar != nullptr ? static_cast<const char *>(dollar) - zeile : laenge;
+        schreiben(ausgabe, zeile + i, stelle - i);
+        i = stelle;
+        if (i >= laenge) break;
+        if (!ist_ziffer(zeile[i + 1])) {
+            schreiben(ausgabe, "$", 1);
+            ++i;
+            continue;
+        }
+        std::size_t ende = i + 1;
+        long long nr = 0;
+        while (ende < laenge && ist_ziffer(zeile[ende])) {
+            if (nr <= INT_MAX) nr = nr * 10 + (zeile[ende] - '0');
+            ++ende;
+        }
+        std::size_t ziffern = ende - i - 1;
+        const formular_variable *variable = nr <= INT_MAX ? variable_finden(nr) : nullptr;
+        if (variable == nullptr) {
+            schreiben(ausgabe, zeile + i, ende - i);
+            i = ende;
+            continue;
+        }
+        int n = variable_formatieren(variable, wert);
+        const char *text = wert;
+        if (n < 0) {
+            text = zeile + i + 1;
+            n = static_cast<int>(ziffern);
+        }
+        std::size_t textlaenge = static_cast<std::size_t>(n);
+        schreiben(ausgabe, text, textlaenge);
+        if (textlaenge <= ziffern) {
+            std::size_t luecke = ziffern + 1 - textlaenge;
+            std::memset(leer, ' ', luecke);
+            schreiben(ausgabe, leer, luecke);
+            i = ende;
+        } else {
+            i += textlaenge;
+        }
+    }
+    fputc_unlocked('\n', ausgabe);
+}
+
+} // namespace
+
+int variable_formatieren(const formular_variable *variable, char *text) {
+    text[0] = '\0';
+    if (variable->format[0] == '\0' || variable->umwandlung == '\0') return -1;
+    int n = variable->typ == VARIABLE_MACRO ? macro_formatieren(variable, text)
+                                            : zahl_formatieren(variable, text);
+    if (n < 0) {
+        text[0] = '\0';
+        return 0;
+    }
+    return n > TEXT_GROESSE - 1 ? TEXT_GROESSE - 1 : n;
+}
+
+int kopf_fuss_schreiben(std::FILE *ausgabe, dml_list *liste) {
+    for (dml_node *knoten = liste->first; knoten != nullptr; knoten = knoten->next) {
+        auto *zeile = static_cast<const char *>(knoten->data);
+        zeile_schreiben(ausgabe, zeile, strnlen(zeile, TEXT_GROESSE - 1));
+    }
+    return 0;
+}

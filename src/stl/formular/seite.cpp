@@ -1,0 +1,294 @@
+// seite.cpp - the body of a form page: as many parts as fit on the page,
+// each added to the sums and written as the filled lines of the line
+// template; lines whose fields all came out empty can be left out.
+//
+// The layout is worked out once per run (seiten_plan): the placeholders of
+// each template line, the definition that decides each placeholder (the
+// last one), and for each attribute field the sum variables that add it.
+// A part's attribute line is split once, and every field is taken from it.
+#include <cstdlib>
+#include <cstring>
+
+#include "formular_intern.h"
+#include "leser.h"
+#include "speicher.h"
+
+namespace {
+
+// The separator positions of one attribute line, as far as they are needed.
+struct attribut_zerlegung {
+    const char *zeile;
+    int laenge;
+    int anzahl;                // separators found
+    int stellen[TEXT_GROESSE]; // their positions
+};
+
+// Finds the first bis separators of zeile (all of them when there are fewer).
+void zerlegen(attribut_zerlegung *z, const char *zeile, char trenner, int bis) {
+    z->zeile = zeile;
+    z->laenge = static_cast<int>(strnlen(zeile, TEXT_GROESSE - 1));
+    z->anzahl = 0;
+    const char *p = zeile;
+    const char *ende = zeile + z->laenge;
+    while (z->anzahl < bis && p < ende) {
+        const void *gefunden = std::memchr(p, trenner, static_cast<std::size_t>(ende - p));
+        if (gefunden == nullptr) break;
+        const char *stelle = static_cast<const char *>(gefunden);
+        z->stellen[z->anzahl++] = static_cast<int>(stelle - zeile);
+        p = stelle + 1;
+    }
+}
+
+// Field n (from 2) of the split line: its start and length; length 0 when
+// the line holds fewer than n - 1 separators.
+const char *feld(const attribut_zerlegung *z, int n, int *laenge) {
+    if (n < 2 || z->anzahl < n - 1) {
+        *laenge = 0;
+        return z->zeile;
+    }
+    int von = z->stellen[n - 2] + 1;
+    int bis = z->anzahl >= n ? z->stellen[n - 1] : z->laenge;
+    *laenge = bis - von;
+    return z->zeile + von;
+}
+
+// Copies field n into attribut (TEXT_GROESSE bytes) and returns it.
+char *feld_kopieren(const attribut_zerlegung *z, int n, char *attribut) {
+    int laenge = 0;
+    const char *text = feld(z, n, &laenge);
+    std::memcpy(attribut, text, static_cast<std::size_t>(laenge));
+    attribut[laenge] = '\0';
+    return attribut;
+}
+
+bool ist_ziffer(char zeichen) {
+    return zeichen >= '0' && zeichen <= '9';
+}
+
+// Adds the part's attribute values to the sum variables: x * faktor * q,
+// or x * faktor without the quantity weighting. Values that do not begin
+// with a digit are not added.
+void summieren(const seiten_plan *plan, const attribut_zerlegung *z, double menge) {
+    char attribut[TEXT_GROESSE];
+    int letztes_feld = -1;
+    bool gueltig = false;
+    double x = 0.0;
+    for (int i = 0; i < plan->summen_anzahl; ++i) {
+        if (plan->summen_feld[i] != letztes_feld) {
+            letztes_feld = plan->summen_feld[i];
+            feld_kopieren(z, letztes_feld, attribut);
+            gueltig = ist_ziffer(attribut[0]);
+            if (gueltig) x = std::strtod(attribut, nullptr);
+        }
+        if (!gueltig) continue;
+        formular_variable *variable = plan->summen[i];
+        double beitrag = variable->mit_anzahl ? x * variable->faktor * menge : x * variable->faktor;
+        if (variable->typ == VARIABLE_SUMME)
+            variable->summe += beitrag;
+        else
+            variable->teilsumme += beitrag;
+    }
+}
+
+// Fills field i of the plan into zeile (laenge characters). True when its
+// text is not empty.
+bool feld_fuellen(const seiten_plan *plan, int i, const attribut_zerlegung *z, char trenner,
+                  char *zeile, int laenge) {
+    const platzhalter_feld *platz = plan->felder[i];
+    teil_daten *teil = &formular_zustand.teil;
+    if (plan->posnr_leeren[i] && std::strcmp(teil->posnr, "-1") == 0) teil->posnr[0] = '\0';
+    char attribut[TEXT_GROESSE];
+    char leer[1] = {'\0'};
+    char *text = leer;
+    int ausrichtung = 0;
+    if (const platzhalter_definition *definition = plan->entscheidend[i]) {
+        ausrichtung = definition->ausrichtung;
+        text = definition->attribut_nr != 0
+                   ? feld_kopieren(z, definition->attribut_nr + 1, attribut)
+                   : definition_text(definition, teil, trenner, attribut);
+    }
+    bool gefuellt = text[0] != '\0';
+    int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
+    int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
+    if (erste > letzte) return gefuellt;
+    char big[TEXT_GROESSE];
+    int breite = letzte - erste + 1;
+    feld_formatieren(big, text, breite, ausrichtung);
+    std::memcpy(zeile + erste, big, static_cast<std::size_t>(breite));
+    return gefuellt;
+}
+
+// Writes the lines of the current part; returns the number written.
+int teil_schreiben(const seiten_plan *plan, const attribut_zerlegung *z, std::FILE *ausgabe,
+                   char trenner) {
+    bool unterdruecken = formular_zustand.leere_zeilen_unterdruecken != 0;
+    int geschrieben = 0;
+    char zeile[TEXT_GROESSE + 1];
+    for (int j = 0; j < plan->zeilen_anzahl; ++j) {
+        int laenge = plan->laengen[j];
+        std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
+        bool gefuellt = false;
+        for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
+            gefuellt |= feld_fuellen(plan, i, z, trenner, zeile, laenge);
+        bool hat_felder = plan->beginn[j + 1] > plan->beginn[j];
+        if (unterdruecken && hat_felder && !gefuellt) continue;
+        zeile[laenge] = '\n';
+        fwrite_unlocked(zeile, 1, static_cast<std::size_t>(laenge) + 1, ausgabe);
+        ++geschrieben;
+    }
+    return geschrieben;
+}
+
+// The next part into the run state's teil: the one read ahead, or a new
+// one. False at the end of the transfer file.
+bool naechster_teil(std::FILE *uebergabe) {
+    formular_laufzustand &zustand = formular_zustand;
+    if (zustand.teil_vorgelesen) {
+        zustand.teil_vorgelesen = false;
+        return true;
+    }
+    return teil_lesen(uebergabe, &zustand.teil);
+}
+
+// The placeholder records sorted by template line (stable), with the
+// per-line ranges in beginn; records of no template line are left out.
+void felder_ordnen(seiten_plan *plan, dml_list *platzhalter) {
+    int n = plan->zeilen_anzahl;
+    for (int k = 0; k <= n; ++k)
+        plan->beginn[k] = 0;
+    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+        int zeile = static_cast<platzhalter_feld *>(knoten->data)->zeilennummer;
+        if (zeile >= 1 && zeile <= n) ++plan->beginn[zeile];
+    }
+    for (int k = 1; k <= n; ++k)
+        plan->beginn[k] += plan->beginn[k - 1];
+    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+        auto *platz = static_cast<platzhalter_feld *>(knoten->data);
+        if (platz->zeilennummer >= 1 && platz->zeilennummer <= n)
+            plan->felder[plan->beginn[platz->zeilennummer - 1]++] = platz;
+    }
+    for (int k = n; k >= 1; --k)
+        plan->beginn[k] = plan->beginn[k - 1];
+    plan->beginn[0] = 0;
+}
+
+// For each placeholder of the plan its deciding definition and whether one
+// of its definitions shows the position number.
+void definitionen_ordnen(seiten_plan *plan) {
+    for (int i = 0; i < plan->beginn[plan->zeilen_anzahl]; ++i) {
+        plan->entscheidend[i] = nullptr;
+        plan->posnr_leeren[i] = false;
+        dml_list *definitionen = plan->felder[i]->definitionen;
+        if (definitionen == nullptr) continue;
+        for (dml_node *knoten = definitionen->first; knoten != nullptr; knoten = knoten->next) {
+            auto *definition = static_cast<const platzhalter_definition *>(knoten->data);
+            if (definition->attribut_nr == 0 && std::strcmp(definition->attribut_name, "#P") == 0)
+                plan->posnr_leeren[i] = true;
+            plan->entscheidend[i] = definition;
+        }
+        const platzhalter_definition *letzte = plan->entscheidend[i];
+        if (letzte != nullptr && letzte->attribut_nr + 1 > plan->groesstes_feld)
+            plan->groesstes_feld = letzte->attribut_nr + 1;
+    }
+}
+
+// True when variable sums the attribute name.
+bool summiert(const formular_variable *variable, const char *name) {
+    return (variable->typ == VARIABLE_SUMME || variable->typ == VARIABLE_TEILSUMME) &&
+           std::strcmp(variable->name, name) == 0;
+}
+
+// Lists the sum variables by attribute field, in the order of the
+// attribute names and then of the variables. With ziel false it only
+// counts them.
+int summen_ordnen(seiten_plan *plan, bool ziel) {
+    int anzahl = 0;
+    int feld_nr = 2;
+    for (dml_node *name = formular_zustand.attributnamen->first; name != nullptr;
+         name = name->next, ++feld_nr) {
+        for (dml_node *knoten = formular_zustand.variablen->first; knoten != nullptr;
+             knoten = knoten->next) {
+            auto *variable = static_cast<formular_variable *>(knoten->data);
+            if (!summiert(variable, static_cast<const char *>(name->data))) continue;
+            if (ziel) {
+                plan->summen_feld[anzahl] = feld_nr;
+                plan->summen[anzahl] = variable;
+                if (feld_nr > plan->groesstes_feld) plan->groesstes_feld = feld_nr;
+            }
+            ++anzahl;
+        }
+    }
+    return anzahl;
+}
+
+} // namespace
+
+bool plan_erstellen(seiten_plan *plan) {
+    formular_laufzustand &zustand = formular_zustand;
+    std::memset(plan, 0, sizeof *plan);
+    int n = zustand.vorlagezeilen->length;
+    int m = zustand.platzhalter->length;
+    int s = summen_ordnen(plan, false);
+    plan->zeilen_anzahl = n;
+    plan->texte = static_cast<const char **>(speicher_holen(sizeof(char *) * (n + 1)));
+    plan->laengen = static_cast<int *>(speicher_holen(sizeof(int) * (n + 1)));
+    plan->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
+    plan->felder = static_cast<platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
+    plan->entscheidend =
+        static_cast<const platzhalter_definition **>(speicher_holen(sizeof(void *) * (m + 1)));
+    plan->posnr_leeren = static_cast<bool *>(speicher_holen(sizeof(bool) * (m + 1)));
+    plan->summen_feld = static_cast<int *>(speicher_holen(sizeof(int) * (s + 1)));
+    plan->summen = static_cast<formular_variable **>(speicher_holen(sizeof(void *) * (s + 1)));
+    if (!plan->texte || !plan->laengen || !plan->beginn || !plan->felder || !plan->entscheidend ||
+        !plan->posnr_leeren || !plan->summen_feld || !plan->summen) {
+        plan_freigeben(plan);
+        return false;
+    }
+    int j = 0;
+    for (dml_node *knoten = zustand.vorlagezeilen->first; knoten != nullptr;
+         knoten = knoten->next, ++j) {
+        plan->texte[j] = static_cast<const char *>(knoten->data);
+        plan->laengen[j] = static_cast<int>(strnlen(plan->texte[j], TEXT_GROESSE - 1));
+    }
+    felder_ordnen(plan, zustand.platzhalter);
+    definitionen_ordnen(plan);
+    plan->summen_anzahl = summen_ordnen(plan, true);
+    return true;
+}
+
+void plan_freigeben(seiten_plan *plan) {
+    speicher_freigeben(plan->texte);
+    speicher_freigeben(plan->laengen);
+    speicher_freigeben(plan->beginn);
+    speicher_freigeben(plan->felder);
+    speicher_freigeben(plan->entscheidend);
+    speicher_freigeben(plan->posnr_leeren);
+    speicher_freigeben(plan->summen_feld);
+    speicher_freigeben(plan->summen);
+    std::memset(plan, 0, sizeof *plan);
+}
+
+int seite_schreiben(std::FILE *uebergabe, std::FILE *ausgabe, char trenner) {
+    formular_laufzustand &zustand = formular_zustand;
+    const seiten_plan *plan = &zustand.plan;
+    attribut_zerlegung zerlegung;
+    int zeilen = 0;
+    int teile = 0;
+    while (zeilen + plan->zeilen_anzahl <= zustand.zeilen_pro_seite) {
+        if (!naechster_teil(uebergabe)) break;
+        ++teile;
+        teil_daten *teil = &zustand.teil;
+        double menge = std::strtod(teil->anzahl, nullptr);
+        zerlegen(&zerlegung, teil->attribute, trenner, plan->groesstes_feld);
+        summieren(plan, &zerlegung, menge);
+        zeilen += teil_schreiben(plan, &zerlegung, ausgabe, trenner);
+    }
+    zustand.zeilen_auf_seite = zeilen;
+    return teile;
+}
+
+bool weiterer_teil(std::FILE *uebergabe) {
+    formular_laufzustand &zustand = formular_zustand;
+    if (!zustand.teil_vorgelesen) zustand.teil_vorgelesen = teil_lesen(uebergabe, &zustand.teil);
+    return zustand.teil_vorgelesen;
+}

@@ -1,0 +1,49 @@
+// variablen.cpp - the variables file: one "name = value" entry per line,
+// each read into a MACRO record that a definition of the form template can
+// take over by its name.
+#include <cstring>
+
+#include "formular_intern.h"
+#include "leser.h"
+#include "speicher.h"
+#include "str.h"
+
+namespace {
+
+// Copies text without its leading and trailing spaces into ziel, cut to
+// groesse - 1 characters. text is changed (its trailing spaces cut).
+void getrimmt_kopieren(char *ziel, std::size_t groesse, char *text) {
+    const char *anfang = trim(text);
+    std::size_t laenge = strnlen(anfang, groesse - 1);
+    std::memcpy(ziel, anfang, laenge);
+    ziel[laenge] = '\0';
+}
+
+// Fills the record from one line: the name before the first "=", the value
+// behind it; both empty for a line without "=".
+void eintrag_fuellen(formular_variable *variable, char *satz) {
+    char *gleich = std::strchr(satz, '=');
+    if (gleich == nullptr) return;
+    getrimmt_kopieren(variable->wert, sizeof variable->wert, gleich + 1);
+    *gleich = '\0';
+    getrimmt_kopieren(variable->name, sizeof variable->name, satz);
+}
+
+} // namespace
+
+int variablen_lesen(std::FILE *variablen, dml_list *liste) {
+    char *satz = formular_zustand.zeilenpuffer;
+    while (zeile_lesen(variablen, satz) == 0) {
+        auto *variable =
+            static_cast<formular_variable *>(speicher_holen(sizeof(formular_variable)));
+        if (variable == nullptr) return -1;
+        std::memset(variable, 0, sizeof *variable);
+        if (dml_append_data(liste, variable) == nullptr) {
+            speicher_freigeben(variable);
+            return -1;
+        }
+        variable->typ = VARIABLE_MACRO;
+        eintrag_fuellen(variable, satz);
+    }
+    return 0;
+}
