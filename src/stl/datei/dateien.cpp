@@ -30,10 +30,11 @@ void puffer_zuteilen(std::FILE *datei) {
     }
 }
 
-// Returns the pool buffer of datei, if it has one.
-void puffer_zurueckgeben(std::FILE *datei) {
+// The pool place whose buffer datei uses, or NULL.
+puffer_platz *puffer_von(std::FILE *datei) {
     for (puffer_platz &platz : puffer)
-        if (platz.datei == datei) platz.datei = nullptr;
+        if (platz.datei == datei) return &platz;
+    return nullptr;
 }
 
 // True when the open stream datei refers to a directory.
@@ -68,7 +69,9 @@ std::FILE *datei_schreiben_oeffnen(const char *pfad) {
 bool datei_schliessen(std::FILE *datei) {
     if (datei == nullptr) return true;
     bool gut = std::ferror(datei) == 0;
+    // The buffer stays the stream's until fclose has written it out.
+    puffer_platz *platz = puffer_von(datei);
     if (std::fclose(datei) != 0) gut = false;
-    puffer_zurueckgeben(datei);
+    if (platz != nullptr) platz->datei = nullptr;
     return gut;
 }
