@@ -131,4 +131,66 @@ TEST_F(FehlerGross, DateibefehlStreamtJedesTeil) {
     EXPECT_EQ(i, teile);
 }
 
+TEST_F(FehlerGross, FormularbefehlStreamtJedesTeilUndSummiert) {
+    // Sixty body lines per page; the running weight sum in each footer is
+    // 3.0 (1.5 times quantity 2) per part so far.
+    const long pro_seite = 60;
+    formular_lauf lauf{o / "teile.ueb",
+                       schreiben(o / "formular.var", "Projekt=Halle 3\n"),
+                       schreiben(o / "formular.vorlage",
+                                 "STUECKLISTE ANZAHL/SEITE\n60\nSTUECKLISTE VARIABLEN\n"
+                                 "$1=SEITE,Seite,1,%.0f\n$2=SUMME,Gewicht,Anzahl,1,%.1f\n"
+                                 "STUECKLISTE KOPF\nSeite $1\nSTUECKLISTE ZEILE\n"
+                                 "#1         |#2 |#3      |#4        \n"
+                                 "STUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n#3=#P,1\n"
+                                 "#4=Benennung,-1\nSTUECKLISTE ENDE\nSumme $2\n"),
+                       o / "formular.txt",
+                       o / "teile.attr",
+                       ';',
+                       static_cast<int>(teile),
+                       0};
+    ergebnis e;
+    long zuwachs = speicherzuwachs(lauf, e);
+    ASSERT_EQ(e.nummer, 0) << e.meldung;
+    EXPECT_LT(zuwachs, HOECHSTER_ZUWACHS_KIB) << "peak memory grew by " << zuwachs << " KiB";
+    std::printf("form command: %ld parts, peak memory grew by %ld KiB\n", teile, zuwachs);
+
+    std::FILE *ausgabe = std::fopen(lauf.ausgabe.c_str(), "rb");
+    ASSERT_NE(ausgabe, nullptr);
+    char zeile[256], erwartet[256];
+    long i = 0, seite = 0;
+    bool gut = true;
+    auto naechste = [&](const char *soll) {
+        if (!gut) return;
+        if (std::fgets(zeile, sizeof zeile, ausgabe) == nullptr || std::strcmp(zeile, soll) != 0) {
+            ADD_FAILURE() << "page " << seite << ", part " << i << ": '" << zeile
+                          << "' instead of '" << soll << "'";
+            gut = false;
+        }
+    };
+    while (gut && i < teile) {
+        if (seite > 0) naechste("\f\n");
+        ++seite;
+        // A one-digit page number leaves one space of the reference's two
+        // columns; a longer one covers the end of the line.
+        std::snprintf(erwartet, sizeof erwartet, seite < 10 ? "Seite %ld \n" : "Seite %ld\n",
+                      seite);
+        naechste(erwartet);
+        long auf_seite = 0;
+        for (; auf_seite < pro_seite && i < teile; ++auf_seite, ++i) {
+            std::string benennung = "Welle " + std::to_string(i);
+            std::snprintf(erwartet, sizeof erwartet, "Teil%07ld|  2|%8ld|%-10.10s\n", i, i + 1,
+                          benennung.c_str());
+            naechste(erwartet);
+        }
+        for (; auf_seite < pro_seite; ++auf_seite)
+            naechste("\n");
+        std::snprintf(erwartet, sizeof erwartet, "Summe %.1f\n", 3.0 * static_cast<double>(i));
+        naechste(erwartet);
+    }
+    EXPECT_EQ(std::fgets(zeile, sizeof zeile, ausgabe), nullptr) << "more output behind the form";
+    std::fclose(ausgabe);
+    EXPECT_EQ(i, teile);
+}
+
 } // namespace
