@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,21 @@ TEST(FehlerDatei, LesefehlerGehenFolgefehlernVor) {
                     "syntax error, instead of -2 and -4 (close order in stueckliste.cpp)";
     pfad_pruefen({1, pfad_art::lesefehler, -2, false});
     pfad_pruefen({3, pfad_art::lesefehler, -4, false});
+}
+
+TEST(FehlerDatei, LangerPfadWirdInDerMeldungGekuerzt) {
+    // A path of 2000 characters cannot be opened; its message is cut to the
+    // 1023 characters that the message buffer holds.
+    ordner o;
+    datei_lauf lauf = fixture_lauf(o);
+    lauf.uebergabe = o.pfad + "/" + std::string(2000, 'p');
+    char meldung[1024];
+    std::memset(meldung, 'x', sizeof meldung);
+    int nummer = stueckliste_erzeugen(lauf.uebergabe.c_str(), lauf.vorlage.c_str(),
+                                      lauf.ausgabe.c_str(), lauf.attribute.c_str(), ';', meldung);
+    EXPECT_EQ(nummer, -1);
+    ASSERT_NE(std::memchr(meldung, '\0', sizeof meldung), nullptr);
+    EXPECT_EQ(std::string(meldung), gefuellt(LESEN_MELDUNG, lauf.uebergabe).substr(0, 1023));
 }
 
 // n copies of c.
