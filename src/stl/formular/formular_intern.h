@@ -122,6 +122,10 @@ int seite_schreiben(std::FILE *uebergabe, std::FILE *ausgabe, char trenner);
 // run state's teil).
 bool weiterer_teil(std::FILE *uebergabe);
 
+// The number at the start of the first laenge characters of text, read as
+// strtod reads it (0 when there is none).
+double zahl_lesen(const char *text, std::size_t laenge);
+
 // One run on open files. 0, -1 memory, -2 a section marker missing,
 // -(100 + n) syntax error in template line n.
 int formular_schreiben(std::FILE *variablen, std::FILE *attribute, std::FILE *ausgabe,

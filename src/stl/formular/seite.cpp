@@ -69,16 +69,16 @@ bool ist_ziffer(char zeichen) {
 // or x * faktor without the quantity weighting. Values that do not begin
 // with a digit are not added.
 void summieren(const seiten_plan *plan, const attribut_zerlegung *z, double menge) {
-    char attribut[TEXT_GROESSE];
     int letztes_feld = -1;
     bool gueltig = false;
     double x = 0.0;
     for (int i = 0; i < plan->summen_anzahl; ++i) {
         if (plan->summen_feld[i] != letztes_feld) {
             letztes_feld = plan->summen_feld[i];
-            feld_kopieren(z, letztes_feld, attribut);
-            gueltig = ist_ziffer(attribut[0]);
-            if (gueltig) x = std::strtod(attribut, nullptr);
+            int laenge = 0;
+            const char *text = feld(z, letztes_feld, &laenge);
+            gueltig = laenge > 0 && ist_ziffer(text[0]);
+            if (gueltig) x = zahl_lesen(text, static_cast<std::size_t>(laenge));
         }
         if (!gueltig) continue;
         formular_variable *variable = plan->summen[i];
@@ -111,10 +111,11 @@ bool feld_fuellen(const seiten_plan *plan, int i, const attribut_zerlegung *z, c
     int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
     int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
     if (erste > letzte) return gefuellt;
-    char big[TEXT_GROESSE];
-    int breite = letzte - erste + 1;
-    feld_formatieren(big, text, breite, ausrichtung);
-    std::memcpy(zeile + erste, big, static_cast<std::size_t>(breite));
+    // The formatter ends its field with a zero; the column behind the field
+    // (inside zeile, which has room for the line feed) gets its text back.
+    char hinter_dem_feld = zeile[letzte + 1];
+    feld_formatieren(zeile + erste, text, letzte - erste + 1, ausrichtung);
+    zeile[letzte + 1] = hinter_dem_feld;
     return gefuellt;
 }
 
@@ -278,7 +279,7 @@ int seite_schreiben(std::FILE *uebergabe, std::FILE *ausgabe, char trenner) {
         if (!naechster_teil(uebergabe)) break;
         ++teile;
         teil_daten *teil = &zustand.teil;
-        double menge = std::strtod(teil->anzahl, nullptr);
+        double menge = zahl_lesen(teil->anzahl, strnlen(teil->anzahl, TEXT_GROESSE - 1));
         zerlegen(&zerlegung, teil->attribute, trenner, plan->groesstes_feld);
         summieren(plan, &zerlegung, menge);
         zeilen += teil_schreiben(plan, &zerlegung, ausgabe, trenner);

@@ -1,0 +1,144 @@
+// formular_kopf_test.cpp - header and footer lines: the values of the
+// variables formatted by their kind and conversion, and the references
+// "$" and digits replaced over their columns.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formular_hilfen.h"
+
+namespace {
+
+using formular_test::lesedatei;
+using formular_test::MitZustand;
+using formular_test::schreibdatei;
+
+class FormularWert : public MitZustand {
+  protected:
+    // Defines variable 1 from the definition line and gives it wert (MACRO)
+    // or zahl (page number or sums); returns its formatted value.
+    std::string formatiert(const std::string &definition, const char *wert, double zahl) {
+        zustand_freigeben();
+        EXPECT_TRUE(zustand_anlegen(0));
+        if (variable_definieren(formular_zustand.variablen, definition.c_str()) != 0)
+            return "<rejected>";
+        formular_variable *v = variablen().at(0);
+        std::snprintf(v->wert, sizeof v->wert, "%s", wert);
+        v->summe = v->teilsumme = zahl;
+        formular_zustand.seitennummer = zahl;
+        char text[TEXT_GROESSE];
+        int n = variable_formatieren(v, text);
+        EXPECT_EQ(n, static_cast<int>(std::strlen(text)));
+        return text;
+    }
+};
+
+TEST_F(FormularWert, KindOfValueFollowsTheConversionLetter) {
+    struct fall {
+        const char *definition;
+        const char *wert;
+        double zahl;
+        const char *soll;
+    };
+    const fall faelle[] = {
+        {"$1=MACRO,P,1,%s", "Halle 3", 0, "Halle 3"},
+        {"$1=MACRO,P,1,%-9s]", "Halle 3", 0, "Halle 3  ]"},
+        {"$1=MACRO,P,1,%d", "42 Stueck", 0, "42"},
+        {"$1=MACRO,P,1,%+05d", " -7", 0, "-0007"},
+        {"$1=MACRO,P,1,%d", "Stueck 42", 0, "0"},
+        {"$1=MACRO,P,1,%x", "-1", 0, "ffffffff"},
+        {"$1=MACRO,P,1,%u", "-1", 0, "4294967295"},
+        {"$1=MACRO,P,1,%ld", "99999999999", 0, "2147483647"},
+        {"$1=MACRO,P,1,%5.1f", "2.26 kg", 0, "  2.3"},
+        {"$1=MACRO,P,1,%5.2lf", "3.14159", 0, " 3.14"},
+        {"$1=MACRO,P,1,%e", "kein Wert", 0, "0.000000e+00"},
+        {"$1=MACRO,P,1,%%%d", "7", 0, "%7"},
+        // A letter in the literal text does not change the kind.
+        {"$1=MACRO,P,1,%s:d", "Halle", 0, "Halle:d"},
+        {"$1=MACRO,P,1,%d_s", "42", 0, "42_s"},
+        {"$1=MACRO,P,1,%.2f_s", "1.5", 0, "1.50_s"},
+        {"$1=SEITE,S,1,%.0f", "", 3.0, "3"},
+        {"$1=SEITE,S,1,%3d", "", 3.0, "  3"},
+        {"$1=SEITE,S,1,%s", "", 3.0, "3"},
+        {"$1=SUMME,G,1,%d", "", -2.7, "-2"},
+        {"$1=SUMME,G,1,%hx", "", -2.7, "fffffffffffffffe"},
+        {"$1=SUMME,G,1,%s", "", -2.75, "-2.75"},
+        {"$1=SUMME,G,1,%8.3s", "", 1234.5, "     123"},
+        {"$1=SUMME,G,1,%s", "", 1e-5, "1e-05"},
+        {"$1=SUMME,G,1,%d", "", 1e30, "9223372036854775807"},
+        {"$1=SUMME,G,1,%i", "", -1e30, "-9223372036854775808"},
+        {"$1=TEILSUMME,G,1,%10.3f", "", 36.368, "    36.368"},
+        {"$1=TEILSUMME,G,1,%G", "", 0.0001, "0.0001"},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.definition);
+        EXPECT_EQ(formatiert(f.definition, f.wert, f.zahl), f.soll);
+    }
+}
+
+TEST_F(FormularWert, ValueCutTo1023Characters) {
+    EXPECT_EQ(formatiert("$1=MACRO,P,1,%1023s", "x", 0), std::string(1022, ' ') + "x");
+    EXPECT_EQ(formatiert("$1=MACRO,P,1,%1023s%%", "x", 0), std::string(1022, ' ') + "x");
+    EXPECT_EQ(formatiert("$1=SUMME,G,1,%1023.1023f", "", 1.0).size(), 1023u);
+}
+
+class FormularKopfFuss : public MitZustand {
+  protected:
+    void SetUp() override {
+        MitZustand::SetUp();
+        ASSERT_EQ(variablen_setzen("Projekt=Halle 3\nText=abc\nKurz=ab\nEins=a\nPreis=12.5\n"
+                                   "Nummer=-1\nfrei=bleibt\n"),
+                  0);
+        const char *definitionen[] = {
+            "$1=MACRO,Projekt,1,%-8s", "$2=SEITE,Seite,1,%.0f",  "$12=MACRO,Kurz,1,%s",
+            "$13=MACRO,Eins,1,%s",     "$5=MACRO,Preis,1,%6.2f", "$4=MACRO,Nummer,1,%x",
+            "$3=MACRO,Text,1,%s",
+        };
+        for (const char *d : definitionen)
+            ASSERT_EQ(variable_definieren(formular_zustand.variablen, d), 0) << d;
+        formular_zustand.seitennummer = 1.0;
+    }
+    // The header or footer writer's output for the lines.
+    std::string geschrieben(const std::string &zeilen) {
+        dml_list *liste = dml_create_list();
+        auto quelle = lesedatei(zeilen);
+        EXPECT_EQ(abschnitt_lesen(liste, quelle.get(), "ENDE DER ZEILEN"), 0);
+        auto aus = schreibdatei();
+        EXPECT_EQ(kopf_fuss_schreiben(aus.get(), liste), 0);
+        dml_destroy_list(liste, eintrag_freigeben);
+        return formular_test::inhalt(aus.get());
+    }
+};
+
+TEST_F(FormularKopfFuss, ReferencesTakeTheirColumns) {
+    struct fall {
+        const char *zeile;
+        const char *soll;
+    };
+    const fall faelle[] = {
+        {"Seite $2   |", "Seite 1    |"},   // value 1 and one space
+        {"[$12]", "[ab ]"},                 // two digits, two characters
+        {"[$13]", "[a  ]"},                 // two digits, one character
+        {"$5abcdefg", " 12.50efg"},         // six characters cover four behind
+        {"[$3]", "[abc"},                   // three characters cover "]"
+        {"x $1", "x Halle 3 "},             // the value runs past the line's end
+        {"$4|", "ffffffff"},                //
+        {"$ x $a $", "$ x $a $"},           // no digit behind "$"
+        {"Nr. $99 |", "Nr. $99 |"},         // no variable 99
+        {"$0 |", "0  |"},                   // an entry not taken over: its digits
+        {"$99999999999|", "$99999999999|"}, // beyond every number
+        {"$$2 $2$2", "$1  1 1 "},           //
+        {"", ""},                           //
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        EXPECT_EQ(geschrieben(std::string(f.zeile) + "\n"), std::string(f.soll) + "\n");
+    }
+}
+
+TEST_F(FormularKopfFuss, WritesEveryLineInOrderAndNothingForNoLines) {
+    EXPECT_EQ(geschrieben("Kopf $2  \n\n  Ende  \n"), "Kopf 1   \n\n  Ende  \n");
+    EXPECT_EQ(geschrieben(""), "");
+}
+
+} // namespace

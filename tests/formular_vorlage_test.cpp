@@ -1,0 +1,299 @@
+// formular_vorlage_test.cpp - reading a form's inputs: the variables file,
+// the lines per page, the variable definitions with their format check,
+// the header and footer sections and the syntax error line numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formular_hilfen.h"
+#include "speicher.h"
+
+namespace {
+
+using formular_test::MitZustand;
+using formular_test::vorlage;
+
+class FormularVariablenDatei : public MitZustand {};
+class FormularVorlage : public MitZustand {};
+
+TEST_F(FormularVariablenDatei, OneRecordPerLineSplitAtTheFirstEqualsSign) {
+    const std::string lang_name(150, 'n');
+    const std::string lang_wert(300, 'w');
+    ASSERT_EQ(variablen_setzen("Projekt = Halle 3 = Nord\n"
+                               "Datum=\n"
+                               "=5\n"
+                               "\n"
+                               "ohne Gleichheitszeichen\n"
+                               "  Zeichnung\t =  4711  \r\n" +
+                               lang_name + "=" + lang_wert + "\n" + "Rest=nicht gelesen"),
+              0);
+    struct erwartet {
+        const char *name;
+        std::string wert;
+    };
+    const erwartet soll[] = {
+        {"Projekt", "Halle 3 = Nord"}, {"Datum", ""}, {"", "5"}, {"", ""}, {"", ""},
+        {"Zeichnung\t", "4711"},       {"", ""},
+    };
+    auto alle = variablen();
+    ASSERT_EQ(alle.size(), 7u);
+    for (std::size_t i = 0; i < alle.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(alle[i]->typ, VARIABLE_MACRO);
+        EXPECT_EQ(alle[i]->nr, 0);
+        EXPECT_STREQ(alle[i]->format, "");
+        if (i == 6) {
+            EXPECT_EQ(std::string(alle[i]->name), lang_name.substr(0, 99));
+            EXPECT_EQ(std::string(alle[i]->wert), lang_wert.substr(0, 255));
+        } else {
+            EXPECT_STREQ(alle[i]->name, soll[i].name);
+            EXPECT_EQ(std::string(alle[i]->wert), soll[i].wert);
+        }
+    }
+}
+
+TEST_F(FormularVariablenDatei, MemoryFailureStopsWithMinusOne) {
+    speicher_fehler_setzen(3, false); // the record of the second line
+    int ergebnis = variablen_setzen("a=1\nb=2\nc=3\n");
+    speicher_fehler_setzen(0, false);
+    EXPECT_EQ(ergebnis, -1);
+    ASSERT_EQ(variablen().size(), 1u);
+    EXPECT_STREQ(variablen()[0]->wert, "1");
+}
+
+// A template whose lines-per-page line is wert, with one template line.
+std::string mit_seitenzeilen(const std::string &wert) {
+    return vorlage(wert, "", "", "#1\n", "", "");
+}
+
+TEST_F(FormularVorlage, LinesPerPage) {
+    struct fall {
+        const char *zeile;
+        int ergebnis;
+        int zeilen_pro_seite;
+    };
+    const fall faelle[] = {
+        {"12 Zeilen", 0, 12}, {"  7  ", 0, 7}, {"+3", 0, 3},
+        {"1", 0, 1},          {"0", -102, 0},  {"Zwoelf", -102, 0},
+        {"-3", -102, 0},      {"", -102, 0},   {"99999999999", 0, 2147483647},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        zustand_freigeben();
+        ASSERT_TRUE(zustand_anlegen(0));
+        EXPECT_EQ(vorlage_lesen(mit_seitenzeilen(f.zeile)), f.ergebnis);
+        if (f.ergebnis == 0) {
+            EXPECT_EQ(formular_zustand.zeilen_pro_seite, f.zeilen_pro_seite);
+        }
+    }
+}
+
+TEST_F(FormularVorlage, LinesPerPageMarkerMissingOrLast) {
+    // Missing altogether: the line after the last one; the marker as the
+    // last line: the line behind it.
+    EXPECT_EQ(vorlage_lesen("eins\nzwei\ndrei\n"), -104);
+    zustand_freigeben();
+    ASSERT_TRUE(zustand_anlegen(0));
+    EXPECT_EQ(vorlage_lesen("eins\nSTUECKLISTE ANZAHL/SEITE\n"), -103);
+}
+
+TEST_F(FormularVorlage, MarkersAnywhereInALineAndLinesBeforeThemIgnored) {
+    const std::string text = "$1=kein Fehler hier\n"
+                             "-- STUECKLISTE ANZAHL/SEITE --\n"
+                             "4\n"
+                             "wird ignoriert\n"
+                             "Abschnitt STUECKLISTE VARIABLEN folgt\n"
+                             "$1=SEITE,Seite,1,%.0f\n"
+                             "xx STUECKLISTE KOPF xx\n"
+                             "  Kopf mit Leerzeichen  \n"
+                             "\n"
+                             "STUECKLISTE ZEILE\n"
+                             "#1\n"
+                             "STUECKLISTE PLATZHALTER\n"
+                             "#1=#T,1\n"
+                             "STUECKLISTE ENDE\n"
+                             "Fuss $1 \n"
+                             "\n";
+    ASSERT_EQ(vorlage_lesen(text), 0);
+    EXPECT_EQ(formular_zustand.zeilen_pro_seite, 4);
+    EXPECT_EQ(zeilen(formular_zustand.kopfzeilen),
+              (std::vector<std::string>{"  Kopf mit Leerzeichen  ", ""}));
+    EXPECT_EQ(zeilen(formular_zustand.vorlagezeilen), (std::vector<std::string>{"#1"}));
+    EXPECT_EQ(zeilen(formular_zustand.fusszeilen), (std::vector<std::string>{"Fuss $1 ", ""}));
+    ASSERT_EQ(variablen().size(), 1u);
+    EXPECT_EQ(variablen()[0]->typ, VARIABLE_SEITE);
+}
+
+TEST_F(FormularVorlage, NoFooterAndNoHeader) {
+    ASSERT_EQ(vorlage_lesen(vorlage("3", "", "", "#1\n", "", "")), 0);
+    EXPECT_EQ(formular_zustand.kopfzeilen->length, 0);
+    EXPECT_EQ(formular_zustand.fusszeilen->length, 0);
+}
+
+TEST_F(FormularVorlage, VariableDefinitions) {
+    struct fall {
+        const char *zeile;
+        std::int32_t typ, nr;
+        const char *name;
+        std::int32_t mit_anzahl;
+        double faktor;
+        const char *format, *druckformat;
+    };
+    const fall faelle[] = {
+        {"$1=MACRO,Projekt,1,%s", VARIABLE_MACRO, 1, "Projekt", 0, 1.0, "%s", "%s"},
+        {"$2=SEITE,Seite,1,%3.0f", VARIABLE_SEITE, 2, "Seite", 0, 1.0, "%3.0f", "%3.0f"},
+        {"$3=SUMME,Gewicht,Anzahl,0.001,%10.3f", VARIABLE_SUMME, 3, "Gewicht", 1, 0.001, "%10.3f",
+         "%10.3f"},
+        {"$4=TEILSUMME,Gewicht,Anzahl,2.5,%10.2f kg", VARIABLE_TEILSUMME, 4, "Gewicht", 1, 2.5,
+         "%10.2f", "%10.2f"},
+        {"$5=SUMME, Gewicht,1e3,%g", VARIABLE_SUMME, 5, " Gewicht", 0, 1000.0, "%g", "%g"},
+        {"$6=SEITE,,1,%d", VARIABLE_SEITE, 6, "", 0, 1.0, "%d", "%lld"},
+        {"$7=MACRO,X,1,%5.2lf", VARIABLE_MACRO, 7, "X", 0, 1.0, "%5.2lf", "%5.2f"},
+        {"$8=SUMME,G,-2,%hhx", VARIABLE_SUMME, 8, "G", 0, -2.0, "%hhx", "%llx"},
+        {"$9=MACRO,X,1,%%%d", VARIABLE_MACRO, 9, "X", 0, 1.0, "%%%d", "%%%d"},
+        {"$10=TEILSUMME,G,1, %08.3f", VARIABLE_TEILSUMME, 10, "G", 0, 1.0, "%08.3f", "%08.3f"},
+        {"$11=SEITE,S,Anzahl,1,%-+#0u%%", VARIABLE_SEITE, 11, "S", 1, 1.0, "%-+#0u%%",
+         "%-+#0llu%%"},
+        {"$12=MACRO,X,1,%.f", VARIABLE_MACRO, 12, "X", 0, 1.0, "%.f", "%.f"},
+        {"$13=MACRO,X,0,%1023.1023s", VARIABLE_MACRO, 13, "X", 0, 0.0, "%1023.1023s",
+         "%1023.1023s"},
+        {"$-4=SEITE,S,1,%lu", VARIABLE_SEITE, -4, "S", 0, 1.0, "%lu", "%llu"},
+        {"$14=SUMMEN=TEILSUMME,G,1,%E", VARIABLE_TEILSUMME, 14, "G", 0, 1.0, "%E", "%E"},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        zustand_freigeben();
+        ASSERT_TRUE(zustand_anlegen(0));
+        int ergebnis = variable_definieren(formular_zustand.variablen, f.zeile);
+        ASSERT_EQ(ergebnis, 0);
+        ASSERT_EQ(variablen().size(), 1u);
+        const formular_variable *v = variablen()[0];
+        EXPECT_EQ(v->typ, f.typ);
+        EXPECT_EQ(v->nr, f.nr);
+        EXPECT_STREQ(v->name, f.name);
+        EXPECT_EQ(v->mit_anzahl, f.mit_anzahl);
+        EXPECT_DOUBLE_EQ(v->faktor, f.faktor);
+        EXPECT_STREQ(v->format, f.format);
+        EXPECT_STREQ(v->druckformat, f.druckformat);
+        EXPECT_EQ(v->summe, 0.0);
+        EXPECT_EQ(v->teilsumme, 0.0);
+        EXPECT_STREQ(v->wert, "");
+    }
+}
+
+TEST_F(FormularVorlage, DefinitionSyntaxErrors) {
+    const std::string lang_name(100, 'n');
+    const std::string lang_format = "%" + std::string(47, '0') + "1d"; // 50 characters
+    const std::string faelle[] = {
+        "",                          // blank line
+        "Kommentar",                 //
+        "1=MACRO,X,1,%s",            // no "$"
+        "$x=MACRO,X,1,%s",           // no number
+        "$99999999999=MACRO,X,1,%s", // beyond the int range
+        "$1=FOO,X,1,%s",             // no kind
+        "$1=MACRO,X",                // no second comma
+        "$1=MACRO,X,1",              // no comma between factor and format
+        "$1=MACRO,X,Anzahl,1",       //
+        "$1=MACRO,X,abc,%s",         // factor unreadable
+        "$1=MACRO,X,1x,%s",          //
+        "$1=MACRO,X,1,",             // no format
+        "$1=MACRO,X,1,s",            // no "%"
+        "$1=MACRO,X,1,Wert%s",       //
+        "$1=MACRO,X,1,%",            //
+        "$1=MACRO,X,1,%%",           // no conversion
+        "$1=MACRO,X,1,%q",           //
+        "$1=MACRO,X,1,%n",           //
+        "$1=MACRO,X,1,%hn",          //
+        "$1=MACRO,X,1,%*d",          //
+        "$1=MACRO,X,1,%.*f",         //
+        "$1=MACRO,X,1,%d%d",         // two conversions
+        "$1=MACRO,X,1,%-10s%s",      //
+        "$1=MACRO,X,1,%c",           //
+        "$1=MACRO,X,1,%p",           //
+        "$1=MACRO,X,1,%1$d",         //
+        "$1=MACRO,X,1,%1024d",       // width beyond 1023
+        "$1=MACRO,X,1,%.1024f",      //
+        "$1=MACRO,X,1,%llld",        //
+        "$1=MACRO,X,1,%-+ #0u",      // the format ends at the blank
+        "$1=MACRO," + lang_name + ",1,%s",
+        "$1=MACRO,X,1," + lang_format,
+    };
+    for (const std::string &zeile : faelle) {
+        SCOPED_TRACE(zeile);
+        vorlage_zeilenzaehler = 7;
+        EXPECT_EQ(variable_definieren(formular_zustand.variablen, zeile.c_str()), -107);
+    }
+    EXPECT_EQ(variablen().size(), 0u);
+    // Just within the limits.
+    const std::string name99(99, 'n');
+    const std::string format49 = "%" + std::string(46, '0') + "1d";
+    EXPECT_EQ(variable_definieren(formular_zustand.variablen,
+                                  ("$1=MACRO," + name99 + ",1," + format49).c_str()),
+              0);
+}
+
+TEST_F(FormularVorlage, MacroDefinitionsTakeOverVariablesFileEntries) {
+    ASSERT_EQ(variablen_setzen("Projekt=Halle 3\nProjekt=zweiter\nGewicht=7\n"), 0);
+    ASSERT_EQ(vorlage_lesen(vorlage("3",
+                                    "$1=MACRO,Projekt,1,%s\n"
+                                    "$2=SUMME,Gewicht,1,%f\n"
+                                    "$3=MACRO,Fehlt,1,%s\n"
+                                    "$4=MACRO,Projekt,2,%-8s\n",
+                                    "", "#1\n", "", "")),
+              0);
+    auto alle = variablen();
+    ASSERT_EQ(alle.size(), 5u);
+    // The first Projekt entry answers to the later number with its value.
+    EXPECT_EQ(alle[0]->nr, 4);
+    EXPECT_STREQ(alle[0]->wert, "Halle 3");
+    EXPECT_STREQ(alle[0]->format, "%-8s");
+    EXPECT_DOUBLE_EQ(alle[0]->faktor, 2.0);
+    EXPECT_EQ(alle[1]->nr, 0);
+    EXPECT_STREQ(alle[1]->format, "");
+    // A sum never takes over an entry; a MACRO for an unknown name is new.
+    EXPECT_EQ(alle[2]->nr, 0);
+    EXPECT_EQ(alle[3]->typ, VARIABLE_SUMME);
+    EXPECT_STREQ(alle[3]->name, "Gewicht");
+    EXPECT_EQ(alle[4]->typ, VARIABLE_MACRO);
+    EXPECT_STREQ(alle[4]->name, "Fehlt");
+    EXPECT_STREQ(alle[4]->wert, "");
+}
+
+TEST_F(FormularVorlage, ResultsAndLineNumbers) {
+    struct fall {
+        const char *name;
+        std::string text;
+        int ergebnis;
+    };
+    const fall faelle[] = {
+        // Line 5 is the blank line inside the definitions.
+        {"blank definition line", vorlage("3", "$1=SEITE,S,1,%f\n\n", "", "#1\n", "", ""), -105},
+        // Line 12: a definition of a placeholder that the template lacks.
+        {"placeholder definition",
+         vorlage("3", "$1=SEITE,S,1,%f\n", "K\n", "#1\n", "#2=#T,1\n", ""), -110},
+        {"placeholder marker missing",
+         "STUECKLISTE ANZAHL/SEITE\n3\nSTUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\n"
+         "STUECKLISTE ZEILE\n#1\n",
+         -1},
+        // Without "STUECKLISTE KOPF" the header lines are read as definitions.
+        {"header marker missing",
+         "STUECKLISTE ANZAHL/SEITE\n3\nSTUECKLISTE VARIABLEN\nKopfzeile\nSTUECKLISTE ZEILE\n",
+         -104},
+        // Fewer lines per page than template lines: the lines-per-page line.
+        {"page too small", vorlage("2", "", "", "#1\n#2\n\n", "", ""), -102},
+        {"page just large enough", vorlage("3", "", "", "#1\n#2\n\n", "", ""), 0},
+        {"empty line template", vorlage("1", "", "", "", "", "F\n"), 0},
+        // An error found earlier in the file is reported first.
+        {"earlier error first", vorlage("1", "$1=SEITE,S,1,%q\n", "", "#1\n#2\n", "", ""), -104},
+        {"placeholder error before page size", vorlage("1", "", "", "#1\n#2\n", "#1=Fehlt,1\n", ""),
+         -109},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        zustand_freigeben();
+        ASSERT_TRUE(zustand_anlegen(0));
+        EXPECT_EQ(vorlage_lesen(f.text), f.ergebnis);
+    }
+}
+
+} // namespace
