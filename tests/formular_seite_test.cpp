@@ -1,0 +1,234 @@
+// formular_seite_test.cpp - the body of a form page: how many parts fit,
+// the filled lines, lines left out when empty, the last definition
+// deciding, and the sums of the attribute values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "formular_hilfen.h"
+
+namespace {
+
+using formular_test::inhalt;
+using formular_test::lesedatei;
+using formular_test::MitZustand;
+using formular_test::schreibdatei;
+using formular_test::vorlage;
+
+// What one call of the body writer did.
+struct seite {
+    int teile;
+    int zeilen;
+    std::string text;
+};
+
+class FormularSeite : public MitZustand {
+  protected:
+    // Reads the template (definitions, line template, placeholder
+    // definitions) with the attribute names and opens the transfer text.
+    void vorbereiten(const std::vector<std::string> &attribute, int seitenzeilen,
+                     const std::string &definitionen, const std::string &zeile,
+                     const std::string &platzhalter, const std::string &transfer,
+                     int unterdruecken = 0) {
+        formular_zustand.leere_zeilen_unterdruecken = unterdruecken;
+        attribute_setzen(attribute);
+        ASSERT_EQ(vorlage_lesen(vorlage(std::to_string(seitenzeilen), definitionen, "", zeile,
+                                        platzhalter, "")),
+                  0);
+        ASSERT_TRUE(plan_erstellen(&formular_zustand.plan));
+        uebergabe = lesedatei(transfer);
+    }
+    // Writes one page body.
+    seite schreiben() {
+        auto aus = schreibdatei();
+        int teile = seite_schreiben(uebergabe.get(), aus.get(), ';');
+        return {teile, formular_zustand.zeilen_auf_seite, inhalt(aus.get())};
+    }
+    // The sum of the variable with number nr.
+    static double summe(int nr) {
+        for (formular_variable *v : variablen())
+            if (v->nr == nr) return v->typ == VARIABLE_SUMME ? v->summe : v->teilsumme;
+        return -1.0;
+    }
+    datei_test::datei_ptr uebergabe;
+};
+
+TEST_F(FormularSeite, FillsTheFieldsAndTheLastDefinitionDecides) {
+    vorbereiten({"Material", "Benennung", "Gewicht"}, 10, "", "#1  |#2    |#3          |\n",
+                "#1=#P,1\n#2=#A,1\n#3=#T,-1\n#3=Benennung,-1\n",
+                "Welle\n2\n-1\n;St37;Antriebswelle;1.5\n"
+                "Deckel\n4\n3\n;GG25;;0.8\n");
+    seite s = schreiben();
+    EXPECT_EQ(s.teile, 2);
+    EXPECT_EQ(s.zeilen, 2);
+    EXPECT_EQ(s.text, "    |     2|Antriebswell|\n"
+                      "   3|     4|            |\n");
+}
+
+TEST_F(FormularSeite, DefinitionOrderAndPositionNumbers) {
+    // #1: #T then #A shows the quantity, also an empty one. #2 shows the
+    // position number after a #P definition emptied a "-1" for #3 as well.
+    vorbereiten({"A"}, 10, "", "#1     |#2    |#3    |\n",
+                "#1=#T,-1\n#1=#A,-1\n#2=#P,-1\n#2=#T,-1\n#3=#P,-1\n",
+                "Welle\n\n-1\n;x\n"
+                "Deckel\n3\n-10\n;x\n");
+    EXPECT_EQ(schreiben().text, "       |Welle |      |\n"
+                                "3      |Deckel|-10   |\n");
+}
+
+TEST_F(FormularSeite, PartsPerPage) {
+    const std::string transfer = "a\n1\n1\n;\nb\n1\n2\n;\nc\n1\n3\n;\nd\n1\n4\n;\ne\n1\n5\n;\n";
+    for (int seitenzeilen : {10, 9}) {
+        SCOPED_TRACE(seitenzeilen);
+        zustand_freigeben();
+        ASSERT_TRUE(zustand_anlegen(0));
+        vorbereiten({"A"}, seitenzeilen, "", "#1\n-\n=\n", "#1=#P,1\n", transfer);
+        seite erste = schreiben();
+        EXPECT_EQ(erste.teile, 3);
+        EXPECT_EQ(erste.zeilen, 9);
+        EXPECT_EQ(erste.text, " 1\n-\n=\n 2\n-\n=\n 3\n-\n=\n");
+        // The transfer file ends in the middle of the next page.
+        seite zweite = schreiben();
+        EXPECT_EQ(zweite.teile, 2);
+        EXPECT_EQ(zweite.zeilen, 6);
+        EXPECT_EQ(schreiben().teile, 0);
+    }
+}
+
+TEST_F(FormularSeite, EmptyLinesLeftOutWithTheSuppressFlag) {
+    // Line 2 shows only Norm; line 3 has no placeholder; line 4 has a
+    // placeholder without definitions. The room for the next part is
+    // reckoned with the lines written so far plus all four lines, so three
+    // parts share nine lines.
+    vorbereiten({"Norm"}, 9, "", "#1\n  #2 |\nfest\n#3\n", "#1=#T,-1\n#2=Norm,1\n",
+                "a\n1\n1\n;DIN 1\nb\n1\n2\n;\nc\n1\n3\n;\nd\n1\n4\n;\n", 1);
+    seite s = schreiben();
+    EXPECT_EQ(s.teile, 3);
+    EXPECT_EQ(s.zeilen, 7);
+    EXPECT_EQ(s.text, "a \nDIN 1|\nfest\nb \nfest\nc \nfest\n");
+}
+
+TEST_F(FormularSeite, WithoutTheSuppressFlagEveryLineIsWritten) {
+    vorbereiten({"Norm"}, 8, "", "#1\n  #2 |\n", "#1=#T,-1\n#2=Norm,1\n", "a\n1\n1\n;\n");
+    EXPECT_EQ(schreiben().text, "a \n     |\n");
+}
+
+TEST_F(FormularSeite, SumsOfAttributeValues) {
+    vorbereiten({"Material", "Gewicht", "Gewicht"}, 100,
+                "$1=SUMME,Gewicht,Anzahl,2,%f\n"
+                "$2=TEILSUMME,Gewicht,1,%f\n"
+                "$3=SUMME, Gewicht,1,%f\n"
+                "$4=SUMME,Material,0.5,%f\n",
+                "#1\n", "#1=#T,1\n",
+                // Gewicht twice per part: both fields are added.
+                "a\n3\n1\n;St;12.5;12.5\n" // 2 * 12.5 * 2 * 3, 2 * 12.5
+                "b\n2,5\n1\n;7kg;-3;.5\n"  // nothing: "-3" and ".5"
+                "c\nviele\n1\n;1e1;1e1;\n" // q = 0; 1e1 = 10 once
+                "d\n 2\n1\n;0x10; 4;1\n"   // " 4" not added; 1 * 2 * 2
+                "e\n1\n1\n;x\n");          // no values
+    schreiben();
+    EXPECT_DOUBLE_EQ(summe(1), 2 * (12.5 * 2 * 3) + 0 + 1 * 2 * 2);
+    EXPECT_DOUBLE_EQ(summe(2), 2 * 12.5 + 10 + 1);
+    EXPECT_DOUBLE_EQ(summe(3), 0.0);
+    EXPECT_DOUBLE_EQ(summe(4), 0.5 * (7 + 10 + 16));
+}
+
+TEST_F(FormularSeite, EmptyLineTemplateReadsEveryPart) {
+    vorbereiten({"G"}, 1, "$1=SUMME,G,1,%f\n", "", "", "a\n1\n1\n;1\nb\n1\n1\n;2\nc\n1\n1\n;3\n");
+    seite s = schreiben();
+    EXPECT_EQ(s.teile, 3);
+    EXPECT_EQ(s.zeilen, 0);
+    EXPECT_EQ(s.text, "");
+    EXPECT_DOUBLE_EQ(summe(1), 6.0);
+}
+
+TEST_F(FormularSeite, ShortTransferFiles) {
+    // Nine lines: the ninth is the name of a third part with empty lines;
+    // an unterminated last line is no part.
+    vorbereiten({"A"}, 10, "", "#1|#2|#3|\n", "#1=#T,-1\n#2=#A,-1\n#3=A,-1\n",
+                "a\n1\n1\n;x\nb\n2\n2\n;y\nc\n");
+    seite s = schreiben();
+    EXPECT_EQ(s.teile, 3);
+    EXPECT_EQ(s.text, "a |1 |x |\nb |2 |y |\nc |  |  |\n");
+    zustand_freigeben();
+    ASSERT_TRUE(zustand_anlegen(0));
+    vorbereiten({"A"}, 10, "", "#1|\n", "#1=#T,-1\n", "a\n1\n1\n;x\nb");
+    EXPECT_EQ(schreiben().teile, 1);
+}
+
+TEST_F(FormularSeite, AttributeFieldsAsTheFieldReaderTakesThem) {
+    // Every field that a placeholder shows is the field reader's field.
+    const std::string lines[] = {
+        ";a;b;c;d", "x;a;;c;", "a;b", ";", "", "ohne Trenner", ";;;;;;", "; a ;b b;;  d  ;e;f",
+    };
+    for (const std::string &attribute : lines) {
+        SCOPED_TRACE(attribute);
+        zustand_freigeben();
+        ASSERT_TRUE(zustand_anlegen(0));
+        vorbereiten({"A", "B", "C", "D"}, 10, "", "#1    |#2    |#3    |#4    |\n",
+                    "#1=A,-1\n#2=B,-1\n#3=C,-1\n#4=D,-1\n", "t\n1\n1\n" + attribute + "\n");
+        std::string soll;
+        for (int n = 2; n <= 5; ++n) {
+            char feld[TEXT_GROESSE];
+            char big[TEXT_GROESSE];
+            feld_holen(attribute.c_str(), feld, ';', n);
+            feld_formatieren(big, feld, 6, -1);
+            soll += std::string(big) + "|";
+        }
+        EXPECT_EQ(schreiben().text, soll + "\n");
+    }
+}
+
+TEST(FormularZahl, ReadsAsStrtodDoes) {
+    const char *texte[] = {
+        "0",
+        "12",
+        "12.5",
+        "0.1",
+        "0.30000000000000004",
+        "3.14159265358979",
+        "123456789012345678",
+        "9007199254740993",
+        "1.2345678901234567890123",
+        "0.0000000000000000000000001",
+        "1e1",
+        "2E-3",
+        "0x1A",
+        "0x1p3",
+        "5.",
+        ".5",
+        "  3",
+        "-2",
+        "+7",
+        "inf",
+        "nan",
+        "2,5",
+        "12.5kg",
+        "",
+        "abc",
+        "00000000000000000000000015.25",
+        "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000"
+        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "00000000000000000000000000000000000000000000000000000",
+    };
+    for (const char *text : texte) {
+        SCOPED_TRACE(text);
+        double soll = std::strtod(text, nullptr);
+        double ist = zahl_lesen(text, std::strlen(text));
+        if (std::isnan(soll)) {
+            EXPECT_TRUE(std::isnan(ist));
+        } else {
+            EXPECT_EQ(std::memcmp(&soll, &ist, sizeof soll), 0) << ist << " != " << soll;
+        }
+    }
+    // Only the given characters count.
+    EXPECT_EQ(zahl_lesen("12345", 3), 123.0);
+    EXPECT_EQ(zahl_lesen("1.5e3", 3), 1.5);
+    EXPECT_EQ(zahl_lesen("7e3;", 2), 7.0);
+}
+
+} // namespace
