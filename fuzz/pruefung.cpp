@@ -89,6 +89,25 @@ void ergebnis_pruefen(int nummer, const char *err_msg, std::initializer_list<int
             err_msg);
 }
 
+std::vector<std::string> gelesene_zeilen(std::string_view text) {
+    std::vector<std::string> zeilen;
+    while (true) {
+        std::size_t ende = text.find('\n');
+        if (ende == std::string_view::npos) return zeilen;
+        std::string_view zeile = text.substr(0, ende);
+        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+        zeile = zeile.substr(0, std::min<std::size_t>(zeile.find('\0'), 1023));
+        zeilen.emplace_back(zeile);
+        text.remove_prefix(ende + 1);
+    }
+}
+
+std::string ohne_leerzeichen(std::string_view text) {
+    std::size_t anfang = text.find_first_not_of(' ');
+    if (anfang == std::string_view::npos) return "";
+    return std::string(text.substr(anfang, text.find_last_not_of(' ') - anfang + 1));
+}
+
 long zeilen_pro_seite_vorab(std::string_view vorlage) {
     // Lines as the command reads them: cut to 1023 bytes, a text ending at
     // a NUL byte, an unterminated last line not read.

@@ -61,6 +61,15 @@ enum : std::uint8_t {
 // and terminated inside its 1024 bytes.
 void ergebnis_pruefen(int nummer, const char *err_msg, std::initializer_list<int> erlaubt);
 
+// The lines of a file as the line reader delivers them to C-string users:
+// every line ended by a line feed, without it and one carriage return
+// before it, cut to 1023 characters, the text ending at a NUL byte. An
+// unterminated last line is not among them.
+std::vector<std::string> gelesene_zeilen(std::string_view text);
+
+// text without the spaces at both ends.
+std::string ohne_leerzeichen(std::string_view text);
+
 // The lines-per-page value of a form template, read as the form command
 // reads it (0 when the template holds none): the targets skip forms whose
 // pages would be millions of fill lines long.

@@ -8,7 +8,9 @@
 // failure, an injected allocation failure ends in -8 or leaves the result
 // and output of a run without it (and -8 only comes from an injected
 // failure), a folder given as a file gives that file's open error,
-// the output on a full device gives -9, and a second run writes the same.
+// the output on a full device gives -9, a second run writes the same, and a
+// successful run writes the trimmed header lines and then, for every part
+// of the transfer file, one line per template line of that line's length.
 #include <cstdint>
 #include <cstring>
 
@@ -48,6 +50,47 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], char trenner, std::uint8_t 
     return ergebnis;
 }
 
+// The layout of a successful run's output: the header lines trimmed, then
+// per part (a part begins at every fourth line of the transfer file) the
+// template lines, each filled but of its own length.
+void aufbau_pruefen(std::string_view vorlage, std::string_view uebergabe,
+                    const std::string &ausgabe) {
+    std::vector<std::string> zeilen = gelesene_zeilen(vorlage);
+    std::vector<std::string> kopf, vorlagezeilen;
+    std::size_t i = 0;
+    while (i < zeilen.size() && ohne_leerzeichen(zeilen[i]).rfind("STUECKLISTE KOPF", 0) != 0)
+        ++i;
+    for (++i; i < zeilen.size(); ++i) {
+        std::string text = ohne_leerzeichen(zeilen[i]);
+        if (text.rfind("STUECKLISTE ZEILE", 0) == 0) break;
+        kopf.push_back(text);
+    }
+    for (++i; i < zeilen.size(); ++i) {
+        if (zeilen[i].find("STUECKLISTE PLATZHALTER") != std::string::npos) break;
+        vorlagezeilen.push_back(zeilen[i]);
+    }
+    std::size_t teile = (gelesene_zeilen(uebergabe).size() + 3) / 4;
+
+    PRUEFEN(ausgabe.find('\0') == std::string::npos, "NUL byte in the output");
+    PRUEFEN(ausgabe.empty() || ausgabe.back() == '\n', "output does not end with a line feed");
+    std::vector<std::string> geschrieben;
+    for (std::size_t ab = 0; ab < ausgabe.size();) {
+        std::size_t ende = ausgabe.find('\n', ab);
+        geschrieben.push_back(ausgabe.substr(ab, ende - ab));
+        ab = ende + 1;
+    }
+    PRUEFEN(geschrieben.size() == kopf.size() + teile * vorlagezeilen.size(),
+            "%zu lines written, expected %zu header lines and %zu parts of %zu lines",
+            geschrieben.size(), kopf.size(), teile, vorlagezeilen.size());
+    for (std::size_t k = 0; k < kopf.size(); ++k)
+        PRUEFEN(geschrieben[k] == kopf[k], "header line %zu", k + 1);
+    for (std::size_t k = kopf.size(); k < geschrieben.size(); ++k) {
+        const std::string &muster = vorlagezeilen[(k - kopf.size()) % vorlagezeilen.size()];
+        PRUEFEN(geschrieben[k].size() == muster.size(), "output line %zu: %zu characters, not %zu",
+                k + 1, geschrieben[k].size(), muster.size());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t groesse) {
@@ -78,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     ergebnis_pruefen(l.nummer, l.err_msg, {0, -5, -6, -7, -8});
     PRUEFEN(l.nummer != -8 || l.speicher_fehler, "-8 without an injected failure");
     std::string ausgabe = datei_inhalt(pfade[AUSGABE]);
+    if (l.nummer == 0) aufbau_pruefen(teile[0], teile[1], ausgabe);
     if (l.speicher_fehler && l.nummer != -8) {
         // A failure that the command worked around must leave the result
         // and the output of a run without it.
