@@ -8,8 +8,12 @@
 // target: valid error numbers and messages, injected allocation failures
 // (also while the variables file is read) ending in -8 or changing
 // nothing, folders as files giving their open errors, -9 on a full device,
-// and the same output from a second run (the form generator keeps
-// module-level run state).
+// the same output from a second run (the form generator keeps module-level
+// run state), and the page layout of every successful form: each page
+// exactly its header, body and footer lines, pages separated by a form
+// feed line, as many pages as the parts, the part count and the parts that
+// fit on a page ask for.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -60,6 +64,65 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], const einstellung &e) {
     return ergebnis;
 }
 
+// Index of the first line from ab on that contains marke; zeilen.size()
+// when none does.
+std::size_t marke_suchen(const std::vector<std::string> &zeilen, std::size_t ab,
+                         const char *marke) {
+    while (ab < zeilen.size() && zeilen[ab].find(marke) == std::string::npos)
+        ++ab;
+    return ab;
+}
+
+// The page layout of a successful form (see the file comment).
+void aufbau_pruefen(std::string_view vorlage, std::string_view uebergabe, const einstellung &e,
+                    const std::string &ausgabe) {
+    std::vector<std::string> zeilen = gelesene_zeilen(vorlage);
+    std::size_t anzahl = marke_suchen(zeilen, 0, "STUECKLISTE ANZAHL/SEITE");
+    if (anzahl + 1 >= zeilen.size()) return;
+    long pro_seite = std::strtol(ohne_leerzeichen(zeilen[anzahl + 1]).c_str(), nullptr, 10);
+    if (pro_seite < 1 || pro_seite > HOECHSTE_SEITENLAENGE) return; // read by other rules
+    std::size_t variablen = marke_suchen(zeilen, anzahl + 2, "STUECKLISTE VARIABLEN");
+    std::size_t kopf = marke_suchen(zeilen, variablen + 1, "STUECKLISTE KOPF");
+    std::size_t zeile = marke_suchen(zeilen, kopf + 1, "STUECKLISTE ZEILE");
+    std::size_t platzhalter = marke_suchen(zeilen, zeile + 1, "STUECKLISTE PLATZHALTER");
+    std::size_t ende = marke_suchen(zeilen, platzhalter + 1, "STUECKLISTE ENDE");
+    std::size_t fussende = marke_suchen(zeilen, ende + 1, "ndhsffahsdbfashdbfashdbire");
+    PRUEFEN(zeile < zeilen.size(), "success without a line template marker");
+    // The placeholder marker may stand in an unterminated last line.
+    std::size_t kopfzeilen = zeile - kopf - 1;
+    std::size_t vorlagezeilen = std::min(platzhalter, zeilen.size()) - zeile - 1;
+    std::size_t fusszeilen =
+        ende < zeilen.size() ? std::min(fussende, zeilen.size()) - ende - 1 : 0;
+    std::size_t seitenlaenge = kopfzeilen + std::size_t(pro_seite) + fusszeilen;
+
+    std::size_t teile = (gelesene_zeilen(uebergabe).size() + 3) / 4;
+    std::size_t seiten = 1;
+    if (e.teile > 0 && vorlagezeilen > 0 && !e.unterdruecken) {
+        std::size_t je_seite = std::size_t(pro_seite) / vorlagezeilen;
+        std::size_t gelesen = std::min(teile, std::size_t(e.teile));
+        seiten = std::max<std::size_t>(1, (gelesen + je_seite - 1) / je_seite);
+    }
+
+    std::size_t zeilenenden = std::size_t(std::count(ausgabe.begin(), ausgabe.end(), '\n'));
+    PRUEFEN(!ausgabe.empty() && ausgabe.back() == '\n', "form does not end with a line feed");
+    PRUEFEN((zeilenenden + 1) % (seitenlaenge + 1) == 0,
+            "%zu lines do not make pages of %zu header, %ld body and %zu footer lines", zeilenenden,
+            kopfzeilen, pro_seite, fusszeilen);
+    std::size_t geschrieben = (zeilenenden + 1) / (seitenlaenge + 1);
+    if (e.teile <= 0 || vorlagezeilen == 0 || !e.unterdruecken)
+        PRUEFEN(geschrieben == seiten, "%zu pages, expected %zu (%zu parts, count %d)", geschrieben,
+                seiten, teile, e.teile);
+    // The line behind every page but the last is a form feed alone.
+    std::size_t ab = 0, nummer = 0;
+    for (std::size_t seite = 1; seite < geschrieben; ++seite) {
+        while (nummer < seite * (seitenlaenge + 1) - 1) {
+            ab = ausgabe.find('\n', ab) + 1;
+            ++nummer;
+        }
+        PRUEFEN(ausgabe.compare(ab, 2, "\f\n") == 0, "no form feed line behind page %zu", seite);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t groesse) {
@@ -92,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     ergebnis_pruefen(l.nummer, l.err_msg, {0, -6, -8});
     PRUEFEN(l.nummer != -8 || l.speicher_fehler, "-8 without an injected failure");
     std::string ausgabe = datei_inhalt(pfade[AUSGABE]);
+    if (l.nummer == 0) aufbau_pruefen(teile[0], teile[1], e, ausgabe);
     if (l.speicher_fehler && l.nummer != -8) {
         // A failure that the command worked around must leave the result
         // and the output of a run without it.
