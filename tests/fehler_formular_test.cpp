@@ -122,8 +122,6 @@ TEST(FehlerFormular, UnerreichbarePfadeGebenDenOeffnungsfehler) {
 TEST(FehlerFormular, LesefehlerGehenFolgefehlernVor) {
     // A template or attribute file that cannot be read looks empty to the
     // readers; the read error must win over the syntax error that follows.
-    GTEST_SKIP() << "open: a read error of the template or the attribute file gives a syntax "
-                    "error (-101, -120) instead of -2 and -4 (close order in formular.cpp)";
     pfad_pruefen({2, pfad_art::lesefehler, -2, false});
     pfad_pruefen({4, pfad_art::lesefehler, -4, false});
 }
