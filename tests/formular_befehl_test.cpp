@@ -293,6 +293,19 @@ TEST(FormularProgramm, ErrorsAreOneLineWithExitStatusOne) {
     EXPECT_FALSE(gibt_es(l.aus));
 }
 
+TEST(FormularProgramm, NumbersUseTheDecimalPointInAnyLocale) {
+    // A German locale, built into the run's directory, has a decimal comma.
+    lauf l;
+    std::string bauen =
+        "localedef -i de_DE -f UTF-8 " + wort(l.pfad("de_DE.UTF-8")) + " >/dev/null 2>&1";
+    if (std::system(bauen.c_str()) != 0 || !gibt_es(l.pfad("de_DE.UTF-8/LC_NUMERIC")))
+        GTEST_SKIP() << "localedef cannot build de_DE.UTF-8";
+    std::string befehl = "LOCPATH=" + wort(l.ordner) + " LC_ALL=de_DE.UTF-8 " + wort(STL_BEFEHL) +
+                         " formular " + argumente(l, "';' 5 0");
+    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    EXPECT_EQ(datei_lesen(l.aus), SEITE1 + FF + SEITE2 + FF + SEITE3);
+}
+
 TEST(FormularProgramm, UsageErrorsExitWithTwo) {
     lauf l;
     const std::string faelle[] = {
