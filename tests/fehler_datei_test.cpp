@@ -66,6 +66,29 @@ TEST(FehlerDatei, VolleAusgabeGibtSchreibfehler) {
     EXPECT_EQ(e.meldung, "Kennung fuer Platzhalter in Datei " + lauf.vorlage + " nicht gefunden");
 }
 
+TEST(FehlerDatei, SchreibfehlerMittenImLaufGibtSchreibfehler) {
+    // The output may grow to 100 KiB only, so writing fails in the middle of
+    // the parts: -9, and what was written is the start of the full list.
+    ordner o;
+    std::string teile;
+    for (int i = 0; i < 20000; ++i)
+        teile +=
+            "Teil " + std::to_string(i) + "\n1\n" + std::to_string(i) + "\n;St37;Welle;1;0.5\n";
+    datei_lauf lauf = fixture_lauf(o);
+    lauf.uebergabe = schreiben(o / "viele.ueb", teile);
+    lauf.ausgabe = o / "voll.txt";
+    ASSERT_EQ(lauf().nummer, 0);
+    const std::string voll = lesen(lauf.ausgabe);
+    ASSERT_GT(voll.size(), 400000u);
+
+    lauf.ausgabe = o / "begrenzt.txt";
+    EXPECT_EQ(mit_dateigrenze(100 * 1024, lauf), -9);
+    std::string geschrieben = lesen(lauf.ausgabe);
+    EXPECT_LE(geschrieben.size(), 100u * 1024);
+    EXPECT_EQ(voll.compare(0, geschrieben.size(), geschrieben), 0);
+    EXPECT_EQ(lauf().meldung, ""); // without the limit it succeeds again
+}
+
 // Which path of the call is replaced, by what, and what must come of it.
 enum class pfad_art { ordner, ohne_ordner, lesefehler };
 struct pfad_fall {

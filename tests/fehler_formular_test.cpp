@@ -70,6 +70,29 @@ TEST(FehlerFormular, VolleAusgabeGibtSchreibfehler) {
     EXPECT_EQ(e.meldung, "Fehler beim Schreiben in Datei /dev/full");
 }
 
+TEST(FehlerFormular, SchreibfehlerMittenImLaufGibtSchreibfehler) {
+    // The output may grow to 100 KiB only, so writing fails after some
+    // pages: -9, and what was written is the start of the full form.
+    ordner o;
+    std::string teile;
+    for (int i = 0; i < 5000; ++i)
+        teile +=
+            "Teil " + std::to_string(i) + "\n1\n" + std::to_string(i) + "\n;St37;Welle;1;0.5\n";
+    formular_lauf lauf = fixture_lauf(o);
+    lauf.uebergabe = schreiben(o / "viele.ueb", teile);
+    lauf.teile = 5000;
+    lauf.ausgabe = o / "voll.txt";
+    ASSERT_EQ(lauf().nummer, 0);
+    const std::string voll = lesen(lauf.ausgabe);
+    ASSERT_GT(voll.size(), 300000u);
+
+    lauf.ausgabe = o / "begrenzt.txt";
+    EXPECT_EQ(mit_dateigrenze(100 * 1024, lauf), -9);
+    std::string geschrieben = lesen(lauf.ausgabe);
+    EXPECT_LE(geschrieben.size(), 100u * 1024);
+    EXPECT_EQ(voll.compare(0, geschrieben.size(), geschrieben), 0);
+}
+
 enum class pfad_art { ordner, ohne_ordner, lesefehler };
 struct pfad_fall {
     int datei; // 0 transfer, 1 variables, 2 template, 3 output, 4 attributes

@@ -14,6 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "formular.h"
 #include "speicher.h"
 #include "stueckliste.h"
@@ -101,6 +106,23 @@ struct formular_lauf {
         return {nummer, meldung};
     }
 };
+
+// Runs lauf in a child process in which no file may grow beyond grenze
+// bytes (writes past it fail with EFBIG); returns the error number of the
+// run, or 1 when the child did not end normally.
+inline int mit_dateigrenze(rlim_t grenze, const std::function<ergebnis()> &lauf) {
+    std::fflush(nullptr);
+    pid_t kind = fork();
+    if (kind == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r{grenze, grenze};
+        if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(1);
+        _exit(-lauf().nummer & 0xff);
+    }
+    int status = 0;
+    if (kind < 0 || waitpid(kind, &status, 0) != kind || !WIFEXITED(status)) return 1;
+    return -WEXITSTATUS(status);
+}
 
 // What the allocation failures of one command did.
 struct speicher_bilanz {
