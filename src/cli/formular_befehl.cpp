@@ -44,24 +44,27 @@ TEMPLATE, in this order:
     STUECKLISTE KOPF
     Projekt: $1                  Seite $2
     Uebertrag: $3
+    Pos|Benennung           |Menge
     STUECKLISTE ZEILE
-    #1  #2         #3
+    #1 |#2                  |#3
     STUECKLISTE PLATZHALTER
     #1=#P,1
     #2=Benennung,-1
     #3=#A,1
     STUECKLISTE ENDE
-    Seitengewicht: $4   Gesamt: $3
+    Seitengewicht: $4        Gesamt: $3
 
 A variable definition is $N=KIND,NAME,[Anzahl,]FACTOR,FORMAT. KIND is MACRO
 (a value of VARIABLES), SEITE (the page number), SUMME (running sum) or
 TEILSUMME (page sum); the sums add the attribute NAME of every part times
 FACTOR, and with "Anzahl," also times the part's quantity. FORMAT is a printf
-format with exactly one conversion (s d i o x X u f e E g G).
+format that begins with "%" and holds exactly one conversion (s d i o x X u f
+e E g G; "%%" is a literal "%"); what follows a blank behind it is ignored.
 
 In header and footer lines, $N (a "$" and digits) is a reference: the value
 of variable N, formatted, takes the columns of the reference and as many of
-the blanks behind it as it needs. In the header a sum shows the total of the
+the characters behind it as it needs, so leave blanks there; a shorter value
+is padded with blanks. In the header a sum shows the total of the
 pages before (a page sum: the previous page's); in the footer, with this
 page. The line template and its placeholder definitions are those of
 "stl datei", except that of several definitions of one field the last one
