@@ -41,6 +41,12 @@ struct formular_variable {
     double teilsumme;        // page sum (TEILSUMME)
     char umwandlung;         // the conversion letter of format; 0 for none
     char druckformat[64];    // format with the length modifier the value needs
+    // The last value printed and its text, so that a value shown in a footer
+    // and again in the next header is formatted once.
+    bool gemerkt;
+    double gemerkt_wert;
+    int gemerkt_laenge;
+    char gemerkt_text[64];
 };
 
 // The precomputed layout of the body: per template line its text, length

@@ -104,13 +104,34 @@ int zahl_formatieren(const formular_variable *variable, char *text) {
 #pragma GCC diagnostic pop
 
 // The first variable whose number is nr; NULL when none carries it.
-const formular_variable *variable_finden(long long nr) {
+formular_variable *variable_finden(long long nr) {
     for (dml_node *knoten = formular_zustand.variablen->first; knoten != nullptr;
          knoten = knoten->next) {
-        auto *variable = static_cast<const formular_variable *>(knoten->data);
+        auto *variable = static_cast<formular_variable *>(knoten->data);
         if (variable->nr == nr) return variable;
     }
     return nullptr;
+}
+
+// The formatted value of variable in *text: the text remembered from the
+// last time when the value is the same (a MACRO value never changes), else
+// newly formatted into wert. The length, or -1 without a format.
+int gemerkt_formatieren(formular_variable *variable, char *wert, const char **text) {
+    double zahl = zahlenwert(variable);
+    if (variable->gemerkt && (variable->typ == VARIABLE_MACRO ||
+                              std::memcmp(&zahl, &variable->gemerkt_wert, sizeof zahl) == 0)) {
+        *text = variable->gemerkt_text;
+        return variable->gemerkt_laenge;
+    }
+    int n = variable_formatieren(variable, wert);
+    *text = wert;
+    variable->gemerkt = n >= 0 && n < static_cast<int>(sizeof variable->gemerkt_text);
+    if (variable->gemerkt) {
+        variable->gemerkt_wert = zahl;
+        variable->gemerkt_laenge = n;
+        std::memcpy(variable->gemerkt_text, wert, static_cast<std::size_t>(n) + 1);
+    }
+    return n;
 }
 
 void schreiben(std::FILE *ausgabe, const char *text, std::size_t laenge) {
@@ -140,14 +161,14 @@ void zeile_schreiben(std::FILE *ausgabe, const char *zeile, std::size_t laenge) 
             ++ende;
         }
         std::size_t ziffern = ende - i - 1;
-        const formular_variable *variable = nr <= INT_MAX ? variable_finden(nr) : nullptr;
+        formular_variable *variable = nr <= INT_MAX ? variable_finden(nr) : nullptr;
         if (variable == nullptr) {
             schreiben(ausgabe, zeile + i, ende - i);
             i = ende;
             continue;
         }
-        int n = variable_formatieren(variable, wert);
         const char *text = wert;
+        int n = gemerkt_formatieren(variable, wert, &text);
         if (n < 0) {
             text = zeile + i + 1;
             n = static_cast<int>(ziffern);
