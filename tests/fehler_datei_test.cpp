@@ -142,8 +142,6 @@ TEST(FehlerDatei, LesefehlerGehenFolgefehlernVor) {
     // A template or attribute file that cannot be read looks empty to the
     // readers; the read error, not the missing marker or the syntax error
     // that follows from it, is what the user must see.
-    GTEST_SKIP() << "open: a read error of the template gives -5 and of the attribute file a "
-                    "syntax error, instead of -2 and -4 (close order in stueckliste.cpp)";
     pfad_pruefen({1, pfad_art::lesefehler, -2, false});
     pfad_pruefen({3, pfad_art::lesefehler, -4, false});
 }

@@ -35,18 +35,20 @@ int erzeugen(const dateien &d, char trenner) {
 }
 
 // Closes the files (template, transfer, output, attribute). A read error on
-// an input turns a result of 0 into that file's open error, a failed write
-// into FEHLER_SCHREIBEN.
+// an input gives that file's open error, before the run's own result (a file
+// that could not be read looks empty to the readers, so a missing marker or
+// a syntax error would follow); a failed write on a successful run gives
+// FEHLER_SCHREIBEN.
 int schliessen(const dateien &d, int nummer) {
     bool vorlage_gut = datei_schliessen(d.vorlage);
     bool uebergabe_gut = datei_schliessen(d.uebergabe);
     bool ausgabe_gut = datei_schliessen(d.ausgabe);
     bool attribute_gut = datei_schliessen(d.attribute);
-    if (nummer != 0) return nummer;
-    if (!vorlage_gut) return FEHLER_VORLAGE;
     if (!uebergabe_gut) return FEHLER_UEBERGABE;
-    if (!ausgabe_gut) return FEHLER_SCHREIBEN;
+    if (!vorlage_gut) return FEHLER_VORLAGE;
     if (!attribute_gut) return FEHLER_ATTRIBUTE;
+    if (nummer != 0) return nummer;
+    if (!ausgabe_gut) return FEHLER_SCHREIBEN;
     return 0;
 }
 
