@@ -41,12 +41,14 @@ trailing spaces). Then come the line template, written once per part, up to
 which also takes the spaces around it. A definition NAME=SOURCE,ALIGNMENT
 says what a field shows: an attribute named in ATTRIBUTES, or #T (name),
 #A (quantity), #P (position number); ALIGNMENT is 1 right, -1 left, 0
-centred. Of several definitions of one field the first non-empty one shows:
+centred. Of several definitions of one field the first non-empty one shows.
+A field is as wide as its placeholder with the spaces around it, so the
+last one here ends at a bar:
     STUECKLISTE KOPF
-    Pos | Menge | Benennung
-    ----+-------+-------------------
+    Pos | Menge | Benennung           |
+    ----+-------+---------------------+
     STUECKLISTE ZEILE
-    #1  | #2    | #3
+    #1  | #2    | #3                  |
     STUECKLISTE PLATZHALTER
     #1=#P,1
     #2=#A,1
