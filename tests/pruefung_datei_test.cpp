@@ -200,3 +200,38 @@ TEST(PruefungDateiZeilen, PartTextsFieldsAndTransferLines) {
 }
 
 } // namespace
+
+TEST(PruefungDateiGrenzen, LongLinesNamesAndSources) {
+    const std::string lang(2000, 'x');
+    // A long header line stays one line: the line-template marker behind it
+    // is still found, and the header line keeps its first 1023 characters.
+    ergebnis e = lauf(vorlage(lang + "\n", "#1|\n", "#1=#T,1\n"), "", TEIL);
+    EXPECT_EQ(e.nummer, 0);
+    EXPECT_EQ(e.ausgabe, std::string(1023, 'x') + "\nab|\n");
+
+    // A long part name is cut; the next part keeps its four lines.
+    e = lauf(vorlage("", "#1  |#2|\n", "#1=#T,-1\n#2=#A,1\n"), "",
+             lang + "\n1\n2\n;\nzwei\n7\n2\n;\n");
+    EXPECT_EQ(e.nummer, 0);
+    EXPECT_EQ(e.ausgabe, "xxxx| 1|\nzwei| 7|\n");
+
+    // A source of 255 characters is taken, one of 256 is a syntax error,
+    // even when the attribute file names it.
+    for (std::size_t laenge : {std::size_t{255}, std::size_t{256}}) {
+        std::string quelle(laenge, 'q');
+        e = lauf(vorlage("", "#1|\n", "#1=" + quelle + ",-1\n"), quelle + "\n", "t\n1\n2\n;ab\n");
+        EXPECT_EQ(e.nummer, laenge == 255 ? 0 : -105) << laenge;
+        EXPECT_EQ(e.ausgabe, laenge == 255 ? "ab|\n" : "") << laenge;
+    }
+    // A definition name of 80 characters is a syntax error before the
+    // placeholders are looked at.
+    e = lauf(vorlage("", "#1|\n", std::string(80, '#') + "=#T,1\n"), "", TEIL);
+    EXPECT_EQ(e.nummer, -105);
+}
+
+TEST(PruefungDateiGrenzen, AZeroSeparatorGivesEmptyAttributeValues) {
+    ergebnis e = lauf(vorlage("", "#1  |#2 |\n", "#1=M,1\n#1=#T,-1\n#2=#A,1\n"), "M\n",
+                      std::string("Teil\n5\n2\n") + '\0' + "wert\n", '\0');
+    EXPECT_EQ(e.nummer, 0);
+    EXPECT_EQ(e.ausgabe, "Teil|  5|\n");
+}
