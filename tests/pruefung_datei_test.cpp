@@ -4,9 +4,14 @@
 // alignment codes, fields that share columns, the in-place shortening of a
 // part's texts, line ends and unterminated last lines of every file.
 #include "datei/stueckliste.h"
+#include "str.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
 #include <string>
 
 #include "datei_hilfen.h"
@@ -199,8 +204,6 @@ TEST(PruefungDateiZeilen, PartTextsFieldsAndTransferLines) {
         pruefen(f);
 }
 
-} // namespace
-
 TEST(PruefungDateiGrenzen, LongLinesNamesAndSources) {
     const std::string lang(2000, 'x');
     // A long header line stays one line: the line-template marker behind it
@@ -235,3 +238,52 @@ TEST(PruefungDateiGrenzen, AZeroSeparatorGivesEmptyAttributeValues) {
     EXPECT_EQ(e.nummer, 0);
     EXPECT_EQ(e.ausgabe, "Teil|  5|\n");
 }
+
+// The exported number functions read and write "." as the decimal point,
+// also on a thread whose locale has a decimal comma.
+TEST(PruefungZahlen, DecimalPointInAGermanLocale) {
+    std::string ordner = datei_test::arbeitsordner();
+    std::string bauen = "localedef -i de_DE -f UTF-8 '" + ordner + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const char *alt = std::getenv("LOCPATH");
+    std::string alter_pfad = alt != nullptr ? alt : "";
+    locale_t de = nullptr;
+    if (std::system(bauen.c_str()) == 0) {
+        setenv("LOCPATH", ordner.c_str(), 1);
+        de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+        if (alt != nullptr)
+            setenv("LOCPATH", alter_pfad.c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+    }
+    if (de == nullptr) {
+        datei_test::ordner_loeschen(ordner);
+        GTEST_SKIP() << "no German locale";
+    }
+    locale_t vorher = uselocale(de);
+    char vorn[8], hinten[8];
+    std::snprintf(vorn, sizeof vorn, "%.1f", 1.5);
+
+    char satz[] = "1.5;2,5;x";
+    char t0[30], t1[30], t2[30];
+    char *texte[] = {t0, t1, t2};
+    double zahlen[] = {-7, -7, -7};
+    int felder = satz_analyse(satz, texte, zahlen, ';');
+    char ergebnis[64];
+    std::string formatiert = wq_double_nullen_abschneiden(2.5, "%lf", ergebnis);
+    std::string gerundet = wq_double_nullen_abschneiden(3, "%lf", ergebnis);
+    std::snprintf(hinten, sizeof hinten, "%.1f", 1.5); // the thread's locale is back
+
+    uselocale(vorher);
+    freelocale(de);
+    datei_test::ordner_loeschen(ordner);
+    EXPECT_STREQ(vorn, "1,5") << "the test locale has a decimal comma";
+    EXPECT_STREQ(hinten, "1,5");
+    EXPECT_EQ(felder, 3);
+    EXPECT_EQ(zahlen[0], 1.5);
+    EXPECT_EQ(zahlen[1], 2.0);
+    EXPECT_EQ(zahlen[2], -7);
+    EXPECT_EQ(formatiert, "2.5");
+    EXPECT_EQ(gerundet, "3");
+}
+
+} // namespace

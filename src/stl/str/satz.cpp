@@ -7,6 +7,7 @@
 // ignored, and spaces behind a separator that ends a field are dropped from
 // the next field. With the space as separator, a run of spaces separates
 // two fields, so the count returned is the number of fields delivered.
+#include "punkt.h"
 #include "str.h"
 
 #include <cstdio>
@@ -57,6 +58,7 @@ void feld_liefern(const char *anfang, std::size_t laenge, char *text, double *za
     zeich_zahl[laenge] = '\0';
     std::memcpy(text, zeich_zahl, laenge + 1);
     double wert;
+    punkt_gebiet gebiet; // "2.5" is two and a half in every locale
     if (std::sscanf(zeich_zahl, "%lf", &wert) == 1) *zahl = wert;
 }
 } // namespace

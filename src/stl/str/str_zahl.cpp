@@ -1,4 +1,5 @@
 // str_zahl.cpp - file name extensions and numbers without trailing zeros.
+#include "punkt.h"
 #include "str.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ bool endet_in_bruch(const char *punkt) {
 // formatted. The result is at most 1023 characters.
 char *wq_double_nullen_abschneiden(double value, const char *format, char *result) {
     char puffer[1024];
+    punkt_gebiet gebiet; // the fraction follows a "." in every locale
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     int n = std::snprintf(puffer, sizeof puffer, format, value);
