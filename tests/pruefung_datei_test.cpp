@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <unistd.h>
 #include <string>
 
 #include "datei_hilfen.h"
@@ -284,6 +285,39 @@ TEST(PruefungZahlen, DecimalPointInAGermanLocale) {
     EXPECT_EQ(zahlen[2], -7);
     EXPECT_EQ(formatiert, "2.5");
     EXPECT_EQ(gerundet, "3");
+}
+
+// An output path that names one of the inputs (also by a link) is not
+// opened for writing, so that input is not emptied; a device may be both.
+TEST(PruefungDateiAusgabe, AnInputIsNeverEmptiedAsTheOutput) {
+    std::string ordner = datei_test::arbeitsordner();
+    const std::string u = ordner + "/ueb.txt", v = ordner + "/vorlage.txt",
+                      a = ordner + "/attr.txt", link = ordner + "/link.txt";
+    const std::string vt = vorlage("H\n", "#1|\n", "#1=M,-1\n");
+    datei_schreiben(u, TEIL);
+    datei_schreiben(v, vt);
+    datei_schreiben(a, "M\n");
+    ASSERT_EQ(symlink(v.c_str(), link.c_str()), 0);
+    for (const std::string &aus : {u, v, a, link, ordner + "/./attr.txt"}) {
+        char err_msg[1024];
+        EXPECT_EQ(stueckliste_erzeugen(u.c_str(), v.c_str(), aus.c_str(), a.c_str(), ';', err_msg),
+                  -3)
+            << aus;
+        EXPECT_EQ(std::string(err_msg), "Kann Datei " + aus +
+                                            " nicht zum Schreiben er\xCE"
+                                            "ffnen");
+    }
+    EXPECT_EQ(datei_lesen(u), TEIL);
+    EXPECT_EQ(datei_lesen(v), vt);
+    EXPECT_EQ(datei_lesen(a), "M\n");
+
+    char err_msg[1024];
+    EXPECT_EQ(stueckliste_erzeugen("/dev/null", v.c_str(), "/dev/null", a.c_str(), ';', err_msg),
+              0);
+    std::string aus = ordner + "/aus.txt";
+    EXPECT_EQ(stueckliste_erzeugen(u.c_str(), v.c_str(), aus.c_str(), a.c_str(), ';', err_msg), 0);
+    EXPECT_EQ(datei_lesen(aus), "H\nx |\n");
+    datei_test::ordner_loeschen(ordner);
 }
 
 } // namespace

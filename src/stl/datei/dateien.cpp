@@ -58,6 +58,13 @@ std::FILE *oeffnen(const char *pfad, const char *modus) {
 
 } // namespace
 
+bool dieselbe_datei(const char *pfad, const char *anderer) {
+    struct stat a, b;
+    if (pfad == nullptr || anderer == nullptr) return false;
+    if (stat(pfad, &a) != 0 || stat(anderer, &b) != 0) return false;
+    return S_ISREG(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 std::FILE *datei_lesen_oeffnen(const char *pfad) {
     return oeffnen(pfad, "r");
 }

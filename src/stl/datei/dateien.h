@@ -13,6 +13,11 @@
 std::FILE *datei_lesen_oeffnen(const char *pfad);
 // Opens (creates or empties) a file for writing ("w"); NULL on failure.
 std::FILE *datei_schreiben_oeffnen(const char *pfad);
+// True when pfad names a regular file that is also the file at anderer
+// (another name or link included), so that opening pfad for writing would
+// empty it. A path that does not exist, or a device such as /dev/null, is
+// never the same.
+bool dieselbe_datei(const char *pfad, const char *anderer);
 // Closes the file (NULL is ignored). False when a read or write error
 // happened on it or closing failed (unwritten data).
 bool datei_schliessen(std::FILE *datei);

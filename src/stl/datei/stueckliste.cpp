@@ -68,6 +68,14 @@ const char *meldungspfad(int nummer, const char *UebFile, const char *Kdatei, co
     }
 }
 
+// True when the output path names one of the three inputs: opening it for
+// writing would empty that input before it is read.
+bool ausgabe_ist_eingabe(const char *UebFile, const char *Kdatei, const char *Datei,
+                         const char *Attrdatei) {
+    return dieselbe_datei(Datei, UebFile) || dieselbe_datei(Datei, Kdatei) ||
+           dieselbe_datei(Datei, Attrdatei);
+}
+
 } // namespace
 
 int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Datei,
@@ -79,7 +87,8 @@ int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Da
         nummer = FEHLER_UEBERGABE;
     } else if ((d.vorlage = datei_lesen_oeffnen(Kdatei)) == nullptr) {
         nummer = FEHLER_VORLAGE;
-    } else if ((d.ausgabe = datei_schreiben_oeffnen(Datei)) == nullptr) {
+    } else if (ausgabe_ist_eingabe(UebFile, Kdatei, Datei, Attrdatei) ||
+               (d.ausgabe = datei_schreiben_oeffnen(Datei)) == nullptr) {
         nummer = FEHLER_AUSGABE;
     } else if ((d.attribute = datei_lesen_oeffnen(Attrdatei)) == nullptr) {
         nummer = FEHLER_ATTRIBUTE;
