@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <locale.h>
 #include <unistd.h>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <string>
 
 #include "datei_hilfen.h"
@@ -250,7 +254,13 @@ TEST(PruefungZahlen, DecimalPointInAGermanLocale) {
     locale_t de = nullptr;
     if (std::system(bauen.c_str()) == 0) {
         setenv("LOCPATH", ordner.c_str(), 1);
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_disable(); // the C library keeps the parsed LOCPATH
+#endif
         de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_enable();
+#endif
         if (alt != nullptr)
             setenv("LOCPATH", alter_pfad.c_str(), 1);
         else
