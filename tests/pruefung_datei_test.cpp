@@ -87,6 +87,9 @@ TEST(PruefungDateiKopf, MarkersTrimmingAndUnterminatedLines) {
     const fall faelle[] = {
         {"a tab before the header marker is no marker",
          "\tSTUECKLISTE KOPF\nalt\nSTUECKLISTE KOPF\nH\n" + rest, "", "", ';', 0, "H\n"},
+        {"a second header marker is a header line",
+         "STUECKLISTE KOPF\n  STUECKLISTE KOPF  \n STUECKLISTE ZEILE \nSTUECKLISTE PLATZHALTER\n",
+         "", "", ';', 0, "STUECKLISTE KOPF\n"},
         {"text before the marker", "Vorlage STUECKLISTE KOPF\nH\n" + rest, "", "", ';', -5, ""},
         {"a longer marker word opens and closes",
          "  STUECKLISTE KOPFZEILEN\nH\n   STUECKLISTE ZEILEX\nSTUECKLISTE PLATZHALTER\n", "", "",
