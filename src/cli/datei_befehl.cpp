@@ -14,8 +14,9 @@ constexpr const char *VERWENDUNG = "stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTE
 
 constexpr const char *HILFE = R"(usage: stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR
 
-Writes the parts list OUTPUT (created, or emptied when it exists) from the
-parts in TRANSFER, laid out by TEMPLATE. SEPARATOR is one character (only
+Writes the parts list OUTPUT (created, or emptied when it exists; an OUTPUT
+that names one of the input files is refused) from the parts in TRANSFER,
+laid out by TEMPLATE. SEPARATOR is one character (only
 its first byte counts) that separates the attribute values of a part.
 
 TRANSFER holds four lines per part: the part's name, its quantity, its
