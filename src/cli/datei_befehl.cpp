@@ -16,8 +16,8 @@ constexpr const char *HILFE = R"(usage: stl datei TRANSFER TEMPLATE OUTPUT ATTRI
 
 Writes the parts list OUTPUT (created, or emptied when it exists; an OUTPUT
 that names one of the input files is refused) from the parts in TRANSFER,
-laid out by TEMPLATE. SEPARATOR is one character (only
-its first byte counts) that separates the attribute values of a part.
+laid out by TEMPLATE. SEPARATOR is one character (only its first byte
+counts) that separates the attribute values of a part.
 
 TRANSFER holds four lines per part: the part's name, its quantity, its
 position number ("-1" for none) and its attribute values, the line beginning
