@@ -5,6 +5,8 @@
 // error lines, and the fields of the body.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "datei_hilfen.h"
@@ -310,6 +312,46 @@ TEST(PruefungFormular, BodyFieldsLastDefinitionAndShortenedTexts) {
         EXPECT_EQ(r.nummer, 0);
         EXPECT_EQ(r.ausgabe, f.koerper);
     }
+}
+
+// An output path that names one of the inputs (also by a link or another
+// spelling) is not opened for writing, so that input is not emptied; a
+// device may be both.
+TEST(PruefungFormular, AnInputIsNeverEmptiedAsTheOutput) {
+    const std::string ordner = datei_test::arbeitsordner();
+    const std::string u = ordner + "/t.ueb", v = ordner + "/v.var", k = ordner + "/f.vorlage",
+                      a = ordner + "/a.attr", verweis = ordner + "/verweis";
+    const std::string form = vorlage("1", "$1=MACRO,P,1,%s\n", "$1\n", "#1\n", "#1=#T,-1\n", "");
+    datei_schreiben(u, teile(1));
+    datei_schreiben(v, "P=x\n");
+    datei_schreiben(k, form);
+    datei_schreiben(a, "A\n");
+    ASSERT_EQ(symlink(k.c_str(), verweis.c_str()), 0);
+    for (const std::string &aus : {u, v, k, a, verweis, ordner + "/./a.attr"}) {
+        SCOPED_TRACE(aus);
+        char meldung[1024];
+        EXPECT_EQ(formular_erzeugen(u.c_str(), v.c_str(), k.c_str(), aus.c_str(), a.c_str(), ';', 1,
+                                    0, meldung),
+                  -3);
+        EXPECT_EQ(std::string(meldung), "Kann Datei " + aus +
+                                            " nicht zum Schreiben er\xCE"
+                                            "ffnen");
+    }
+    EXPECT_EQ(datei_lesen(u), teile(1));
+    EXPECT_EQ(datei_lesen(v), "P=x\n");
+    EXPECT_EQ(datei_lesen(k), form);
+    EXPECT_EQ(datei_lesen(a), "A\n");
+
+    char meldung[1024];
+    EXPECT_EQ(formular_erzeugen("/dev/null", v.c_str(), k.c_str(), "/dev/null", a.c_str(), ';', 1,
+                                0, meldung),
+              0);
+    const std::string aus = ordner + "/f.txt";
+    EXPECT_EQ(formular_erzeugen(u.c_str(), v.c_str(), k.c_str(), aus.c_str(), a.c_str(), ';', 1, 0,
+                                meldung),
+              0);
+    EXPECT_EQ(datei_lesen(aus), "x \na \n");
+    datei_test::ordner_loeschen(ordner);
 }
 
 } // namespace

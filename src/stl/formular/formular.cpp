@@ -143,6 +143,14 @@ const char *meldungspfad(int nummer, const char *UebFile, const char *VarFile, c
     }
 }
 
+// True when the output path names one of the four inputs: opening it for
+// writing would empty that input before it is read.
+bool ausgabe_ist_eingabe(const char *UebFile, const char *VarFile, const char *Kdatei,
+                         const char *Datei, const char *Attrdatei) {
+    return dieselbe_datei(Datei, UebFile) || dieselbe_datei(Datei, VarFile) ||
+           dieselbe_datei(Datei, Kdatei) || dieselbe_datei(Datei, Attrdatei);
+}
+
 } // namespace
 
 int formular_schreiben(std::FILE *variablen, std::FILE *attribute, std::FILE *ausgabe,
@@ -166,7 +174,8 @@ int formular_erzeugen(const char *UebFile, const char *VarFile, const char *Kdat
         nummer = FEHLER_VARIABLEN;
     } else if ((d.vorlage = datei_lesen_oeffnen(Kdatei)) == nullptr) {
         nummer = FEHLER_VORLAGE;
-    } else if ((d.ausgabe = datei_schreiben_oeffnen(Datei)) == nullptr) {
+    } else if (ausgabe_ist_eingabe(UebFile, VarFile, Kdatei, Datei, Attrdatei) ||
+               (d.ausgabe = datei_schreiben_oeffnen(Datei)) == nullptr) {
         nummer = FEHLER_AUSGABE;
     } else if ((d.attribute = datei_lesen_oeffnen(Attrdatei)) == nullptr) {
         nummer = FEHLER_ATTRIBUTE;
