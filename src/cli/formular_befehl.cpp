@@ -20,14 +20,14 @@ constexpr const char *VERWENDUNG = "stl formular TRANSFER VARIABLES TEMPLATE OUT
 constexpr const char *HILFE =
     R"(usage: stl formular TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
 
-Writes the parts-list form OUTPUT (created, or emptied when it exists): pages
-of header lines, a fixed number of body lines and footer lines, separated by
-a line holding only a form feed. TRANSFER, ATTRIBUTES and SEPARATOR are as
-for "stl datei" (see stl datei --help). PART_COUNT is the number of parts in
-TRANSFER: the form ends after the page on which the last of them stands, or
-earlier when TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a
-template line whose fields all came out empty is left out. Both are decimal
-integers.
+Writes the parts-list form OUTPUT (created, or emptied when it exists; an
+OUTPUT that names one of the input files is refused): pages of header lines,
+a fixed number of body lines and footer lines, separated by a line holding
+only a form feed. TRANSFER, ATTRIBUTES and SEPARATOR are as for "stl datei"
+(see stl datei --help). PART_COUNT is the number of parts in TRANSFER: the
+form ends after the page on which the last of them stands, or earlier when
+TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a template line
+whose fields all came out empty is left out. Both are decimal integers.
 
 VARIABLES holds one value per line, NAME = VALUE:
     Projekt = Getriebe SG 100
