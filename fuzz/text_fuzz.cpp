@@ -1,5 +1,5 @@
-// text_fuzz.cpp - fuzz target of the string functions, the record analysis
-// and the readers.
+// text_fuzz.cpp - fuzz target of the string functions, the record analysis,
+// the readers and the form's number reader.
 //
 // Input: three control bytes (a character, two small numbers), then a text
 // and a pattern separated by TRENNFOLGE (pruefung.h). Every function runs
@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "dml.h"
+#include "formular_intern.h"
 #include "leser.h"
 #include "pruefung.h"
 #include "speicher.h"
@@ -159,6 +160,17 @@ void zahl_pruefen(const std::string &text, int auswahl) {
                 "'%s' from '%s' changed the value", ergebnis, voll);
 }
 
+// The form's number reader (a fast path for plain decimals) gives exactly
+// what strtod gives for the same characters.
+void zahl_lesen_pruefen(const std::string &roh) {
+    std::string kopie = roh.substr(0, 1023);
+    double schnell = zahl_lesen(roh.data(), kopie.size());
+    double genau = std::strtod(kopie.c_str(), nullptr);
+    PRUEFEN(std::memcmp(&schnell, &genau, sizeof genau) == 0 ||
+                (std::isnan(schnell) && std::isnan(genau)),
+            "zahl_lesen '%s' gave %.17g, strtod %.17g", kopie.c_str(), schnell, genau);
+}
+
 // Field n of line as the field reader delivers it; false when the field
 // does not exist. A line without separator has no field at all.
 bool feld_referenz(const std::string &zeile, char trenner, int n, std::string &feld) {
@@ -301,6 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     suche_pruefen(text, muster, n, zeichen);
     aendern_pruefen(text, muster, n * 8 + (m & 7), m * 16);
     zahl_pruefen(roh, m);
+    zahl_lesen_pruefen(text);
     felder_pruefen(text, zeichen, n);
     satz_pruefen(text, zeichen, m & 63);
     zeilen_pruefen(roh);
