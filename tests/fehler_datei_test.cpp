@@ -4,7 +4,6 @@
 // carriage-return line ends and a transfer file cut short.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,17 +14,6 @@
 using namespace fehler_test;
 
 namespace {
-
-const std::string LESEN_MELDUNG = "Kann Datei %s nicht zum Lesen er\xCE"
-                                  "ffnen";
-const std::string SCHREIBEN_MELDUNG = "Kann Datei %s nicht zum Schreiben er\xCE"
-                                      "ffnen";
-
-// The message pattern with its "%s" filled.
-std::string gefuellt(const std::string &muster, const std::string &pfad) {
-    std::string text = muster;
-    return text.replace(text.find("%s"), 2, pfad);
-}
 
 // A run on the fixtures of tests/daten/fehler, writing into o.
 datei_lauf fixture_lauf(const ordner &o) {
@@ -161,11 +149,6 @@ TEST(FehlerDatei, LangerPfadWirdInDerMeldungGekuerzt) {
     EXPECT_EQ(std::string(meldung), gefuellt(LESEN_MELDUNG, lauf.uebergabe).substr(0, 1023));
 }
 
-// n copies of c.
-std::string viele(std::size_t n, char c) {
-    return std::string(n, c);
-}
-
 TEST(FehlerDatei, UeberlangeZeilenBleibenEineZeile) {
     // Lines over 1023 characters in the template and the transfer file
     // keep their first 1023 characters and stay one line; a name of 300
@@ -203,12 +186,6 @@ TEST(FehlerDatei, NulBytesVerschiebenKeineZeile) {
     ergebnis e = lauf();
     EXPECT_EQ(e.nummer, 0) << e.meldung;
     EXPECT_EQ(lesen(lauf.ausgabe), "Kopf\nWe  |Rad |\nDeck|    |\n");
-}
-
-// text with every line feed turned into a carriage return.
-std::string nur_cr(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', '\r');
-    return text;
 }
 
 TEST(FehlerDatei, NurWagenruecklaufIstEineUnbeendeteZeile) {

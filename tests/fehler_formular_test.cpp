@@ -5,7 +5,6 @@
 // that run out before the part count.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,17 +13,6 @@
 using namespace fehler_test;
 
 namespace {
-
-const std::string LESEN_MELDUNG = "Kann Datei %s nicht zum Lesen er\xCE"
-                                  "ffnen";
-const std::string SCHREIBEN_MELDUNG = "Kann Datei %s nicht zum Schreiben er\xCE"
-                                      "ffnen";
-
-// The message pattern with its "%s" filled.
-std::string gefuellt(const std::string &muster, const std::string &pfad) {
-    std::string text = muster;
-    return text.replace(text.find("%s"), 2, pfad);
-}
 
 // A run on the fixtures of tests/daten/fehler (four parts, two per page),
 // writing into o.
@@ -37,11 +25,6 @@ formular_lauf fixture_lauf(const ordner &o) {
             ';',
             4,
             0};
-}
-
-// n copies of c.
-std::string viele(std::size_t n, char c) {
-    return std::string(n, c);
 }
 
 TEST(FehlerFormular, JedeAllokationSchlaegtEinmalFehl) {
@@ -175,12 +158,6 @@ TEST(FehlerFormular, UeberlangeZeilenBleibenEineZeile) {
     EXPECT_EQ(lesen(lauf.ausgabe), viele(1023, 'K') + "\n" + viele(255, 'P') +
                                        "\nNr 4711  |\nNNNN|Well|\nDeck|Ring|\n" + viele(1023, 'F') +
                                        "\n");
-}
-
-// text with every line feed turned into a carriage return.
-std::string nur_cr(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', '\r');
-    return text;
 }
 
 TEST(FehlerFormular, NurWagenruecklaufIstEineUnbeendeteZeile) {

@@ -29,6 +29,30 @@ namespace fehler_test {
 inline const std::string SPEICHER_MELDUNG = "Zu wenig Speicherplatz verf\xCF"
                                             "gbar";
 
+// The messages of the open errors, with "%s" for the path.
+inline const std::string LESEN_MELDUNG = "Kann Datei %s nicht zum Lesen er\xCE"
+                                         "ffnen";
+inline const std::string SCHREIBEN_MELDUNG = "Kann Datei %s nicht zum Schreiben er\xCE"
+                                             "ffnen";
+
+// The message pattern with its "%s" filled.
+inline std::string gefuellt(const std::string &muster, const std::string &pfad) {
+    std::string text = muster;
+    return text.replace(text.find("%s"), 2, pfad);
+}
+
+// n copies of c.
+inline std::string viele(std::size_t n, char c) {
+    return std::string(n, c);
+}
+
+// text with every line feed turned into a carriage return.
+inline std::string nur_cr(std::string text) {
+    for (char &c : text)
+        if (c == '\n') c = '\r';
+    return text;
+}
+
 // A fixture of tests/daten/fehler.
 inline std::string fixture(const char *name) {
     return std::string(STL_TESTDATEN) + "/fehler/" + name;
