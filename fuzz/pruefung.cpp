@@ -59,6 +59,16 @@ std::string arbeitspfad(const char *name) {
     return arbeitsordner() + "/" + name;
 }
 
+std::string gleiche_datei(const std::string &eingabe, bool verweis) {
+    if (!verweis) return eingabe;
+    std::string pfad = arbeitspfad("verweis");
+    std::error_code fehler;
+    std::filesystem::remove(pfad, fehler);
+    std::filesystem::create_symlink(eingabe, pfad, fehler);
+    PRUEFEN(!fehler, "cannot link %s", pfad.c_str());
+    return pfad;
+}
+
 void datei_schreiben(const std::string &pfad, std::string_view inhalt) {
     std::FILE *datei = std::fopen(pfad.c_str(), "wb");
     PRUEFEN(datei != nullptr, "cannot create %s", pfad.c_str());

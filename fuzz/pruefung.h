@@ -49,12 +49,21 @@ std::string datei_inhalt(const std::string &pfad);
 
 // Bits of the steuer byte.
 enum : std::uint8_t {
-    steuer_pfad_maske = 0x07,  // 1..n: input file n is given as a folder
+    steuer_pfad_maske = 0x07,  // 1..n: file n is given as a folder;
+                               // steuer_gleich: the output names an input
     steuer_voll = 0x08,        // also write the output to /dev/full
     steuer_wiederholen = 0x10, // run twice: the output must come out the same
     steuer_dauerhaft = 0x20,   // every allocation from the k-th on fails
     steuer_speicher = 0x40,    // the k-th allocation fails
 };
+
+// The value of steuer_pfad_maske that gives the output the name of input
+// k % n (for odd k by a symbolic link).
+inline constexpr int steuer_gleich = 7;
+
+// For steuer_gleich: a path that names the same file as eingabe, a
+// symbolic link to it when verweis is set, else eingabe itself.
+std::string gleiche_datei(const std::string &eingabe, bool verweis);
 
 // Checks the result of a command run: the error number is one of erlaubt,
 // or a syntax error (below -100); the message is empty exactly on success

@@ -117,6 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
         return 0;
     }
 
+    if (ordner == steuer_gleich) {
+        // An output that names an input is refused before it empties it.
+        const int eingaben[] = {UEBERGABE, VORLAGE, ATTRIBUTE};
+        const std::string &eingabe = pfade[eingaben[k % std::size(eingaben)]];
+        std::string vorher = datei_inhalt(eingabe);
+        pfade[AUSGABE] = gleiche_datei(eingabe, (k & 1) != 0);
+        lauf l =
+            ausfuehren(pfade, trenner, static_cast<std::uint8_t>(steuer & ~steuer_speicher), k);
+        PRUEFEN(l.nummer == -3, "output naming an input gave %d", l.nummer);
+        PRUEFEN(datei_inhalt(eingabe) == vorher, "an input was changed");
+        return 0;
+    }
+
     lauf l = ausfuehren(pfade, trenner, steuer, k);
     ergebnis_pruefen(l.nummer, l.err_msg, {0, -5, -6, -7, -8});
     PRUEFEN(l.nummer != -8 || l.speicher_fehler, "-8 without an injected failure");
