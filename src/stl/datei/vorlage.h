@@ -51,6 +51,14 @@ bool teil_lesen(std::FILE *uebergabe, teil_daten *teil);
 char *definition_text(const platzhalter_definition *definition, teil_daten *teil, char trenner,
                       char *attribut);
 
+// Sorts the records of platzhalter by their template line into felder,
+// stable (list order, left to right, within a line): the fields of line j
+// (from 1) are felder[beginn[j - 1]] .. felder[beginn[j] - 1]. beginn holds
+// zeilen_anzahl + 1 entries, felder one per record; records of no line 1 to
+// zeilen_anzahl are left out.
+void platzhalter_ordnen(dml_list *platzhalter, int zeilen_anzahl, int *beginn,
+                        platzhalter_feld **felder);
+
 // Copies the header section (behind "STUECKLISTE KOPF", up to
 // "STUECKLISTE ZEILE") trimmed into ausgabe. 0, -1 no header marker,
 // -2 no line-template marker.

@@ -104,25 +104,7 @@ bool plan_erstellen(dml_list *platzhalter, dml_list *vorlagezeilen, zeilen_plan 
         plan->laengen[j] = zeilen_laenge(plan->texte[j]);
     }
     plan->zeilen_anzahl = j;
-    // Counting sort of the records by line (stable); records of no line of
-    // the template are left out. beginn[k] becomes the first field of line
-    // k + 1, beginn[j] the number of fields.
-    for (int k = 0; k <= j; ++k)
-        plan->beginn[k] = 0;
-    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
-        int zeile = static_cast<platzhalter_feld *>(knoten->data)->zeilennummer;
-        if (zeile >= 1 && zeile <= j) ++plan->beginn[zeile];
-    }
-    for (int k = 1; k <= j; ++k)
-        plan->beginn[k] += plan->beginn[k - 1];
-    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
-        auto *feld = static_cast<platzhalter_feld *>(knoten->data);
-        if (feld->zeilennummer >= 1 && feld->zeilennummer <= j)
-            plan->felder[plan->beginn[feld->zeilennummer - 1]++] = feld;
-    }
-    for (int k = j; k >= 1; --k)
-        plan->beginn[k] = plan->beginn[k - 1];
-    plan->beginn[0] = 0;
+    platzhalter_ordnen(platzhalter, j, plan->beginn, plan->felder);
     return true;
 }
 
@@ -285,6 +267,28 @@ void teile_nach_listen(dml_list *platzhalter, dml_list *vorlagezeilen, std::FILE
 }
 
 } // namespace
+
+void platzhalter_ordnen(dml_list *platzhalter, int zeilen_anzahl, int *beginn,
+                        platzhalter_feld **felder) {
+    // A counting sort: count the records of each line, turn the counts into
+    // start positions, place the records, then shift the starts back.
+    for (int k = 0; k <= zeilen_anzahl; ++k)
+        beginn[k] = 0;
+    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+        int zeile = static_cast<platzhalter_feld *>(knoten->data)->zeilennummer;
+        if (zeile >= 1 && zeile <= zeilen_anzahl) ++beginn[zeile];
+    }
+    for (int k = 1; k <= zeilen_anzahl; ++k)
+        beginn[k] += beginn[k - 1];
+    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+        auto *feld = static_cast<platzhalter_feld *>(knoten->data);
+        if (feld->zeilennummer >= 1 && feld->zeilennummer <= zeilen_anzahl)
+            felder[beginn[feld->zeilennummer - 1]++] = feld;
+    }
+    for (int k = zeilen_anzahl; k >= 1; --k)
+        beginn[k] = beginn[k - 1];
+    beginn[0] = 0;
+}
 
 bool teil_lesen(std::FILE *uebergabe, teil_daten *teil) {
     if (zeile_lesen(uebergabe, teil->teilename) != 0) return false;

@@ -154,23 +154,7 @@ bool naechster_teil(std::FILE *uebergabe) {
 // The placeholder records sorted by template line (stable), with the
 // per-line ranges in beginn; records of no template line are left out.
 void felder_ordnen(seiten_plan *plan, dml_list *platzhalter) {
-    int n = plan->zeilen_anzahl;
-    for (int k = 0; k <= n; ++k)
-        plan->beginn[k] = 0;
-    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
-        int zeile = static_cast<platzhalter_feld *>(knoten->data)->zeilennummer;
-        if (zeile >= 1 && zeile <= n) ++plan->beginn[zeile];
-    }
-    for (int k = 1; k <= n; ++k)
-        plan->beginn[k] += plan->beginn[k - 1];
-    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
-        auto *platz = static_cast<platzhalter_feld *>(knoten->data);
-        if (platz->zeilennummer >= 1 && platz->zeilennummer <= n)
-            plan->felder[plan->beginn[platz->zeilennummer - 1]++] = platz;
-    }
-    for (int k = n; k >= 1; --k)
-        plan->beginn[k] = plan->beginn[k - 1];
-    plan->beginn[0] = 0;
+    platzhalter_ordnen(platzhalter, plan->zeilen_anzahl, plan->beginn, plan->felder);
 }
 
 // For each placeholder of the plan its deciding definition and whether one
