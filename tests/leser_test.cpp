@@ -126,7 +126,10 @@ TEST_P(ZeilenLeser, LongLinesStayOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BeideLeser, ZeilenLeser,
-                         ::testing::Values(zeile_lesen, zeile_lesen_portabel));
+                         ::testing::Values(zeile_lesen, zeile_lesen_portabel),
+                         [](const ::testing::TestParamInfo<ZeilenLeser::ParamType> &info) {
+                             return info.param == zeile_lesen ? "schnell" : "portabel";
+                         });
 
 // Random texts of short and long lines, CRs and zero bytes, read with small
 // and normal stream buffers: both readers agree with the model.
