@@ -37,9 +37,8 @@ void feld_setzen(char *ziel, const char *text, long l, int breite, int ausrichtu
         vorne = (breite - l) / 2;
         if (vorne < 0) vorne = 0;
     }
-    std::memset(ziel, ' ', static_cast<std::size_t>(vorne));
+    if (n < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
     std::memcpy(ziel + vorne, text, static_cast<std::size_t>(n));
-    std::memset(ziel + vorne + n, ' ', static_cast<std::size_t>(breite - vorne - n));
 }
 
 // The length of a template line (at most TEXT_GROESSE - 1).
@@ -219,30 +218,59 @@ void stand_feld_fuellen(const platzhalter_feld *feld, teil_stand *stand, char *z
     }
 }
 
-// Writes every part with the plan, the lines gathered in a block that is
-// written whenever it is nearly full.
+// Fills template line j of plan for stand into zeile (room for the line
+// and its line feed); returns the characters written.
+int zeile_nach_plan(const zeilen_plan *plan, int j, teil_stand *stand, char *zeile) {
+    int laenge = plan->laengen[j];
+    std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
+    for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
+        stand_feld_fuellen(plan->felder[i], stand, zeile, laenge);
+    zeile[laenge] = '\n';
+    return laenge + 1;
+}
+
+// Where a line of up to TEXT_GROESSE characters can be written straight
+// into the stream's own buffer, its place there; otherwise NULL. On glibc a
+// fully buffered stream that is writing has room from _IO_write_ptr to
+// _IO_write_end, which is what putc_unlocked fills; a line-buffered or
+// unbuffered stream never shows room there.
+char *ausgabe_platz(std::FILE *ausgabe) {
+#ifdef __GLIBC__
+    if (ausgabe->_IO_write_end - ausgabe->_IO_write_ptr > TEXT_GROESSE)
+        return ausgabe->_IO_write_ptr;
+#else
+    (void)ausgabe;
+#endif
+    return nullptr;
+}
+
+// Counts n characters written into the place from ausgabe_platz.
+void ausgabe_belegen(std::FILE *ausgabe, int n) {
+#ifdef __GLIBC__
+    ausgabe->_IO_write_ptr += n;
+#else
+    (void)ausgabe;
+    (void)n;
+#endif
+}
+
+// Writes every part with the plan, each line filled straight into the
+// stream's buffer where it has room, otherwise in a line buffer.
 void teile_nach_plan(const zeilen_plan *plan, std::FILE *uebergabe, std::FILE *ausgabe,
                      char trenner) {
     teil_stand stand;
-    constexpr int BLOCK_GROESSE = 16 * 1024;
-    char block[BLOCK_GROESSE];
-    int belegt = 0;
+    char puffer[TEXT_GROESSE + 1];
     while (stand_lesen(uebergabe, trenner, &stand)) {
         for (int j = 0; j < plan->zeilen_anzahl; ++j) {
-            if (belegt > BLOCK_GROESSE - TEXT_GROESSE - 1) {
-                fwrite_unlocked(block, 1, static_cast<std::size_t>(belegt), ausgabe);
-                belegt = 0;
+            char *platz = ausgabe_platz(ausgabe);
+            if (platz != nullptr) {
+                ausgabe_belegen(ausgabe, zeile_nach_plan(plan, j, &stand, platz));
+            } else {
+                int n = zeile_nach_plan(plan, j, &stand, puffer);
+                fwrite_unlocked(puffer, 1, static_cast<std::size_t>(n), ausgabe);
             }
-            int laenge = plan->laengen[j];
-            char *zeile = block + belegt;
-            std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
-            for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
-                stand_feld_fuellen(plan->felder[i], &stand, zeile, laenge);
-            zeile[laenge] = '\n';
-            belegt += laenge + 1;
         }
     }
-    if (belegt > 0) fwrite_unlocked(block, 1, static_cast<std::size_t>(belegt), ausgabe);
 }
 
 // Writes every part walking the lists (when there was no memory for a plan).
