@@ -111,6 +111,37 @@ TEST_F(FormularSeite, EmptyLinesLeftOutWithTheSuppressFlag) {
     EXPECT_EQ(s.text, "a \nDIN 1|\nfest\nb \nfest\nc \nfest\n");
 }
 
+TEST_F(FormularSeite, SameLinesAndLeftOutLinesWhateverTheOutputBuffering) {
+    // Lines are filled straight into the output buffer where it has room; a
+    // line left out must leave nothing behind, with any buffering.
+    std::string transfer;
+    std::string erwartet;
+    for (int i = 0; i < 300; ++i) {
+        std::string n = std::to_string(i);
+        std::string norm = i % 3 == 0 ? "" : "DIN " + n;
+        transfer += "T" + n + "\n1\n1\n;" + norm + "\n";
+        erwartet += ("T" + n + "     ").substr(0, 5) + "|\n";
+        if (!norm.empty()) erwartet += std::string(9 - norm.size(), ' ') + norm + "|\n";
+    }
+    vorbereiten({"Norm"}, 1000, "", "#1   |\n      #2 |\n", "#1=#T,-1\n#2=Norm,1\n", transfer, 1);
+    const struct {
+        const char *name;
+        int modus;
+        std::size_t groesse;
+    } faelle[] = {{"unbuffered", _IONBF, 0},
+                  {"line buffered", _IOLBF, 4096},
+                  {"full, 1500 bytes", _IOFBF, 1500},
+                  {"full, 64 KiB", _IOFBF, 65536}};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        uebergabe = lesedatei(transfer);
+        auto aus = schreibdatei();
+        ASSERT_EQ(std::setvbuf(aus.get(), nullptr, fall.modus, fall.groesse), 0);
+        EXPECT_EQ(seite_schreiben(uebergabe.get(), aus.get(), ';'), 300);
+        EXPECT_EQ(inhalt(aus.get()), erwartet);
+    }
+}
+
 TEST_F(FormularSeite, WithoutTheSuppressFlagEveryLineIsWritten) {
     vorbereiten({"Norm"}, 8, "", "#1\n  #2 |\n", "#1=#T,-1\n#2=Norm,1\n", "a\n1\n1\n;\n");
     EXPECT_EQ(schreiben().text, "a \n     |\n");

@@ -295,4 +295,53 @@ TEST(StuecklisteErzeugen, TheCounterStartsAgainInEveryRun) {
     datei_test::ordner_loeschen(ordner);
 }
 
+TEST(StuecklisteZeilen, SameLinesWhateverTheOutputBuffering) {
+    // Enough parts to fill and flush the output buffer many times; the
+    // writer fills lines straight into a buffer where it has room, so a
+    // small buffer, line buffering and no buffer must give the same bytes.
+    const std::string vorlage = "| #1        | #2   |\n  #3\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n"
+                                "#2=#A,1\n#3=Material,0\n";
+    std::string uebergabe;
+    std::string erwartet;
+    for (int i = 0; i < 400; ++i) {
+        std::string n = std::to_string(i);
+        std::string name = "Teil-" + n + std::string(static_cast<std::size_t>(i % 9), 'x');
+        uebergabe += name + "\n" + n + "\n-1\n;M" + n + "\n";
+        // The fields take in the spaces around their placeholders: 11, 6
+        // and 4 columns.
+        std::string feld = (name + std::string(11, ' ')).substr(0, 11);
+        std::string menge = std::string(6 - n.size(), ' ') + n;
+        std::string m = "M" + n;
+        std::size_t vorne = (4 - m.size()) / 2;
+        std::string mitte = std::string(vorne, ' ') + m + std::string(4 - vorne - m.size(), ' ');
+        erwartet += "|" + feld + "|" + menge + "|\n" + mitte + "\n";
+    }
+    const struct {
+        const char *name;
+        int modus;
+        std::size_t groesse;
+    } faelle[] = {{"unbuffered", _IONBF, 0},
+                  {"line buffered", _IOLBF, 4096},
+                  {"full, 1500 bytes", _IOFBF, 1500},
+                  {"full, 64 KiB", _IOFBF, 65536}};
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto v = lesedatei(vorlage);
+        auto a = lesedatei("Material\n");
+        auto u = lesedatei(uebergabe);
+        auto aus = schreibdatei();
+        ASSERT_EQ(std::setvbuf(aus.get(), nullptr, fall.modus, fall.groesse), 0);
+        dml_list *namen = dml_create_list();
+        dml_list *zeilen = dml_create_list();
+        dml_list *felder = dml_create_list();
+        EXPECT_EQ(liste_lesen(a.get(), namen), 0);
+        EXPECT_EQ(zeilenvorlage_lesen(namen, zeilen, felder, v.get()), 0);
+        zeilen_schreiben(felder, zeilen, u.get(), aus.get(), ';');
+        EXPECT_EQ(inhalt(aus.get()), erwartet);
+        dml_destroy_list(namen, eintrag_freigeben);
+        dml_destroy_list(zeilen, eintrag_freigeben);
+        dml_destroy_list(felder, platzhalter_freigeben);
+    }
+}
+
 } // namespace

@@ -77,6 +77,19 @@ void zeilen_schreiben(dml_list *platzhalter, dml_list *vorlagezeilen, std::FILE 
 // characters of ziel, aligned by ausrichtung.
 void feld_formatieren(char *ziel, char *quelle, int breite, int ausrichtung);
 
+// Writes exactly breite characters into ziel (no terminator): the first
+// breite of the laenge characters of text, aligned by ausrichtung (1 right,
+// -1 left, else centred with an odd spare column behind the text). The
+// field formatter without its terminator and without shortening text.
+void feld_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung);
+
+// Where a line of up to TEXT_GROESSE characters and its line feed can be
+// filled straight into the buffer of the output stream ausgabe, its place
+// there; otherwise NULL. ausgabe_belegen then counts the n characters
+// filled in as written.
+char *ausgabe_platz(std::FILE *ausgabe);
+void ausgabe_belegen(std::FILE *ausgabe, int n);
+
 // Release callbacks: a platzhalter_feld with its definitions; a plain item.
 void platzhalter_freigeben(void *eintrag);
 void eintrag_freigeben(void *eintrag);

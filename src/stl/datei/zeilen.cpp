@@ -23,24 +23,6 @@ struct zeilen_plan {
     platzhalter_feld **felder; // the records sorted by line, in list order within a line
 };
 
-// Writes exactly breite characters into ziel (no terminator): the first
-// breite of the l characters of text, aligned by ausrichtung (1 right, -1
-// left, else centred with an odd spare column behind the text).
-void feld_setzen(char *ziel, const char *text, long l, int breite, int ausrichtung) {
-    long n = l > breite ? breite : l;
-    long vorne;
-    if (ausrichtung == 1) {
-        vorne = breite - n;
-    } else if (ausrichtung == -1) {
-        vorne = 0;
-    } else {
-        vorne = (breite - l) / 2;
-        if (vorne < 0) vorne = 0;
-    }
-    if (n < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
-    std::memcpy(ziel + vorne, text, static_cast<std::size_t>(n));
-}
-
 // The length of a template line (at most TEXT_GROESSE - 1).
 int zeilen_laenge(const char *text) {
     return static_cast<int>(strnlen(text, TEXT_GROESSE - 1));
@@ -229,31 +211,6 @@ int zeile_nach_plan(const zeilen_plan *plan, int j, teil_stand *stand, char *zei
     return laenge + 1;
 }
 
-// Where a line of up to TEXT_GROESSE characters can be written straight
-// into the stream's own buffer, its place there; otherwise NULL. On glibc a
-// fully buffered stream that is writing has room from _IO_write_ptr to
-// _IO_write_end, which is what putc_unlocked fills; a line-buffered or
-// unbuffered stream never shows room there.
-char *ausgabe_platz(std::FILE *ausgabe) {
-#ifdef __GLIBC__
-    if (ausgabe->_IO_write_end - ausgabe->_IO_write_ptr > TEXT_GROESSE)
-        return ausgabe->_IO_write_ptr;
-#else
-    (void)ausgabe;
-#endif
-    return nullptr;
-}
-
-// Counts n characters written into the place from ausgabe_platz.
-void ausgabe_belegen(std::FILE *ausgabe, int n) {
-#ifdef __GLIBC__
-    ausgabe->_IO_write_ptr += n;
-#else
-    (void)ausgabe;
-    (void)n;
-#endif
-}
-
 // Writes every part with the plan, each line filled straight into the
 // stream's buffer where it has room, otherwise in a line buffer.
 void teile_nach_plan(const zeilen_plan *plan, std::FILE *uebergabe, std::FILE *ausgabe,
@@ -295,6 +252,43 @@ void teile_nach_listen(dml_list *platzhalter, dml_list *vorlagezeilen, std::FILE
 }
 
 } // namespace
+
+void feld_setzen(char *ziel, const char *text, long l, int breite, int ausrichtung) {
+    long n = l > breite ? breite : l;
+    long vorne;
+    if (ausrichtung == 1) {
+        vorne = breite - n;
+    } else if (ausrichtung == -1) {
+        vorne = 0;
+    } else {
+        vorne = (breite - l) / 2;
+        if (vorne < 0) vorne = 0;
+    }
+    if (n < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
+    std::memcpy(ziel + vorne, text, static_cast<std::size_t>(n));
+}
+
+// On glibc a fully buffered stream that is writing has room from
+// _IO_write_ptr to _IO_write_end, which is what putc_unlocked fills; a
+// line-buffered or unbuffered stream never shows room there.
+char *ausgabe_platz(std::FILE *ausgabe) {
+#ifdef __GLIBC__
+    if (ausgabe->_IO_write_end - ausgabe->_IO_write_ptr > TEXT_GROESSE)
+        return ausgabe->_IO_write_ptr;
+#else
+    (void)ausgabe;
+#endif
+    return nullptr;
+}
+
+void ausgabe_belegen(std::FILE *ausgabe, int n) {
+#ifdef __GLIBC__
+    ausgabe->_IO_write_ptr += n;
+#else
+    (void)ausgabe;
+    (void)n;
+#endif
+}
 
 void platzhalter_ordnen(dml_list *platzhalter, int zeilen_anzahl, int *beginn,
                         platzhalter_feld **felder) {

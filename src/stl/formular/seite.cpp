@@ -52,15 +52,6 @@ const char *feld(const attribut_zerlegung *z, int n, int *laenge) {
     return z->zeile + von;
 }
 
-// Copies field n into attribut (TEXT_GROESSE bytes) and returns it.
-char *feld_kopieren(const attribut_zerlegung *z, int n, char *attribut) {
-    int laenge = 0;
-    const char *text = feld(z, n, &laenge);
-    std::memcpy(attribut, text, static_cast<std::size_t>(laenge));
-    attribut[laenge] = '\0';
-    return attribut;
-}
-
 bool ist_ziffer(char zeichen) {
     return zeichen >= '0' && zeichen <= '9';
 }
@@ -97,19 +88,28 @@ bool feld_fuellen(const seiten_plan *plan, int i, const attribut_zerlegung *z, c
     const platzhalter_feld *platz = plan->felder[i];
     teil_daten *teil = &formular_zustand.teil;
     if (plan->posnr_leeren[i] && std::strcmp(teil->posnr, "-1") == 0) teil->posnr[0] = '\0';
+    const platzhalter_definition *definition = plan->entscheidend[i];
+    int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
+    int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
+    if (definition != nullptr && definition->attribut_nr != 0) {
+        // An attribute value is set straight from the split line (which
+        // ends at its first zero byte, so the value holds none).
+        int wert_laenge = 0;
+        const char *wert = feld(z, definition->attribut_nr + 1, &wert_laenge);
+        if (erste <= letzte)
+            feld_setzen(zeile + erste, wert, wert_laenge, letzte - erste + 1,
+                        definition->ausrichtung);
+        return wert_laenge > 0;
+    }
     char attribut[TEXT_GROESSE];
     char leer[1] = {'\0'};
     char *text = leer;
     int ausrichtung = 0;
-    if (const platzhalter_definition *definition = plan->entscheidend[i]) {
+    if (definition != nullptr) {
         ausrichtung = definition->ausrichtung;
-        text = definition->attribut_nr != 0
-                   ? feld_kopieren(z, definition->attribut_nr + 1, attribut)
-                   : definition_text(definition, teil, trenner, attribut);
+        text = definition_text(definition, teil, trenner, attribut);
     }
     bool gefuellt = text[0] != '\0';
-    int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
-    int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
     if (erste > letzte) return gefuellt;
     // The formatter ends its field with a zero; the column behind the field
     // (inside zeile, which has room for the line feed) gets its text back.
@@ -124,8 +124,12 @@ int teil_schreiben(const seiten_plan *plan, const attribut_zerlegung *z, std::FI
                    char trenner) {
     bool unterdruecken = formular_zustand.leere_zeilen_unterdruecken != 0;
     int geschrieben = 0;
-    char zeile[TEXT_GROESSE + 1];
+    char puffer[TEXT_GROESSE + 1];
     for (int j = 0; j < plan->zeilen_anzahl; ++j) {
+        // The line is filled straight into the stream's buffer where it has
+        // room; a line left out is then simply not counted as written.
+        char *platz = ausgabe_platz(ausgabe);
+        char *zeile = platz != nullptr ? platz : puffer;
         int laenge = plan->laengen[j];
         std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
         bool gefuellt = false;
@@ -134,7 +138,10 @@ int teil_schreiben(const seiten_plan *plan, const attribut_zerlegung *z, std::FI
         bool hat_felder = plan->beginn[j + 1] > plan->beginn[j];
         if (unterdruecken && hat_felder && !gefuellt) continue;
         zeile[laenge] = '\n';
-        fwrite_unlocked(zeile, 1, static_cast<std::size_t>(laenge) + 1, ausgabe);
+        if (platz != nullptr)
+            ausgabe_belegen(ausgabe, laenge + 1);
+        else
+            fwrite_unlocked(zeile, 1, static_cast<std::size_t>(laenge) + 1, ausgabe);
         ++geschrieben;
     }
     return geschrieben;
