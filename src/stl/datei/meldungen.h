@@ -8,16 +8,16 @@ constexpr int MELDUNG_GROESSE = 1024;
 
 // Error numbers of both commands.
 enum : int {
-    FEHLER_UEBERGABE = -1,      // transfer file cannot be opened
-    FEHLER_VORLAGE = -2,        // template cannot be opened
-    FEHLER_AUSGABE = -3,        // output file cannot be opened for writing
-    FEHLER_ATTRIBUTE = -4,      // attribute file cannot be opened
-    FEHLER_KOPF = -5,           // no header marker
-    FEHLER_ZEILE = -6,          // no line-template marker
-    FEHLER_PLATZHALTER = -7,    // no placeholder marker
-    FEHLER_SPEICHER = -8,       // memory exhausted
-    FEHLER_SCHREIBEN = -9,      // writing the output file failed
-    FEHLER_VARIABLEN = -10,     // variables file cannot be opened
+    FEHLER_UEBERGABE = -1,   // transfer file cannot be opened
+    FEHLER_VORLAGE = -2,     // template cannot be opened
+    FEHLER_AUSGABE = -3,     // output file cannot be opened for writing
+    FEHLER_ATTRIBUTE = -4,   // attribute file cannot be opened
+    FEHLER_KOPF = -5,        // no header marker
+    FEHLER_ZEILE = -6,       // no line-template marker
+    FEHLER_PLATZHALTER = -7, // no placeholder marker
+    FEHLER_SPEICHER = -8,    // memory exhausted
+    FEHLER_SCHREIBEN = -9,   // writing the output file failed
+    FEHLER_VARIABLEN = -10,  // variables file cannot be opened
 };
 
 // Writes the message of error number nummer into err_msg (MELDUNG_GROESSE

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 namespace {
-long zaehler = 0;       // allocations since the last setting
-long fehler_bei = 0;    // the allocation that fails; 0: none
+long zaehler = 0;    // allocations since the last setting
+long fehler_bei = 0; // the allocation that fails; 0: none
 bool fehler_dauerhaft = false;
 bool ausgeloest = false;
 } // namespace
@@ -21,7 +21,9 @@ void *speicher_holen(std::size_t groesse) {
     return std::malloc(groesse);
 }
 
-void speicher_freigeben(void *p) { std::free(p); }
+void speicher_freigeben(void *p) {
+    std::free(p);
+}
 
 void speicher_fehler_setzen(long k, bool dauerhaft) {
     zaehler = 0;
@@ -30,6 +32,10 @@ void speicher_fehler_setzen(long k, bool dauerhaft) {
     ausgeloest = false;
 }
 
-long speicher_zaehler() { return zaehler; }
+long speicher_zaehler() {
+    return zaehler;
+}
 
-bool speicher_fehler_ausgeloest() { return ausgeloest; }
+bool speicher_fehler_ausgeloest() {
+    return ausgeloest;
+}
