@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include "meldungen.h"
+
 namespace {
 
 constexpr std::size_t PUFFER_GROESSE = 256 * 1024;
@@ -81,4 +83,15 @@ bool datei_schliessen(std::FILE *datei) {
     if (std::fclose(datei) != 0) gut = false;
     if (platz != nullptr) platz->datei = nullptr;
     return gut;
+}
+
+int lauf_schliessen(const eingabe_datei *eingaben, int anzahl, std::FILE *ausgabe, int nummer) {
+    int lesefehler = 0;
+    for (int i = 0; i < anzahl; ++i)
+        if (!datei_schliessen(eingaben[i].datei) && lesefehler == 0)
+            lesefehler = eingaben[i].fehlernummer;
+    bool ausgabe_gut = datei_schliessen(ausgabe);
+    if (lesefehler != 0) return lesefehler;
+    if (nummer != 0) return nummer;
+    return ausgabe_gut ? 0 : FEHLER_SCHREIBEN;
 }

@@ -22,4 +22,16 @@ bool dieselbe_datei(const char *pfad, const char *anderer);
 // happened on it or closing failed (unwritten data).
 bool datei_schliessen(std::FILE *datei);
 
+// An input file of a run and the error number that stands for it.
+struct eingabe_datei {
+    std::FILE *datei;
+    int fehlernummer;
+};
+// Closes the inputs (NULL ones are skipped) and the output of a run. A read
+// error on an input gives that input's number, the first in the given order,
+// before nummer, the run's own result (a file that could not be read looks
+// empty to the readers, so a missing marker or a syntax error would follow);
+// a failed write on a successful run gives FEHLER_SCHREIBEN.
+int lauf_schliessen(const eingabe_datei *eingaben, int anzahl, std::FILE *ausgabe, int nummer);
+
 #endif

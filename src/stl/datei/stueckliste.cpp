@@ -34,22 +34,13 @@ int erzeugen(const dateien &d, char trenner) {
     return ergebnis; // 0 or -(100 + n)
 }
 
-// Closes the files (template, transfer, output, attribute). A read error on
-// an input gives that file's open error, before the run's own result (a file
-// that could not be read looks empty to the readers, so a missing marker or
-// a syntax error would follow); a failed write on a successful run gives
-// FEHLER_SCHREIBEN.
+// Closes the four files; a read error on an input goes before the run's
+// result, a write error only replaces a success.
 int schliessen(const dateien &d, int nummer) {
-    bool vorlage_gut = datei_schliessen(d.vorlage);
-    bool uebergabe_gut = datei_schliessen(d.uebergabe);
-    bool ausgabe_gut = datei_schliessen(d.ausgabe);
-    bool attribute_gut = datei_schliessen(d.attribute);
-    if (!uebergabe_gut) return FEHLER_UEBERGABE;
-    if (!vorlage_gut) return FEHLER_VORLAGE;
-    if (!attribute_gut) return FEHLER_ATTRIBUTE;
-    if (nummer != 0) return nummer;
-    if (!ausgabe_gut) return FEHLER_SCHREIBEN;
-    return 0;
+    const eingabe_datei eingaben[] = {{d.uebergabe, FEHLER_UEBERGABE},
+                                      {d.vorlage, FEHLER_VORLAGE},
+                                      {d.attribute, FEHLER_ATTRIBUTE}};
+    return lauf_schliessen(eingaben, 3, d.ausgabe, nummer);
 }
 
 // The path that the message of nummer names.

@@ -106,23 +106,14 @@ int im_c_gebietsschema(const dateien &d, int teileanzahl, char trenner, int unte
     return ergebnis;
 }
 
-// Closes the five files. A read error on an input gives that file's open
-// error, before the run's own result (a file that could not be read looks
-// empty to the readers, so a missing marker or syntax error would follow);
-// a failed write on a successful run gives FEHLER_SCHREIBEN.
+// Closes the five files; a read error on an input goes before the run's
+// result, a write error only replaces a success.
 int schliessen(const dateien &d, int nummer) {
-    bool uebergabe_gut = datei_schliessen(d.uebergabe);
-    bool variablen_gut = datei_schliessen(d.variablen);
-    bool vorlage_gut = datei_schliessen(d.vorlage);
-    bool ausgabe_gut = datei_schliessen(d.ausgabe);
-    bool attribute_gut = datei_schliessen(d.attribute);
-    if (!uebergabe_gut) return FEHLER_UEBERGABE;
-    if (!variablen_gut) return FEHLER_VARIABLEN;
-    if (!vorlage_gut) return FEHLER_VORLAGE;
-    if (!attribute_gut) return FEHLER_ATTRIBUTE;
-    if (nummer != 0) return nummer;
-    if (!ausgabe_gut) return FEHLER_SCHREIBEN;
-    return 0;
+    const eingabe_datei eingaben[] = {{d.uebergabe, FEHLER_UEBERGABE},
+                                      {d.variablen, FEHLER_VARIABLEN},
+                                      {d.vorlage, FEHLER_VORLAGE},
+                                      {d.attribute, FEHLER_ATTRIBUTE}};
+    return lauf_schliessen(eingaben, 4, d.ausgabe, nummer);
 }
 
 // The path that the message of nummer names.
