@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "dml.h"
+#include "leser.h"
 
 // Number, from 1, of the template line last read in the current run. Both
 // commands reset it; syntax errors report -(100 + vorlage_zeilenzaehler).
@@ -43,6 +45,44 @@ struct teil_daten {
 // Reads the next part. False when the file ended at the part's first line
 // (no part); the later three lines may be cut short by the end of the file.
 bool teil_lesen(std::FILE *uebergabe, teil_daten *teil);
+
+// One part as the line writers see it: its four lines, each as a start and
+// a length, and the columns of the separators in its attribute line. Where
+// the whole part stands in the input stream's buffer, the lines point into
+// that buffer and nothing is copied; otherwise they point into kopie. A
+// writer may shorten a line by lowering its length.
+enum : int { TEIL_NAME = 0, TEIL_ANZAHL = 1, TEIL_POSNR = 2, TEIL_ATTRIBUTE = 3 };
+struct teil_sicht {
+    const char *zeile[4];              // TEIL_NAME .. TEIL_ATTRIBUTE
+    int laenge[4];                     // their lengths
+    int trenner_anzahl;                // separators in the attribute line
+    int trenner_stellen[TEXT_GROESSE]; // their columns, ascending
+    teil_daten kopie;                  // the lines when they had to be copied
+};
+
+// Reads the next part into sicht: the texts that teil_lesen gives, each
+// ending at its first zero byte. Only the first bedarf separators are
+// looked for (enough for fields up to number bedarf). False when the file
+// ended at the part's first line. The lines stay valid until the stream is
+// read again.
+bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht);
+
+// Field n of the attribute line of sicht, counted as the field reader
+// counts (field 2 stands behind the first separator): its start, and its
+// length in laenge; length 0 when the line holds fewer than n - 1
+// separators.
+inline const char *sicht_feld(const teil_sicht *sicht, long n, int *laenge) {
+    const char *zeile = sicht->zeile[TEIL_ATTRIBUTE];
+    if (n < 2 || n - 1 > sicht->trenner_anzahl) {
+        *laenge = 0;
+        return zeile;
+    }
+    int von = sicht->trenner_stellen[n - 2] + 1;
+    int bis = n - 1 < sicht->trenner_anzahl ? sicht->trenner_stellen[n - 1]
+                                            : sicht->laenge[TEIL_ATTRIBUTE];
+    *laenge = bis - von;
+    return zeile + von;
+}
 
 // The text that definition shows for teil: an attribute value (taken into
 // attribut, 1024 bytes), or the part's name, quantity or position number
@@ -89,6 +129,39 @@ void feld_setzen(char *ziel, const char *text, long laenge, int breite, int ausr
 // filled in as written.
 char *ausgabe_platz(std::FILE *ausgabe);
 void ausgabe_belegen(std::FILE *ausgabe, int n);
+
+// Copies n characters (n >= 0) from quelle to ziel, which do not overlap:
+// memcpy for the short texts of fields, without a call for up to 32
+// characters. Two blocks of 16, 8 or 4 bytes from the front and the back
+// cover the text; they overlap where n is not twice the block.
+inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
+    std::size_t k = static_cast<std::size_t>(n);
+    if (n >= 16 && n <= 32) {
+        char a[16], b[16];
+        std::memcpy(a, quelle, 16);
+        std::memcpy(b, quelle + k - 16, 16);
+        std::memcpy(ziel, a, 16);
+        std::memcpy(ziel + k - 16, b, 16);
+    } else if (n >= 8 && n < 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, quelle, 8);
+        std::memcpy(&b, quelle + k - 8, 8);
+        std::memcpy(ziel, &a, 8);
+        std::memcpy(ziel + k - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t a, b;
+        std::memcpy(&a, quelle, 4);
+        std::memcpy(&b, quelle + k - 4, 4);
+        std::memcpy(ziel, &a, 4);
+        std::memcpy(ziel + k - 4, &b, 4);
+    } else if (n > 0 && n < 4) {
+        ziel[0] = quelle[0];
+        ziel[k / 2] = quelle[k / 2];
+        ziel[k - 1] = quelle[k - 1];
+    } else if (n > 32) {
+        std::memcpy(ziel, quelle, k);
+    }
+}
 
 // Release callbacks: a platzhalter_feld with its definitions; a plain item.
 void platzhalter_freigeben(void *eintrag);

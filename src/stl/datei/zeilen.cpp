@@ -13,14 +13,39 @@
 
 namespace {
 
-// For each line of the line template, its text and length and the
-// placeholders that stand in it, worked out once before the first part.
+// Where a field's text comes from, decided once per definition.
+enum quelle_art : int { QUELLE_ATTRIBUT, QUELLE_POSNR, QUELLE_NAME, QUELLE_ANZAHL, QUELLE_KEINE };
+
+// One definition of a field as the planned writer uses it.
+struct plan_quelle {
+    quelle_art art;
+    long feld_nr;    // for an attribute: its field of the attribute line (from 2)
+    int ausrichtung; // 1 right, -1 left, else centred
+};
+
+// One field of a template line: its columns, cut to the line, and its
+// definitions quellen[von] .. quellen[bis - 1] in list order.
+struct plan_feld {
+    int erste;
+    int breite;
+    int von;
+    int bis;
+};
+
+// For each line of the line template its text and length and the fields
+// that stand in it, worked out once before the first part. A line whose
+// fields do not overlap starts from its text with every field already
+// blank, so that a field only needs its text; otherwise every field is
+// blanked in turn, as the later one wins where fields overlap.
 struct zeilen_plan {
     int zeilen_anzahl;
-    const char **texte;        // the template lines
-    int *laengen;              // their lengths
-    int *beginn;               // fields of line j: felder[beginn[j]] .. felder[beginn[j + 1] - 1]
-    platzhalter_feld **felder; // the records sorted by line, in list order within a line
+    char **texte;         // the template lines, fields blank where they do not overlap
+    int *laengen;         // their lengths
+    bool *ueberlappend;   // the line has fields that overlap
+    int *beginn;          // fields of line j: felder[beginn[j]] .. felder[beginn[j + 1] - 1]
+    plan_feld *felder;    // by line, in list order within a line
+    plan_quelle *quellen; // the definitions of every field
+    int trenner_bedarf;   // highest attribute field shown: separators to look for
 };
 
 // The length of a template line (at most TEXT_GROESSE - 1).
@@ -58,10 +83,89 @@ void feld_fuellen(const platzhalter_feld *feld, teil_daten *teil, char trenner, 
 
 // Releases the arrays of plan.
 void plan_freigeben(zeilen_plan *plan) {
+    if (plan->texte != nullptr)
+        for (int j = 0; j < plan->zeilen_anzahl; ++j)
+            speicher_freigeben(plan->texte[j]);
     speicher_freigeben(plan->texte);
     speicher_freigeben(plan->laengen);
+    speicher_freigeben(plan->ueberlappend);
     speicher_freigeben(plan->beginn);
     speicher_freigeben(plan->felder);
+    speicher_freigeben(plan->quellen);
+}
+
+// The planned form of definition.
+plan_quelle quelle_planen(const platzhalter_definition *definition) {
+    plan_quelle quelle{QUELLE_KEINE, 0, definition->ausrichtung};
+    const char *name = definition->attribut_name;
+    if (definition->attribut_nr != 0) {
+        quelle.art = QUELLE_ATTRIBUT;
+        quelle.feld_nr = static_cast<long>(definition->attribut_nr) + 1;
+    } else if (std::strcmp(name, "#P") == 0) {
+        quelle.art = QUELLE_POSNR;
+    } else if (std::strcmp(name, "#T") == 0) {
+        quelle.art = QUELLE_NAME;
+    } else if (std::strcmp(name, "#A") == 0) {
+        quelle.art = QUELLE_ANZAHL;
+    }
+    return quelle;
+}
+
+// True when two of the fields of line j overlap.
+bool felder_ueberlappen(const zeilen_plan *plan, int j) {
+    for (int a = plan->beginn[j]; a < plan->beginn[j + 1]; ++a)
+        for (int b = a + 1; b < plan->beginn[j + 1]; ++b) {
+            const plan_feld &x = plan->felder[a];
+            const plan_feld &y = plan->felder[b];
+            if (x.erste < y.erste + y.breite && y.erste < x.erste + x.breite) return true;
+        }
+    return false;
+}
+
+// Plans the fields of line j from its records (sorted[beginn[j]] ..) into
+// plan; n fields and q definitions are planned so far. Fields that the
+// line's end leaves no column are dropped.
+void zeile_planen(zeilen_plan *plan, int j, platzhalter_feld **sortiert, int von, int bis, int *n,
+                  int *q) {
+    int laenge = plan->laengen[j];
+    plan->beginn[j] = *n;
+    for (int i = von; i < bis; ++i) {
+        const platzhalter_feld *feld = sortiert[i];
+        int erste = feld->erste_spalte < 0 ? 0 : feld->erste_spalte;
+        int letzte = feld->letzte_spalte >= laenge ? laenge - 1 : feld->letzte_spalte;
+        if (erste > letzte) continue;
+        plan_feld &ziel = plan->felder[(*n)++];
+        ziel.erste = erste;
+        ziel.breite = letzte - erste + 1;
+        ziel.von = *q;
+        if (feld->definitionen != nullptr)
+            for (dml_node *k = feld->definitionen->first; k != nullptr; k = k->next) {
+                plan_quelle quelle =
+                    quelle_planen(static_cast<const platzhalter_definition *>(k->data));
+                if (quelle.art == QUELLE_ATTRIBUT && quelle.feld_nr > plan->trenner_bedarf)
+                    plan->trenner_bedarf = quelle.feld_nr < TEXT_GROESSE
+                                               ? static_cast<int>(quelle.feld_nr)
+                                               : TEXT_GROESSE;
+                plan->quellen[(*q)++] = quelle;
+            }
+        ziel.bis = *q;
+    }
+    plan->beginn[j + 1] = *n;
+    plan->ueberlappend[j] = felder_ueberlappen(plan, j);
+    if (!plan->ueberlappend[j])
+        for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
+            std::memset(plan->texte[j] + plan->felder[i].erste, ' ',
+                        static_cast<std::size_t>(plan->felder[i].breite));
+}
+
+// The number of definitions of all records of platzhalter.
+int definitionen_zaehlen(dml_list *platzhalter) {
+    int anzahl = 0;
+    for (dml_node *k = platzhalter->first; k != nullptr; k = k->next) {
+        dml_list *definitionen = static_cast<platzhalter_feld *>(k->data)->definitionen;
+        if (definitionen != nullptr) anzahl += definitionen->length;
+    }
+    return anzahl;
 }
 
 // Works out plan from the two lists. False when memory ran out (plan is
@@ -69,144 +173,120 @@ void plan_freigeben(zeilen_plan *plan) {
 bool plan_erstellen(dml_list *platzhalter, dml_list *vorlagezeilen, zeilen_plan *plan) {
     int n = vorlagezeilen->length;
     int m = platzhalter->length;
+    int d = definitionen_zaehlen(platzhalter);
+    std::memset(plan, 0, sizeof *plan);
+    plan->texte = static_cast<char **>(speicher_holen(sizeof(char *) * (n + 1)));
+    if (plan->texte != nullptr) std::memset(plan->texte, 0, sizeof(char *) * (n + 1));
     plan->zeilen_anzahl = n;
-    plan->texte = static_cast<const char **>(speicher_holen(sizeof(char *) * (n + 1)));
     plan->laengen = static_cast<int *>(speicher_holen(sizeof(int) * (n + 1)));
+    plan->ueberlappend = static_cast<bool *>(speicher_holen(sizeof(bool) * (n + 1)));
     plan->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
-    plan->felder = static_cast<platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
-    if (!plan->texte || !plan->laengen || !plan->beginn || !plan->felder) {
-        plan_freigeben(plan);
-        return false;
-    }
+    plan->felder = static_cast<plan_feld *>(speicher_holen(sizeof(plan_feld) * (m + 1)));
+    plan->quellen = static_cast<plan_quelle *>(speicher_holen(sizeof(plan_quelle) * (d + 1)));
+    auto **sortiert = static_cast<platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
+    int *sortiert_beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
+    bool gut = plan->texte && plan->laengen && plan->ueberlappend && plan->beginn && plan->felder &&
+               plan->quellen && sortiert && sortiert_beginn;
     int j = 0;
-    for (dml_node *knoten = vorlagezeilen->first; knoten != nullptr && j < n;
+    for (dml_node *knoten = vorlagezeilen->first; gut && knoten != nullptr && j < n;
          knoten = knoten->next, ++j) {
-        plan->texte[j] = static_cast<const char *>(knoten->data);
-        plan->laengen[j] = zeilen_laenge(plan->texte[j]);
-    }
-    plan->zeilen_anzahl = j;
-    platzhalter_ordnen(platzhalter, j, plan->beginn, plan->felder);
-    return true;
-}
-
-// One part as the planned writer holds it: the four lines, the lengths of
-// the three that a field may shorten in place, and where the separators of
-// the attribute line stand.
-struct teil_stand {
-    teil_daten teil;
-    int laenge_name;
-    int laenge_anzahl;
-    int laenge_posnr;
-    int attribute_laenge;
-    int trenner_anzahl;
-    int trenner_stellen[TEXT_GROESSE];
-};
-
-// Reads the next part into stand. False when the file ended at its first line.
-bool stand_lesen(std::FILE *uebergabe, char trenner, teil_stand *stand) {
-    teil_daten &teil = stand->teil;
-    if (!teil_lesen(uebergabe, &teil)) return false;
-    stand->laenge_name = static_cast<int>(std::strlen(teil.teilename));
-    stand->laenge_anzahl = static_cast<int>(std::strlen(teil.anzahl));
-    stand->laenge_posnr = static_cast<int>(std::strlen(teil.posnr));
-    int laenge = static_cast<int>(std::strlen(teil.attribute));
-    stand->attribute_laenge = laenge;
-    int anzahl = 0;
-    if (trenner != '\0') {
-        const char *anfang = teil.attribute;
-        const char *ende = anfang + laenge;
-        for (const char *p = anfang;
-             (p = static_cast<const char *>(std::memchr(p, trenner, ende - p))) != nullptr; ++p)
-            stand->trenner_stellen[anzahl++] = static_cast<int>(p - anfang);
-    }
-    stand->trenner_anzahl = anzahl;
-    return true;
-}
-
-// The text that definition shows, as a pointer and a length; laenge_ref
-// is set to the remembered length of a part line that the field may shorten
-// (name, quantity, position number), NULL for an attribute value. Same
-// result as definition_text with feld_holen.
-char *stand_text(const platzhalter_definition *definition, teil_stand *stand, int *laenge,
-                 int **laenge_ref) {
-    teil_daten &teil = stand->teil;
-    *laenge_ref = nullptr;
-    if (definition->attribut_nr != 0) {
-        // Field n of the attribute line: behind the (n - 1)-th separator.
-        long n = static_cast<long>(definition->attribut_nr) + 1;
-        if (n < 2 || n - 1 > stand->trenner_anzahl) {
-            *laenge = 0;
-            return teil.attribute;
+        const char *text = static_cast<const char *>(knoten->data);
+        plan->laengen[j] = zeilen_laenge(text);
+        plan->texte[j] = static_cast<char *>(speicher_holen(TEXT_GROESSE));
+        if (plan->texte[j] == nullptr) {
+            gut = false;
+            break;
         }
-        int von = stand->trenner_stellen[n - 2] + 1;
-        int bis =
-            n - 1 < stand->trenner_anzahl ? stand->trenner_stellen[n - 1] : stand->attribute_laenge;
-        *laenge = bis - von;
-        return teil.attribute + von;
+        std::memcpy(plan->texte[j], text, static_cast<std::size_t>(plan->laengen[j]));
     }
-    const char *quelle = definition->attribut_name;
-    if (std::strcmp(quelle, "#P") == 0) {
-        if (stand->laenge_posnr == 2 && teil.posnr[0] == '-' && teil.posnr[1] == '1') {
-            teil.posnr[0] = '\0';
-            stand->laenge_posnr = 0;
-        }
-        *laenge_ref = &stand->laenge_posnr;
-        *laenge = stand->laenge_posnr;
-        return teil.posnr;
+    if (gut) {
+        plan->zeilen_anzahl = j;
+        platzhalter_ordnen(platzhalter, j, sortiert_beginn, sortiert);
+        int felder = 0;
+        int quellen = 0;
+        for (int z = 0; z < j; ++z)
+            zeile_planen(plan, z, sortiert, sortiert_beginn[z], sortiert_beginn[z + 1], &felder,
+                         &quellen);
     }
-    if (std::strcmp(quelle, "#T") == 0) {
-        *laenge_ref = &stand->laenge_name;
-        *laenge = stand->laenge_name;
-        return teil.teilename;
-    }
-    if (std::strcmp(quelle, "#A") == 0) {
-        *laenge_ref = &stand->laenge_anzahl;
-        *laenge = stand->laenge_anzahl;
-        return teil.anzahl;
-    }
-    *laenge = 0;
-    return teil.attribute;
+    speicher_freigeben(sortiert);
+    speicher_freigeben(sortiert_beginn);
+    if (!gut) plan_freigeben(plan);
+    return gut;
 }
 
-// Fills the field of feld into zeile (laenge characters) from stand.
-void stand_feld_fuellen(const platzhalter_feld *feld, teil_stand *stand, char *zeile, int laenge) {
-    int erste = feld->erste_spalte < 0 ? 0 : feld->erste_spalte;
-    int letzte = feld->letzte_spalte >= laenge ? laenge - 1 : feld->letzte_spalte;
-    if (erste > letzte) return;
-    int breite = letzte - erste + 1;
-    char *text = nullptr;
-    int text_laenge = 0;
-    int *laenge_ref = nullptr;
-    int ausrichtung = 0;
-    if (feld->definitionen != nullptr) {
-        for (dml_node *knoten = feld->definitionen->first; knoten != nullptr;
-             knoten = knoten->next) {
-            auto *definition = static_cast<const platzhalter_definition *>(knoten->data);
-            text = stand_text(definition, stand, &text_laenge, &laenge_ref);
-            if (text_laenge > 0) {
-                ausrichtung = definition->ausrichtung;
+// The text that the first non-empty definition of feld shows for the part
+// in sicht, with its length in laenge (0: the field stays blank) and its
+// alignment. A text longer than the field is cut to it for the rest of the
+// part when it is the part's name, quantity or position number; a position
+// number "-1" is emptied once a definition asks for it.
+const char *feld_text(const zeilen_plan *plan, const plan_feld &feld, teil_sicht *sicht,
+                      int *laenge, int *ausrichtung) {
+    for (int i = feld.von; i < feld.bis; ++i) {
+        const plan_quelle &quelle = plan->quellen[i];
+        const char *text;
+        int n;
+        int *zeilen_laenge = nullptr;
+        switch (quelle.art) {
+            case QUELLE_ATTRIBUT:
+                text = sicht_feld(sicht, quelle.feld_nr, &n);
+                break;
+            case QUELLE_POSNR: {
+                const char *posnr = sicht->zeile[TEIL_POSNR];
+                if (sicht->laenge[TEIL_POSNR] == 2 && posnr[0] == '-' && posnr[1] == '1')
+                    sicht->laenge[TEIL_POSNR] = 0;
+                zeilen_laenge = &sicht->laenge[TEIL_POSNR];
+                text = posnr;
+                n = *zeilen_laenge;
                 break;
             }
+            case QUELLE_NAME:
+            case QUELLE_ANZAHL:
+                zeilen_laenge = &sicht->laenge[quelle.art == QUELLE_NAME ? TEIL_NAME : TEIL_ANZAHL];
+                text = sicht->zeile[quelle.art == QUELLE_NAME ? TEIL_NAME : TEIL_ANZAHL];
+                n = *zeilen_laenge;
+                break;
+            default:
+                continue;
+        }
+        if (n > 0) {
+            if (zeilen_laenge != nullptr && n > feld.breite) *zeilen_laenge = feld.breite;
+            *laenge = n;
+            *ausrichtung = quelle.ausrichtung;
+            return text;
         }
     }
-    if (text_laenge <= 0) {
-        std::memset(zeile + erste, ' ', static_cast<std::size_t>(breite));
-        return;
-    }
-    feld_setzen(zeile + erste, text, text_laenge, breite, ausrichtung);
-    if (laenge_ref != nullptr && text_laenge > breite) {
-        text[breite] = '\0'; // the shortened text shows in later fields of the part
-        *laenge_ref = breite;
-    }
+    *laenge = 0;
+    return nullptr;
 }
 
-// Fills template line j of plan for stand into zeile (room for the line
-// and its line feed); returns the characters written.
-int zeile_nach_plan(const zeilen_plan *plan, int j, teil_stand *stand, char *zeile) {
+// Copies the first laenge characters of text, aligned, into a field of
+// breite blank columns at ziel.
+void text_setzen(char *ziel, const char *text, int laenge, int breite, int ausrichtung) {
+    int n = laenge > breite ? breite : laenge;
+    int vorne = 0;
+    if (ausrichtung == 1)
+        vorne = breite - n;
+    else if (ausrichtung != -1 && laenge < breite)
+        vorne = (breite - laenge) / 2;
+    kurz_kopieren(ziel + vorne, text, n);
+}
+
+// Fills template line j of plan for the part in sicht into zeile (room for
+// the line and its line feed); returns the characters written.
+int zeile_nach_plan(const zeilen_plan *plan, int j, teil_sicht *sicht, char *zeile) {
     int laenge = plan->laengen[j];
+    bool blank = !plan->ueberlappend[j];
     std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
-    for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
-        stand_feld_fuellen(plan->felder[i], stand, zeile, laenge);
+    for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i) {
+        const plan_feld &feld = plan->felder[i];
+        int text_laenge;
+        int ausrichtung;
+        const char *text = feld_text(plan, feld, sicht, &text_laenge, &ausrichtung);
+        if (!blank && text_laenge < feld.breite)
+            std::memset(zeile + feld.erste, ' ', static_cast<std::size_t>(feld.breite));
+        if (text_laenge > 0)
+            text_setzen(zeile + feld.erste, text, text_laenge, feld.breite, ausrichtung);
+    }
     zeile[laenge] = '\n';
     return laenge + 1;
 }
@@ -215,15 +295,15 @@ int zeile_nach_plan(const zeilen_plan *plan, int j, teil_stand *stand, char *zei
 // stream's buffer where it has room, otherwise in a line buffer.
 void teile_nach_plan(const zeilen_plan *plan, std::FILE *uebergabe, std::FILE *ausgabe,
                      char trenner) {
-    teil_stand stand;
+    teil_sicht sicht;
     char puffer[TEXT_GROESSE + 1];
-    while (stand_lesen(uebergabe, trenner, &stand)) {
+    while (teil_sicht_lesen(uebergabe, trenner, plan->trenner_bedarf, &sicht)) {
         for (int j = 0; j < plan->zeilen_anzahl; ++j) {
             char *platz = ausgabe_platz(ausgabe);
             if (platz != nullptr) {
-                ausgabe_belegen(ausgabe, zeile_nach_plan(plan, j, &stand, platz));
+                ausgabe_belegen(ausgabe, zeile_nach_plan(plan, j, &sicht, platz));
             } else {
-                int n = zeile_nach_plan(plan, j, &stand, puffer);
+                int n = zeile_nach_plan(plan, j, &sicht, puffer);
                 fwrite_unlocked(puffer, 1, static_cast<std::size_t>(n), ausgabe);
             }
         }

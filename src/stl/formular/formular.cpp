@@ -62,7 +62,7 @@ void seiten_schreiben(std::FILE *ausgabe, std::FILE *uebergabe, long long teilea
             leerzeilen_schreiben(ausgabe,
                                  static_cast<long>(z.zeilen_pro_seite) - z.zeilen_auf_seite);
         kopf_fuss_schreiben(ausgabe, z.fusszeilen);
-        if (gesamt >= teileanzahl || !weiterer_teil(uebergabe)) return;
+        if (gesamt >= teileanzahl || !weiterer_teil(uebergabe, trenner)) return;
         fwrite_unlocked("\f\n", 1, 2, ausgabe);
     }
 }

@@ -60,6 +60,8 @@ struct seiten_plan {
     platzhalter_feld **felder;                   // the placeholders sorted by line
     const platzhalter_definition **entscheidend; // per placeholder its last definition, or NULL
     bool *posnr_leeren;                          // per placeholder: one of its definitions is #P
+    int *teilzeile;                              // per placeholder: the part line its deciding
+                                                 // definition shows (TEIL_NAME ..), or -1
     int summen_anzahl;                           // entries of summen_feld and summen
     int *summen_feld;                            // attribute field (from 2) that summen[i] adds
     formular_variable **summen;                  // SUMME and TEILSUMME records, by field
@@ -80,7 +82,7 @@ struct formular_laufzustand {
     double seitennummer;                     // current page, from 1.0
     char zeilenpuffer[1024];                 // line buffer of the readers
     seiten_plan plan;                        // body layout, built once the template is read
-    teil_daten teil;                         // the part being written
+    teil_sicht teil;                         // the part being written
     bool teil_vorgelesen;                    // teil already holds the next part
 };
 
@@ -126,7 +128,7 @@ int seite_schreiben(std::FILE *uebergabe, std::FILE *ausgabe, char trenner);
 
 // True when the transfer file holds a further part (read ahead into the
 // run state's teil).
-bool weiterer_teil(std::FILE *uebergabe);
+bool weiterer_teil(std::FILE *uebergabe, char trenner);
 
 // The number at the start of the first laenge characters of text, read as
 // strtod reads it (0 when there is none).

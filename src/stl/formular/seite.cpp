@@ -15,43 +15,6 @@
 
 namespace {
 
-// The separator positions of one attribute line, as far as they are needed.
-struct attribut_zerlegung {
-    const char *zeile;
-    int laenge;
-    int anzahl;                // separators found
-    int stellen[TEXT_GROESSE]; // their positions
-};
-
-// Finds the first bis separators of zeile (all of them when there are fewer).
-void zerlegen(attribut_zerlegung *z, const char *zeile, char trenner, int bis) {
-    z->zeile = zeile;
-    z->laenge = static_cast<int>(strnlen(zeile, TEXT_GROESSE - 1));
-    z->anzahl = 0;
-    const char *p = zeile;
-    const char *ende = zeile + z->laenge;
-    while (z->anzahl < bis && p < ende) {
-        const void *gefunden = std::memchr(p, trenner, static_cast<std::size_t>(ende - p));
-        if (gefunden == nullptr) break;
-        const char *stelle = static_cast<const char *>(gefunden);
-        z->stellen[z->anzahl++] = static_cast<int>(stelle - zeile);
-        p = stelle + 1;
-    }
-}
-
-// Field n (from 2) of the split line: its start and length; length 0 when
-// the line holds fewer than n - 1 separators.
-const char *feld(const attribut_zerlegung *z, int n, int *laenge) {
-    if (n < 2 || z->anzahl < n - 1) {
-        *laenge = 0;
-        return z->zeile;
-    }
-    int von = z->stellen[n - 2] + 1;
-    int bis = z->anzahl >= n ? z->stellen[n - 1] : z->laenge;
-    *laenge = bis - von;
-    return z->zeile + von;
-}
-
 bool ist_ziffer(char zeichen) {
     return zeichen >= '0' && zeichen <= '9';
 }
@@ -59,7 +22,7 @@ bool ist_ziffer(char zeichen) {
 // Adds the part's attribute values to the sum variables: x * faktor * q,
 // or x * faktor without the quantity weighting. Values that do not begin
 // with a digit are not added.
-void summieren(const seiten_plan *plan, const attribut_zerlegung *z, double menge) {
+void summieren(const seiten_plan *plan, const teil_sicht *teil, double menge) {
     int letztes_feld = -1;
     bool gueltig = false;
     double x = 0.0;
@@ -67,7 +30,7 @@ void summieren(const seiten_plan *plan, const attribut_zerlegung *z, double meng
         if (plan->summen_feld[i] != letztes_feld) {
             letztes_feld = plan->summen_feld[i];
             int laenge = 0;
-            const char *text = feld(z, letztes_feld, &laenge);
+            const char *text = sicht_feld(teil, letztes_feld, &laenge);
             gueltig = laenge > 0 && ist_ziffer(text[0]);
             if (gueltig) x = zahl_lesen(text, static_cast<std::size_t>(laenge));
         }
@@ -81,47 +44,45 @@ void summieren(const seiten_plan *plan, const attribut_zerlegung *z, double meng
     }
 }
 
-// Fills field i of the plan into zeile (laenge characters). True when its
-// text is not empty.
-bool feld_fuellen(const seiten_plan *plan, int i, const attribut_zerlegung *z, char trenner,
-                  char *zeile, int laenge) {
+// Empties the position number "-1" of teil.
+void posnr_leeren(teil_sicht *teil) {
+    const char *posnr = teil->zeile[TEIL_POSNR];
+    if (teil->laenge[TEIL_POSNR] == 2 && posnr[0] == '-' && posnr[1] == '1')
+        teil->laenge[TEIL_POSNR] = 0;
+}
+
+// Fills field i of the plan into zeile (laenge characters) from teil. True
+// when its text is not empty. A name, quantity or position number longer
+// than the field is cut to it for the later fields of the part.
+bool feld_fuellen(const seiten_plan *plan, int i, teil_sicht *teil, char *zeile, int laenge) {
     const platzhalter_feld *platz = plan->felder[i];
-    teil_daten *teil = &formular_zustand.teil;
-    if (plan->posnr_leeren[i] && std::strcmp(teil->posnr, "-1") == 0) teil->posnr[0] = '\0';
+    if (plan->posnr_leeren[i]) posnr_leeren(teil);
     const platzhalter_definition *definition = plan->entscheidend[i];
-    int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
-    int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
-    if (definition != nullptr && definition->attribut_nr != 0) {
-        // An attribute value is set straight from the split line (which
-        // ends at its first zero byte, so the value holds none).
-        int wert_laenge = 0;
-        const char *wert = feld(z, definition->attribut_nr + 1, &wert_laenge);
-        if (erste <= letzte)
-            feld_setzen(zeile + erste, wert, wert_laenge, letzte - erste + 1,
-                        definition->ausrichtung);
-        return wert_laenge > 0;
-    }
-    char attribut[TEXT_GROESSE];
-    char leer[1] = {'\0'};
-    char *text = leer;
+    const char *text = "";
+    int text_laenge = 0;
     int ausrichtung = 0;
+    int *kuerzbar = nullptr;
     if (definition != nullptr) {
         ausrichtung = definition->ausrichtung;
-        text = definition_text(definition, teil, trenner, attribut);
+        if (definition->attribut_nr != 0) {
+            text = sicht_feld(teil, static_cast<long>(definition->attribut_nr) + 1, &text_laenge);
+        } else if (plan->teilzeile[i] >= 0) {
+            text = teil->zeile[plan->teilzeile[i]];
+            kuerzbar = &teil->laenge[plan->teilzeile[i]];
+            text_laenge = *kuerzbar;
+        }
     }
-    bool gefuellt = text[0] != '\0';
-    if (erste > letzte) return gefuellt;
-    // The formatter ends its field with a zero; the column behind the field
-    // (inside zeile, which has room for the line feed) gets its text back.
-    char hinter_dem_feld = zeile[letzte + 1];
-    feld_formatieren(zeile + erste, text, letzte - erste + 1, ausrichtung);
-    zeile[letzte + 1] = hinter_dem_feld;
-    return gefuellt;
+    int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
+    int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
+    if (erste > letzte) return text_laenge > 0;
+    int breite = letzte - erste + 1;
+    feld_setzen(zeile + erste, text, text_laenge, breite, ausrichtung);
+    if (kuerzbar != nullptr && text_laenge > breite) *kuerzbar = breite;
+    return text_laenge > 0;
 }
 
 // Writes the lines of the current part; returns the number written.
-int teil_schreiben(const seiten_plan *plan, const attribut_zerlegung *z, std::FILE *ausgabe,
-                   char trenner) {
+int teil_schreiben(const seiten_plan *plan, teil_sicht *teil, std::FILE *ausgabe) {
     bool unterdruecken = formular_zustand.leere_zeilen_unterdruecken != 0;
     int geschrieben = 0;
     char puffer[TEXT_GROESSE + 1];
@@ -134,7 +95,7 @@ int teil_schreiben(const seiten_plan *plan, const attribut_zerlegung *z, std::FI
         std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
         bool gefuellt = false;
         for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
-            gefuellt |= feld_fuellen(plan, i, z, trenner, zeile, laenge);
+            gefuellt |= feld_fuellen(plan, i, teil, zeile, laenge);
         bool hat_felder = plan->beginn[j + 1] > plan->beginn[j];
         if (unterdruecken && hat_felder && !gefuellt) continue;
         zeile[laenge] = '\n';
@@ -149,13 +110,13 @@ int teil_schreiben(const seiten_plan *plan, const attribut_zerlegung *z, std::FI
 
 // The next part into the run state's teil: the one read ahead, or a new
 // one. False at the end of the transfer file.
-bool naechster_teil(std::FILE *uebergabe) {
+bool naechster_teil(std::FILE *uebergabe, char trenner) {
     formular_laufzustand &zustand = formular_zustand;
     if (zustand.teil_vorgelesen) {
         zustand.teil_vorgelesen = false;
         return true;
     }
-    return teil_lesen(uebergabe, &zustand.teil);
+    return teil_sicht_lesen(uebergabe, trenner, zustand.plan.groesstes_feld, &zustand.teil);
 }
 
 // The placeholder records sorted by template line (stable), with the
@@ -164,12 +125,21 @@ void felder_ordnen(seiten_plan *plan, dml_list *platzhalter) {
     platzhalter_ordnen(platzhalter, plan->zeilen_anzahl, plan->beginn, plan->felder);
 }
 
+// The part line that the special source name shows, or -1.
+int teilzeile(const char *name) {
+    if (std::strcmp(name, "#T") == 0) return TEIL_NAME;
+    if (std::strcmp(name, "#A") == 0) return TEIL_ANZAHL;
+    if (std::strcmp(name, "#P") == 0) return TEIL_POSNR;
+    return -1;
+}
+
 // For each placeholder of the plan its deciding definition and whether one
 // of its definitions shows the position number.
 void definitionen_ordnen(seiten_plan *plan) {
     for (int i = 0; i < plan->beginn[plan->zeilen_anzahl]; ++i) {
         plan->entscheidend[i] = nullptr;
         plan->posnr_leeren[i] = false;
+        plan->teilzeile[i] = -1;
         dml_list *definitionen = plan->felder[i]->definitionen;
         if (definitionen == nullptr) continue;
         for (dml_node *knoten = definitionen->first; knoten != nullptr; knoten = knoten->next) {
@@ -179,8 +149,10 @@ void definitionen_ordnen(seiten_plan *plan) {
             plan->entscheidend[i] = definition;
         }
         const platzhalter_definition *letzte = plan->entscheidend[i];
-        if (letzte != nullptr && letzte->attribut_nr + 1 > plan->groesstes_feld)
+        if (letzte == nullptr) continue;
+        if (letzte->attribut_nr + 1 > plan->groesstes_feld)
             plan->groesstes_feld = letzte->attribut_nr + 1;
+        if (letzte->attribut_nr == 0) plan->teilzeile[i] = teilzeile(letzte->attribut_name);
     }
 }
 
@@ -229,10 +201,11 @@ bool plan_erstellen(seiten_plan *plan) {
     plan->entscheidend =
         static_cast<const platzhalter_definition **>(speicher_holen(sizeof(void *) * (m + 1)));
     plan->posnr_leeren = static_cast<bool *>(speicher_holen(sizeof(bool) * (m + 1)));
+    plan->teilzeile = static_cast<int *>(speicher_holen(sizeof(int) * (m + 1)));
     plan->summen_feld = static_cast<int *>(speicher_holen(sizeof(int) * (s + 1)));
     plan->summen = static_cast<formular_variable **>(speicher_holen(sizeof(void *) * (s + 1)));
     if (!plan->texte || !plan->laengen || !plan->beginn || !plan->felder || !plan->entscheidend ||
-        !plan->posnr_leeren || !plan->summen_feld || !plan->summen) {
+        !plan->posnr_leeren || !plan->teilzeile || !plan->summen_feld || !plan->summen) {
         plan_freigeben(plan);
         return false;
     }
@@ -255,6 +228,7 @@ void plan_freigeben(seiten_plan *plan) {
     speicher_freigeben(plan->felder);
     speicher_freigeben(plan->entscheidend);
     speicher_freigeben(plan->posnr_leeren);
+    speicher_freigeben(plan->teilzeile);
     speicher_freigeben(plan->summen_feld);
     speicher_freigeben(plan->summen);
     std::memset(plan, 0, sizeof *plan);
@@ -263,24 +237,25 @@ void plan_freigeben(seiten_plan *plan) {
 int seite_schreiben(std::FILE *uebergabe, std::FILE *ausgabe, char trenner) {
     formular_laufzustand &zustand = formular_zustand;
     const seiten_plan *plan = &zustand.plan;
-    attribut_zerlegung zerlegung;
     int zeilen = 0;
     int teile = 0;
     while (zeilen + plan->zeilen_anzahl <= zustand.zeilen_pro_seite) {
-        if (!naechster_teil(uebergabe)) break;
+        if (!naechster_teil(uebergabe, trenner)) break;
         ++teile;
-        teil_daten *teil = &zustand.teil;
-        double menge = zahl_lesen(teil->anzahl, strnlen(teil->anzahl, TEXT_GROESSE - 1));
-        zerlegen(&zerlegung, teil->attribute, trenner, plan->groesstes_feld);
-        summieren(plan, &zerlegung, menge);
-        zeilen += teil_schreiben(plan, &zerlegung, ausgabe, trenner);
+        teil_sicht *teil = &zustand.teil;
+        double menge = zahl_lesen(teil->zeile[TEIL_ANZAHL],
+                                  static_cast<std::size_t>(teil->laenge[TEIL_ANZAHL]));
+        summieren(plan, teil, menge);
+        zeilen += teil_schreiben(plan, teil, ausgabe);
     }
     zustand.zeilen_auf_seite = zeilen;
     return teile;
 }
 
-bool weiterer_teil(std::FILE *uebergabe) {
+bool weiterer_teil(std::FILE *uebergabe, char trenner) {
     formular_laufzustand &zustand = formular_zustand;
-    if (!zustand.teil_vorgelesen) zustand.teil_vorgelesen = teil_lesen(uebergabe, &zustand.teil);
+    if (!zustand.teil_vorgelesen)
+        zustand.teil_vorgelesen =
+            teil_sicht_lesen(uebergabe, trenner, zustand.plan.groesstes_feld, &zustand.teil);
     return zustand.teil_vorgelesen;
 }
