@@ -48,15 +48,10 @@ block_masken masken(const char *block, char trenner) {
 }
 
 #ifdef __GLIBC__
-// Completes sicht for the part at the stream's read position whose line
-// feeds stand at zeilenende (columns from the part's start), with
-// trenner_anzahl separators noted in sicht; consumes the part. False, with
-// nothing consumed, for a zero byte in the part or a line too long for a
-// buffer line.
-bool teil_nehmen(std::FILE *datei, teil_sicht *sicht, const int *zeilenende, long erste_null,
-                 int trenner_anzahl, int bedarf) {
-    const char *anfang = datei->_IO_read_ptr;
-    if (erste_null < zeilenende[3]) return false;
+// Records the four lines of the part at anfang whose line feeds stand at
+// zeilenende (columns from the part's start). False for a line too long
+// for a buffer line.
+bool zeilen_merken(teil_sicht *sicht, const char *anfang, const int *zeilenende) {
     int start = 0;
     for (int k = 0; k < 4; ++k) {
         int laenge = zeilenende[k] - start;
@@ -66,19 +61,6 @@ bool teil_nehmen(std::FILE *datei, teil_sicht *sicht, const int *zeilenende, lon
         sicht->laenge[k] = laenge;
         start = zeilenende[k] + 1;
     }
-    // The separators of the attribute line, as columns of that line; a
-    // carriage return dropped at its end is none.
-    int von = zeilenende[2] + 1;
-    int bis = von + sicht->laenge[TEIL_ATTRIBUTE];
-    int *stellen = sicht->trenner_stellen;
-    int i = 0;
-    while (i < trenner_anzahl && stellen[i] < von)
-        ++i;
-    int n = 0;
-    for (; i < trenner_anzahl && stellen[i] < bis && n < bedarf; ++i)
-        stellen[n++] = stellen[i] - von;
-    sicht->trenner_anzahl = n;
-    datei->_IO_read_ptr = const_cast<char *>(anfang + start);
     return true;
 }
 
@@ -87,31 +69,38 @@ bool teil_nehmen(std::FILE *datei, teil_sicht *sicht, const int *zeilenende, lon
 // False, with nothing consumed, when the part does not stand there whole
 // or needs the copying reader.
 //
-// One pass notes the line feeds up to the part's fourth and every separator
-// on the way (columns from the part's start); the separators of the
-// attribute line are picked out afterwards.
+// One pass over the part notes its line feeds and, once the attribute line
+// has begun, the separators in it, as columns of that line.
 bool aus_dem_puffer(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
     const char *anfang = datei->_IO_read_ptr;
     long verfuegbar = datei->_IO_read_end - anfang;
     // Four lines of the part that fit in buffer lines take at most this.
     if (verfuegbar > 4L * TEXT_GROESSE) verfuegbar = 4L * TEXT_GROESSE;
-    int *trenner_stellen = sicht->trenner_stellen;
-    int trenner_anzahl = 0;
+    int *stellen = sicht->trenner_stellen;
+    int anzahl = 0;
     int zeilenende[4];
     int zeilen = 0;
-    long erste_null = verfuegbar;
+    long attribute = 0; // start of the attribute line, once known
     for (long basis = 0; basis + BLOCK <= verfuegbar; basis += BLOCK) {
         block_masken m = masken(anfang + basis, trenner);
-        if (m.null != 0 && erste_null == verfuegbar) erste_null = basis + __builtin_ctz(m.null);
-        for (unsigned t = m.trenner; t != 0; t &= t - 1) {
-            if (trenner_anzahl == TEXT_GROESSE) return false;
-            trenner_stellen[trenner_anzahl++] = static_cast<int>(basis + __builtin_ctz(t));
-        }
-        for (unsigned z = m.zeilenende; z != 0; z &= z - 1) {
+        for (unsigned z = m.zeilenende; z != 0 && zeilen < 4; z &= z - 1)
             zeilenende[zeilen++] = static_cast<int>(basis + __builtin_ctz(z));
-            if (zeilen == 4)
-                return teil_nehmen(datei, sicht, zeilenende, erste_null, trenner_anzahl, bedarf);
-        }
+        unsigned teil_maske = 0xFFFFu; // the bytes of this block inside the part
+        if (zeilen == 4) teil_maske = (1u << (zeilenende[3] - basis)) - 1;
+        if ((m.null & teil_maske) != 0) return false;
+        if (zeilen < 3) continue;
+        if (attribute == 0) attribute = zeilenende[2] + 1;
+        unsigned t = m.trenner & teil_maske;
+        if (attribute > basis) t &= 0xFFFFu << (attribute - basis);
+        for (; t != 0 && anzahl < bedarf; t &= t - 1)
+            stellen[anzahl++] = static_cast<int>(basis + __builtin_ctz(t) - attribute);
+        if (zeilen < 4) continue;
+        if (!zeilen_merken(sicht, anfang, zeilenende)) return false;
+        // A carriage return dropped at the line's end is no separator.
+        if (anzahl > 0 && stellen[anzahl - 1] >= sicht->laenge[TEIL_ATTRIBUTE]) --anzahl;
+        sicht->trenner_anzahl = anzahl;
+        datei->_IO_read_ptr = const_cast<char *>(anfang + zeilenende[3] + 1);
+        return true;
     }
     return false;
 }

@@ -163,6 +163,19 @@ inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
     }
 }
 
+// Copies the first laenge characters of text, aligned by ausrichtung as
+// feld_setzen aligns them, into a field of breite columns at ziel that is
+// blank already.
+inline void text_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung) {
+    long n = laenge > breite ? breite : laenge;
+    long vorne = 0;
+    if (ausrichtung == 1)
+        vorne = breite - n;
+    else if (ausrichtung != -1 && laenge < breite)
+        vorne = (breite - laenge) / 2;
+    kurz_kopieren(ziel + vorne, text, static_cast<int>(n));
+}
+
 // Release callbacks: a platzhalter_feld with its definitions; a plain item.
 void platzhalter_freigeben(void *eintrag);
 void eintrag_freigeben(void *eintrag);

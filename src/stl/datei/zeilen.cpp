@@ -259,18 +259,6 @@ const char *feld_text(const zeilen_plan *plan, const plan_feld &feld, teil_sicht
     return nullptr;
 }
 
-// Copies the first laenge characters of text, aligned, into a field of
-// breite blank columns at ziel.
-void text_setzen(char *ziel, const char *text, int laenge, int breite, int ausrichtung) {
-    int n = laenge > breite ? breite : laenge;
-    int vorne = 0;
-    if (ausrichtung == 1)
-        vorne = breite - n;
-    else if (ausrichtung != -1 && laenge < breite)
-        vorne = (breite - laenge) / 2;
-    kurz_kopieren(ziel + vorne, text, n);
-}
-
 // Fills template line j of plan for the part in sicht into zeile (room for
 // the line and its line feed); returns the characters written.
 int zeile_nach_plan(const zeilen_plan *plan, int j, teil_sicht *sicht, char *zeile) {
@@ -334,18 +322,8 @@ void teile_nach_listen(dml_list *platzhalter, dml_list *vorlagezeilen, std::FILE
 } // namespace
 
 void feld_setzen(char *ziel, const char *text, long l, int breite, int ausrichtung) {
-    long n = l > breite ? breite : l;
-    long vorne;
-    if (ausrichtung == 1) {
-        vorne = breite - n;
-    } else if (ausrichtung == -1) {
-        vorne = 0;
-    } else {
-        vorne = (breite - l) / 2;
-        if (vorne < 0) vorne = 0;
-    }
-    if (n < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
-    std::memcpy(ziel + vorne, text, static_cast<std::size_t>(n));
+    if (l < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
+    text_setzen(ziel, text, l, breite, ausrichtung);
 }
 
 // On glibc a fully buffered stream that is writing has room from

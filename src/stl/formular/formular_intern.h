@@ -54,10 +54,14 @@ struct formular_variable {
 // attribute field the variables that sum it.
 struct seiten_plan {
     int zeilen_anzahl;                           // lines of the line template
-    const char **texte;                          // the template lines
+    char **texte;                                // the template lines, with the fields blank
+                                                 // where no two of a line overlap
+    bool *ueberlappend;                          // per line: two of its fields overlap
     int *laengen;                                // their lengths
     int *beginn;                                 // fields of line j: beginn[j] .. beginn[j + 1] - 1
     platzhalter_feld **felder;                   // the placeholders sorted by line
+    int *erste;                                  // per placeholder its first column in its line
+    int *breite;                                 // and its width there (0: no column)
     const platzhalter_definition **entscheidend; // per placeholder its last definition, or NULL
     bool *posnr_leeren;                          // per placeholder: one of its definitions is #P
     int *teilzeile;                              // per placeholder: the part line its deciding

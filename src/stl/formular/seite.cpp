@@ -51,11 +51,11 @@ void posnr_leeren(teil_sicht *teil) {
         teil->laenge[TEIL_POSNR] = 0;
 }
 
-// Fills field i of the plan into zeile (laenge characters) from teil. True
-// when its text is not empty. A name, quantity or position number longer
-// than the field is cut to it for the later fields of the part.
-bool feld_fuellen(const seiten_plan *plan, int i, teil_sicht *teil, char *zeile, int laenge) {
-    const platzhalter_feld *platz = plan->felder[i];
+// Fills field i of the plan into zeile from teil; blank tells that the
+// field's columns are blank already. True when its text is not empty. A
+// name, quantity or position number longer than the field is cut to it for
+// the later fields of the part.
+bool feld_fuellen(const seiten_plan *plan, int i, teil_sicht *teil, char *zeile, bool blank) {
     if (plan->posnr_leeren[i]) posnr_leeren(teil);
     const platzhalter_definition *definition = plan->entscheidend[i];
     const char *text = "";
@@ -72,11 +72,12 @@ bool feld_fuellen(const seiten_plan *plan, int i, teil_sicht *teil, char *zeile,
             text_laenge = *kuerzbar;
         }
     }
-    int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
-    int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
-    if (erste > letzte) return text_laenge > 0;
-    int breite = letzte - erste + 1;
-    feld_setzen(zeile + erste, text, text_laenge, breite, ausrichtung);
+    int breite = plan->breite[i];
+    if (breite == 0) return text_laenge > 0;
+    if (blank)
+        text_setzen(zeile + plan->erste[i], text, text_laenge, breite, ausrichtung);
+    else
+        feld_setzen(zeile + plan->erste[i], text, text_laenge, breite, ausrichtung);
     if (kuerzbar != nullptr && text_laenge > breite) *kuerzbar = breite;
     return text_laenge > 0;
 }
@@ -93,9 +94,10 @@ int teil_schreiben(const seiten_plan *plan, teil_sicht *teil, std::FILE *ausgabe
         char *zeile = platz != nullptr ? platz : puffer;
         int laenge = plan->laengen[j];
         std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
+        bool blank = !plan->ueberlappend[j];
         bool gefuellt = false;
         for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
-            gefuellt |= feld_fuellen(plan, i, teil, zeile, laenge);
+            gefuellt |= feld_fuellen(plan, i, teil, zeile, blank);
         bool hat_felder = plan->beginn[j + 1] > plan->beginn[j];
         if (unterdruecken && hat_felder && !gefuellt) continue;
         zeile[laenge] = '\n';
@@ -123,6 +125,34 @@ bool naechster_teil(std::FILE *uebergabe, char trenner) {
 // per-line ranges in beginn; records of no template line are left out.
 void felder_ordnen(seiten_plan *plan, dml_list *platzhalter) {
     platzhalter_ordnen(platzhalter, plan->zeilen_anzahl, plan->beginn, plan->felder);
+}
+
+// The columns of every placeholder in its line, cut to the line; where no
+// two fields of a line overlap, the line's fields are made blank in its
+// text, so that a field needs only its text.
+void spalten_planen(seiten_plan *plan) {
+    for (int j = 0; j < plan->zeilen_anzahl; ++j) {
+        int laenge = plan->laengen[j];
+        for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i) {
+            const platzhalter_feld *platz = plan->felder[i];
+            int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
+            int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
+            plan->erste[i] = erste;
+            plan->breite[i] = erste > letzte ? 0 : letzte - erste + 1;
+        }
+        bool ueberlappend = false;
+        for (int a = plan->beginn[j]; a < plan->beginn[j + 1]; ++a)
+            for (int b = a + 1; b < plan->beginn[j + 1]; ++b)
+                if (plan->breite[a] > 0 && plan->breite[b] > 0 &&
+                    plan->erste[a] < plan->erste[b] + plan->breite[b] &&
+                    plan->erste[b] < plan->erste[a] + plan->breite[a])
+                    ueberlappend = true;
+        plan->ueberlappend[j] = ueberlappend;
+        if (ueberlappend) continue;
+        for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
+            std::memset(plan->texte[j] + plan->erste[i], ' ',
+                        static_cast<std::size_t>(plan->breite[i]));
+    }
 }
 
 // The part line that the special source name shows, or -1.
@@ -194,7 +224,11 @@ bool plan_erstellen(seiten_plan *plan) {
     int m = zustand.platzhalter->length;
     int s = summen_ordnen(plan, false);
     plan->zeilen_anzahl = n;
-    plan->texte = static_cast<const char **>(speicher_holen(sizeof(char *) * (n + 1)));
+    plan->texte = static_cast<char **>(speicher_holen(sizeof(char *) * (n + 1)));
+    if (plan->texte != nullptr) std::memset(plan->texte, 0, sizeof(char *) * (n + 1));
+    plan->ueberlappend = static_cast<bool *>(speicher_holen(sizeof(bool) * (n + 1)));
+    plan->erste = static_cast<int *>(speicher_holen(sizeof(int) * (m + 1)));
+    plan->breite = static_cast<int *>(speicher_holen(sizeof(int) * (m + 1)));
     plan->laengen = static_cast<int *>(speicher_holen(sizeof(int) * (n + 1)));
     plan->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
     plan->felder = static_cast<platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
@@ -204,25 +238,39 @@ bool plan_erstellen(seiten_plan *plan) {
     plan->teilzeile = static_cast<int *>(speicher_holen(sizeof(int) * (m + 1)));
     plan->summen_feld = static_cast<int *>(speicher_holen(sizeof(int) * (s + 1)));
     plan->summen = static_cast<formular_variable **>(speicher_holen(sizeof(void *) * (s + 1)));
-    if (!plan->texte || !plan->laengen || !plan->beginn || !plan->felder || !plan->entscheidend ||
-        !plan->posnr_leeren || !plan->teilzeile || !plan->summen_feld || !plan->summen) {
+    if (!plan->texte || !plan->ueberlappend || !plan->erste || !plan->breite || !plan->laengen ||
+        !plan->beginn || !plan->felder || !plan->entscheidend || !plan->posnr_leeren ||
+        !plan->teilzeile || !plan->summen_feld || !plan->summen) {
         plan_freigeben(plan);
         return false;
     }
     int j = 0;
     for (dml_node *knoten = zustand.vorlagezeilen->first; knoten != nullptr;
          knoten = knoten->next, ++j) {
-        plan->texte[j] = static_cast<const char *>(knoten->data);
-        plan->laengen[j] = static_cast<int>(strnlen(plan->texte[j], TEXT_GROESSE - 1));
+        const char *text = static_cast<const char *>(knoten->data);
+        plan->laengen[j] = static_cast<int>(strnlen(text, TEXT_GROESSE - 1));
+        plan->texte[j] = static_cast<char *>(speicher_holen(TEXT_GROESSE));
+        if (plan->texte[j] == nullptr) {
+            plan_freigeben(plan);
+            return false;
+        }
+        std::memcpy(plan->texte[j], text, static_cast<std::size_t>(plan->laengen[j]));
     }
     felder_ordnen(plan, zustand.platzhalter);
+    spalten_planen(plan);
     definitionen_ordnen(plan);
     plan->summen_anzahl = summen_ordnen(plan, true);
     return true;
 }
 
 void plan_freigeben(seiten_plan *plan) {
+    if (plan->texte != nullptr)
+        for (int j = 0; j < plan->zeilen_anzahl; ++j)
+            speicher_freigeben(plan->texte[j]);
     speicher_freigeben(plan->texte);
+    speicher_freigeben(plan->ueberlappend);
+    speicher_freigeben(plan->erste);
+    speicher_freigeben(plan->breite);
     speicher_freigeben(plan->laengen);
     speicher_freigeben(plan->beginn);
     speicher_freigeben(plan->felder);
