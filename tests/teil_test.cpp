@@ -1,7 +1,9 @@
 // teil_test.cpp - the part reader of the line writers (teil_sicht_lesen)
 // against the copying reader (teil_lesen): the same four texts and the
 // same separators, whether a part stands in the stream's buffer or runs
-// past it, for lines with carriage returns, zero bytes and overlong lines.
+// past it, for lines with carriage returns, zero bytes and overlong lines,
+// with the pass of this processor and with 16-byte blocks.
+#include "datei/teil_sicht_intern.h"
 #include "datei/vorlage.h"
 #include "leser.h"
 
@@ -81,17 +83,20 @@ TEST(TeilSicht, SameTextsAndSeparatorsAsTheCopyingReader) {
         if (runde % 3 == 0) inhalt += "ohne Zeilenende"; // an unterminated last line
         for (char trenner : trenner_faelle) {
             for (int bedarf : bedarf_faelle) {
-                for (std::size_t puffer : puffer_faelle) {
+                for (int lauf = 0; lauf < 2 * 5; ++lauf) {
+                    std::size_t puffer = puffer_faelle[lauf % 5];
+                    auto lesen = lauf < 5 ? teil_sicht_lesen : teil_sicht_lesen_block16;
                     SCOPED_TRACE("round " + std::to_string(runde) + ", separator " +
                                  std::to_string(trenner) + ", need " + std::to_string(bedarf) +
-                                 ", buffer " + std::to_string(puffer));
+                                 ", buffer " + std::to_string(puffer) +
+                                 (lauf < 5 ? "" : ", 16-byte blocks"));
                     strom schnell(inhalt, puffer);
                     strom kopiert(inhalt, 0);
                     teil_sicht sicht;
                     teil_daten teil;
                     int teile = 0;
                     for (;;) {
-                        bool a = teil_sicht_lesen(schnell.datei, trenner, bedarf, &sicht);
+                        bool a = lesen(schnell.datei, trenner, bedarf, &sicht);
                         bool b = teil_lesen(kopiert.datei, &teil);
                         ASSERT_EQ(a, b) << "part " << teile;
                         if (!a) break;

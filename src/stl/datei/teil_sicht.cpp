@@ -2,50 +2,72 @@
 // writers without copying its lines.
 //
 // A part is four lines. Where all four stand complete in the input stream's
-// buffer, one pass over them, sixteen bytes at a time, finds their line
-// feeds and the separators of the attribute line, and the part's lines are
-// left where they are. A part that runs past the buffer, holds a zero byte
-// or a line longer than a buffer line (1023 characters), goes through the
-// copying reader instead, which gives the same texts: lines without their
-// line feed and one carriage return before it, cut at 1023 characters and
-// ending at their first zero byte.
+// buffer, one pass over them, a block of 16 bytes at a time (32 where the
+// processor has AVX2), finds their line feeds and the separators of the
+// attribute line, and the part's lines are left where they are. A part
+// that runs past the buffer, holds a zero byte or a line longer than a
+// buffer line (1023 characters), goes through the copying reader instead,
+// which gives the same texts: lines without their line feed and one
+// carriage return before it, cut at 1023 characters and ending at their
+// first zero byte.
 #include "vorlage.h"
+#include "teil_sicht_intern.h"
 
+#include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define STL_MIT_AVX2 1
 #endif
 
 namespace {
 
-constexpr int BLOCK = 16;
-
-// Where the line feeds, zero bytes and separators stand in a block of
-// sixteen bytes: bit i for byte i.
+// Where the line feeds, zero bytes and separators stand in a block: bit i
+// for byte i.
 struct block_masken {
-    unsigned zeilenende;
-    unsigned null;
-    unsigned trenner;
+    std::uint64_t zeilenende;
+    std::uint64_t null;
+    std::uint64_t trenner;
 };
 
-block_masken masken(const char *block, char trenner) {
+// The masks of the 16 bytes at block.
+struct block16 {
+    static constexpr int GROESSE = 16;
+    static block_masken masken(const char *block, char trenner) {
 #ifdef __SSE2__
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
-    return {
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))),
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(trenner))))};
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
+        auto maske = [&](char c) {
+            return static_cast<std::uint64_t>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
+        };
+        return {maske('\n'), maske('\0'), maske(trenner)};
 #else
-    block_masken m{0, 0, 0};
-    for (int i = 0; i < BLOCK; ++i) {
-        m.zeilenende |= static_cast<unsigned>(block[i] == '\n') << i;
-        m.null |= static_cast<unsigned>(block[i] == '\0') << i;
-        m.trenner |= static_cast<unsigned>(block[i] == trenner) << i;
-    }
-    return m;
+        block_masken m{0, 0, 0};
+        for (int i = 0; i < GROESSE; ++i) {
+            m.zeilenende |= static_cast<std::uint64_t>(block[i] == '\n') << i;
+            m.null |= static_cast<std::uint64_t>(block[i] == '\0') << i;
+            m.trenner |= static_cast<std::uint64_t>(block[i] == trenner) << i;
+        }
+        return m;
 #endif
-}
+    }
+};
+
+#ifdef STL_MIT_AVX2
+// The masks of the 32 bytes at block, with AVX2.
+struct block32 {
+    static constexpr int GROESSE = 32;
+    __attribute__((target("avx2"))) static block_masken masken(const char *block, char trenner) {
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(block));
+        auto maske = [&](char c) __attribute__((target("avx2"))) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c)))));
+        };
+        return {maske('\n'), maske('\0'), maske(trenner)};
+    }
+};
+#endif
 
 #ifdef __GLIBC__
 // Records the four lines of the part at anfang whose line feeds stand at
@@ -69,9 +91,14 @@ bool zeilen_merken(teil_sicht *sicht, const char *anfang, const int *zeilenende)
 // False, with nothing consumed, when the part does not stand there whole
 // or needs the copying reader.
 //
-// One pass over the part notes its line feeds and, once the attribute line
-// has begun, the separators in it, as columns of that line.
-bool aus_dem_puffer(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
+// One pass over the part, block by block, notes its line feeds and, once
+// the attribute line has begun, the separators in it, as columns of that
+// line.
+template <typename Block>
+[[gnu::always_inline]] inline bool aus_dem_puffer(std::FILE *datei, char trenner, int bedarf,
+                                                  teil_sicht *sicht) {
+    constexpr int N = Block::GROESSE;
+    constexpr std::uint64_t ALLE = (std::uint64_t{1} << N) - 1;
     const char *anfang = datei->_IO_read_ptr;
     long verfuegbar = datei->_IO_read_end - anfang;
     // Four lines of the part that fit in buffer lines take at most this.
@@ -81,19 +108,19 @@ bool aus_dem_puffer(std::FILE *datei, char trenner, int bedarf, teil_sicht *sich
     int zeilenende[4];
     int zeilen = 0;
     long attribute = 0; // start of the attribute line, once known
-    for (long basis = 0; basis + BLOCK <= verfuegbar; basis += BLOCK) {
-        block_masken m = masken(anfang + basis, trenner);
-        for (unsigned z = m.zeilenende; z != 0 && zeilen < 4; z &= z - 1)
-            zeilenende[zeilen++] = static_cast<int>(basis + __builtin_ctz(z));
-        unsigned teil_maske = 0xFFFFu; // the bytes of this block inside the part
-        if (zeilen == 4) teil_maske = (1u << (zeilenende[3] - basis)) - 1;
+    for (long basis = 0; basis + N <= verfuegbar; basis += N) {
+        block_masken m = Block::masken(anfang + basis, trenner);
+        for (std::uint64_t z = m.zeilenende; z != 0 && zeilen < 4; z &= z - 1)
+            zeilenende[zeilen++] = static_cast<int>(basis + __builtin_ctzll(z));
+        std::uint64_t teil_maske = ALLE; // the bytes of this block inside the part
+        if (zeilen == 4) teil_maske = (std::uint64_t{1} << (zeilenende[3] - basis)) - 1;
         if ((m.null & teil_maske) != 0) return false;
         if (zeilen < 3) continue;
         if (attribute == 0) attribute = zeilenende[2] + 1;
-        unsigned t = m.trenner & teil_maske;
-        if (attribute > basis) t &= 0xFFFFu << (attribute - basis);
+        std::uint64_t t = m.trenner & teil_maske;
+        if (attribute > basis) t &= ALLE << (attribute - basis);
         for (; t != 0 && anzahl < bedarf; t &= t - 1)
-            stellen[anzahl++] = static_cast<int>(basis + __builtin_ctz(t) - attribute);
+            stellen[anzahl++] = static_cast<int>(basis + __builtin_ctzll(t) - attribute);
         if (zeilen < 4) continue;
         if (!zeilen_merken(sicht, anfang, zeilenende)) return false;
         // A carriage return dropped at the line's end is no separator.
@@ -103,6 +130,25 @@ bool aus_dem_puffer(std::FILE *datei, char trenner, int bedarf, teil_sicht *sich
         return true;
     }
     return false;
+}
+
+bool aus_dem_puffer16(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
+    return aus_dem_puffer<block16>(datei, trenner, bedarf, sicht);
+}
+
+#ifdef STL_MIT_AVX2
+__attribute__((target("avx2"))) bool aus_dem_puffer32(std::FILE *datei, char trenner, int bedarf,
+                                                      teil_sicht *sicht) {
+    return aus_dem_puffer<block32>(datei, trenner, bedarf, sicht);
+}
+#endif
+
+// The pass for this processor.
+bool aus_dem_puffer(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
+#ifdef STL_MIT_AVX2
+    if (__builtin_cpu_supports("avx2")) return aus_dem_puffer32(datei, trenner, bedarf, sicht);
+#endif
+    return aus_dem_puffer16(datei, trenner, bedarf, sicht);
 }
 #endif
 
@@ -135,6 +181,14 @@ bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht
     if (bedarf > TEXT_GROESSE) bedarf = TEXT_GROESSE;
 #ifdef __GLIBC__
     if (aus_dem_puffer(uebergabe, trenner, bedarf, sicht)) return true;
+#endif
+    return kopiert(uebergabe, trenner, bedarf, sicht);
+}
+
+bool teil_sicht_lesen_block16(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht) {
+    if (bedarf > TEXT_GROESSE) bedarf = TEXT_GROESSE;
+#ifdef __GLIBC__
+    if (aus_dem_puffer16(uebergabe, trenner, bedarf, sicht)) return true;
 #endif
     return kopiert(uebergabe, trenner, bedarf, sicht);
 }

@@ -260,20 +260,23 @@ const char *feld_text(const zeilen_plan *plan, const plan_feld &feld, teil_sicht
 }
 
 // Fills template line j of plan for the part in sicht into zeile (room for
-// the line and its line feed); returns the characters written.
-int zeile_nach_plan(const zeilen_plan *plan, int j, teil_sicht *sicht, char *zeile) {
-    int laenge = plan->laengen[j];
-    bool blank = !plan->ueberlappend[j];
+// the line and its line feed); returns the characters written. zeile
+// overlaps neither the plan nor the part, which lets the compiler keep
+// their values in registers across the writes.
+int zeile_nach_plan(const zeilen_plan *plan, int j, teil_sicht *sicht, char *__restrict zeile) {
+    const int laenge = plan->laengen[j];
+    const bool blank = !plan->ueberlappend[j];
+    const plan_feld *feld = plan->felder + plan->beginn[j];
+    const plan_feld *const ende = plan->felder + plan->beginn[j + 1];
     std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
-    for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i) {
-        const plan_feld &feld = plan->felder[i];
+    for (; feld < ende; ++feld) {
         int text_laenge;
         int ausrichtung;
-        const char *text = feld_text(plan, feld, sicht, &text_laenge, &ausrichtung);
-        if (!blank && text_laenge < feld.breite)
-            std::memset(zeile + feld.erste, ' ', static_cast<std::size_t>(feld.breite));
+        const char *text = feld_text(plan, *feld, sicht, &text_laenge, &ausrichtung);
+        if (!blank && text_laenge < feld->breite)
+            std::memset(zeile + feld->erste, ' ', static_cast<std::size_t>(feld->breite));
         if (text_laenge > 0)
-            text_setzen(zeile + feld.erste, text, text_laenge, feld.breite, ausrichtung);
+            text_setzen(zeile + feld->erste, text, text_laenge, feld->breite, ausrichtung);
     }
     zeile[laenge] = '\n';
     return laenge + 1;
