@@ -126,9 +126,40 @@ void feld_setzen(char *ziel, const char *text, long laenge, int breite, int ausr
 // Where a line of up to TEXT_GROESSE characters and its line feed can be
 // filled straight into the buffer of the output stream ausgabe, its place
 // there; otherwise NULL. ausgabe_belegen then counts the n characters
-// filled in as written.
-char *ausgabe_platz(std::FILE *ausgabe);
-void ausgabe_belegen(std::FILE *ausgabe, int n);
+// filled in as written. On glibc a fully buffered stream that is writing
+// has room from _IO_write_ptr to _IO_write_end, which is what putc_unlocked
+// fills; a line-buffered or unbuffered stream never shows room there.
+inline char *ausgabe_platz(std::FILE *ausgabe) {
+#ifdef __GLIBC__
+    if (ausgabe->_IO_write_end - ausgabe->_IO_write_ptr > TEXT_GROESSE)
+        return ausgabe->_IO_write_ptr;
+#else
+    (void)ausgabe;
+#endif
+    return nullptr;
+}
+
+inline void ausgabe_belegen(std::FILE *ausgabe, int n) {
+#ifdef __GLIBC__
+    ausgabe->_IO_write_ptr += n;
+#else
+    (void)ausgabe;
+    (void)n;
+#endif
+}
+
+// Copies a template line of laenge characters (at most TEXT_GROESSE - 1)
+// from vorlage, which holds TEXT_GROESSE bytes, to ziel, which has room for
+// TEXT_GROESSE bytes, in blocks of 32 bytes: the bytes behind the line up
+// to the end of its last block are overwritten too.
+inline void vorlagezeile_kopieren(char *__restrict ziel, const char *__restrict vorlage,
+                                  int laenge) {
+    for (int k = 0; k < laenge; k += 32) {
+        char block[32];
+        std::memcpy(block, vorlage + k, 32);
+        std::memcpy(ziel + k, block, 32);
+    }
+}
 
 // Copies n characters (n >= 0) from quelle to ziel, which do not overlap:
 // memcpy for the short texts of fields, without a call for up to 32

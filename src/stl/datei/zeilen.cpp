@@ -197,6 +197,7 @@ bool plan_erstellen(dml_list *platzhalter, dml_list *vorlagezeilen, zeilen_plan 
             gut = false;
             break;
         }
+        std::memset(plan->texte[j], 0, TEXT_GROESSE);
         std::memcpy(plan->texte[j], text, static_cast<std::size_t>(plan->laengen[j]));
     }
     if (gut) {
@@ -263,12 +264,13 @@ const char *feld_text(const zeilen_plan *plan, const plan_feld &feld, teil_sicht
 // the line and its line feed); returns the characters written. zeile
 // overlaps neither the plan nor the part, which lets the compiler keep
 // their values in registers across the writes.
-int zeile_nach_plan(const zeilen_plan *plan, int j, teil_sicht *sicht, char *__restrict zeile) {
+[[gnu::always_inline]] inline int zeile_nach_plan(const zeilen_plan *plan, int j, teil_sicht *sicht,
+                                                  char *__restrict zeile) {
     const int laenge = plan->laengen[j];
     const bool blank = !plan->ueberlappend[j];
     const plan_feld *feld = plan->felder + plan->beginn[j];
     const plan_feld *const ende = plan->felder + plan->beginn[j + 1];
-    std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
+    vorlagezeile_kopieren(zeile, plan->texte[j], laenge);
     for (; feld < ende; ++feld) {
         int text_laenge;
         int ausrichtung;
@@ -327,28 +329,6 @@ void teile_nach_listen(dml_list *platzhalter, dml_list *vorlagezeilen, std::FILE
 void feld_setzen(char *ziel, const char *text, long l, int breite, int ausrichtung) {
     if (l < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
     text_setzen(ziel, text, l, breite, ausrichtung);
-}
-
-// On glibc a fully buffered stream that is writing has room from
-// _IO_write_ptr to _IO_write_end, which is what putc_unlocked fills; a
-// line-buffered or unbuffered stream never shows room there.
-char *ausgabe_platz(std::FILE *ausgabe) {
-#ifdef __GLIBC__
-    if (ausgabe->_IO_write_end - ausgabe->_IO_write_ptr > TEXT_GROESSE)
-        return ausgabe->_IO_write_ptr;
-#else
-    (void)ausgabe;
-#endif
-    return nullptr;
-}
-
-void ausgabe_belegen(std::FILE *ausgabe, int n) {
-#ifdef __GLIBC__
-    ausgabe->_IO_write_ptr += n;
-#else
-    (void)ausgabe;
-    (void)n;
-#endif
 }
 
 void platzhalter_ordnen(dml_list *platzhalter, int zeilen_anzahl, int *beginn,

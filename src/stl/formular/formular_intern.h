@@ -41,6 +41,11 @@ struct formular_variable {
     double teilsumme;        // page sum (TEILSUMME)
     char umwandlung;         // the conversion letter of format; 0 for none
     char druckformat[64];    // format with the length modifier the value needs
+    // A format that is only "%[width][.precision][l]f" (no flags, no other
+    // text, precision up to 9) is written by the fixed-point writer.
+    bool festkomma;
+    std::int32_t fest_breite;
+    std::int32_t fest_stellen;
     // The last value printed and its text, so that a value shown in a footer
     // and again in the next header is formatted once.
     bool gemerkt;
@@ -137,6 +142,13 @@ bool weiterer_teil(std::FILE *uebergabe, char trenner);
 // The number at the start of the first laenge characters of text, read as
 // strtod reads it (0 when there is none).
 double zahl_lesen(const char *text, std::size_t laenge);
+
+// Writes wert as snprintf writes it with "%<breite>.<stellen>f" (breite up
+// to 100, stellen up to 9) into text (TEXT_GROESSE bytes), exactly, with
+// integer arithmetic: the length, or -1 where snprintf must do it (not a
+// finite number, a magnitude of 10^15 or more, a rounding mode other than
+// to nearest).
+int festkomma_schreiben(double wert, int breite, int stellen, char *text);
 
 // One run on open files. 0, -1 memory, -2 a section marker missing,
 // -(100 + n) syntax error in template line n.

@@ -88,6 +88,12 @@ int zahl_formatieren(const formular_variable *variable, char *text) {
             return std::snprintf(text, TEXT_GROESSE, format, zahl);
         }
         case 'f':
+            if (variable->festkomma) {
+                int n =
+                    festkomma_schreiben(wert, variable->fest_breite, variable->fest_stellen, text);
+                if (n >= 0) return n;
+            }
+            return std::snprintf(text, TEXT_GROESSE, format, wert);
         case 'e':
         case 'E':
         case 'g':

@@ -93,7 +93,7 @@ int teil_schreiben(const seiten_plan *plan, teil_sicht *teil, std::FILE *ausgabe
         char *platz = ausgabe_platz(ausgabe);
         char *zeile = platz != nullptr ? platz : puffer;
         int laenge = plan->laengen[j];
-        std::memcpy(zeile, plan->texte[j], static_cast<std::size_t>(laenge));
+        vorlagezeile_kopieren(zeile, plan->texte[j], laenge);
         bool blank = !plan->ueberlappend[j];
         bool gefuellt = false;
         for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
@@ -254,6 +254,7 @@ bool plan_erstellen(seiten_plan *plan) {
             plan_freigeben(plan);
             return false;
         }
+        std::memset(plan->texte[j], 0, TEXT_GROESSE);
         std::memcpy(plan->texte[j], text, static_cast<std::size_t>(plan->laengen[j]));
     }
     felder_ordnen(plan, zustand.platzhalter);

@@ -120,6 +120,27 @@ bool format_zerlegen(const char *format, umwandlung_teile *teile) {
     return anzahl == 1;
 }
 
+// Marks variable for the fixed-point writer when its format is only
+// "%[width][.precision][l]f" with a width up to 100 and a precision up to 9
+// ("%f" has 6, "%.f" 0).
+void festkomma_erkennen(formular_variable *variable) {
+    const char *p = variable->format;
+    variable->festkomma = false;
+    if (*p++ != '%') return;
+    long breite = ziffern_lesen(&p);
+    long stellen = 6;
+    if (*p == '.') {
+        ++p;
+        stellen = ziffern_lesen(&p);
+    }
+    if (*p == 'l') ++p;
+    if (p[0] != 'f' || p[1] != '\0' || breite > 100 || stellen > 9) return;
+    if (variable->format[1] == '0') return; // a zero flag, not a width
+    variable->festkomma = true;
+    variable->fest_breite = static_cast<std::int32_t>(breite);
+    variable->fest_stellen = static_cast<std::int32_t>(stellen);
+}
+
 // Writes into variable->druckformat its format with the length modifier
 // that the value of its kind needs: "ll" for the page number and the sums
 // under an integer conversion, none otherwise.
@@ -284,6 +305,7 @@ int variable_definieren(dml_list *variablen, const char *satz) {
     teile.modifikator = variable->format + (teile.modifikator - format);
     variable->umwandlung = teile.buchstabe;
     druckformat_setzen(variable, teile);
+    festkomma_erkennen(variable);
     return 0;
 }
 
