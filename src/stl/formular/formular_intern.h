@@ -54,6 +54,17 @@ struct formular_variable {
     char gemerkt_text[64];
 };
 
+// One placeholder of the body as the page writer fills it, worked out from
+// its deciding definition.
+struct formular_feld {
+    std::int32_t erste;       // first column in its line
+    std::int32_t breite;      // width there; 0: the line leaves it no column
+    std::int32_t teilzeile;   // the part line shown (TEIL_NAME ..), or -1
+    std::int32_t ausrichtung; // of the deciding definition; 0 without one
+    long feld_nr;             // the attribute field shown (from 2), or 0
+    bool posnr_leeren;        // one of its definitions is #P
+};
+
 // The precomputed layout of the body: per template line its text, length
 // and placeholders; per placeholder the definition that decides; per
 // attribute field the variables that sum it.
@@ -65,12 +76,8 @@ struct seiten_plan {
     int *laengen;                                // their lengths
     int *beginn;                                 // fields of line j: beginn[j] .. beginn[j + 1] - 1
     platzhalter_feld **felder;                   // the placeholders sorted by line
-    int *erste;                                  // per placeholder its first column in its line
-    int *breite;                                 // and its width there (0: no column)
     const platzhalter_definition **entscheidend; // per placeholder its last definition, or NULL
-    bool *posnr_leeren;                          // per placeholder: one of its definitions is #P
-    int *teilzeile;                              // per placeholder: the part line its deciding
-                                                 // definition shows (TEIL_NAME ..), or -1
+    formular_feld *feld;                         // per placeholder how it is filled
     int summen_anzahl;                           // entries of summen_feld and summen
     int *summen_feld;                            // attribute field (from 2) that summen[i] adds
     formular_variable **summen;                  // SUMME and TEILSUMME records, by field

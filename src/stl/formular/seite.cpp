@@ -55,35 +55,32 @@ void posnr_leeren(teil_sicht *teil) {
 // field's columns are blank already. True when its text is not empty. A
 // name, quantity or position number longer than the field is cut to it for
 // the later fields of the part.
-bool feld_fuellen(const seiten_plan *plan, int i, teil_sicht *teil, char *zeile, bool blank) {
-    if (plan->posnr_leeren[i]) posnr_leeren(teil);
-    const platzhalter_definition *definition = plan->entscheidend[i];
+[[gnu::always_inline]] inline bool feld_fuellen(const seiten_plan *plan, int i, teil_sicht *teil,
+                                                char *__restrict zeile, bool blank) {
+    const formular_feld &feld = plan->feld[i];
+    if (feld.posnr_leeren) posnr_leeren(teil);
     const char *text = "";
     int text_laenge = 0;
-    int ausrichtung = 0;
     int *kuerzbar = nullptr;
-    if (definition != nullptr) {
-        ausrichtung = definition->ausrichtung;
-        if (definition->attribut_nr != 0) {
-            text = sicht_feld(teil, static_cast<long>(definition->attribut_nr) + 1, &text_laenge);
-        } else if (plan->teilzeile[i] >= 0) {
-            text = teil->zeile[plan->teilzeile[i]];
-            kuerzbar = &teil->laenge[plan->teilzeile[i]];
-            text_laenge = *kuerzbar;
-        }
+    if (feld.feld_nr != 0) {
+        text = sicht_feld(teil, feld.feld_nr, &text_laenge);
+    } else if (feld.teilzeile >= 0) {
+        text = teil->zeile[feld.teilzeile];
+        kuerzbar = &teil->laenge[feld.teilzeile];
+        text_laenge = *kuerzbar;
     }
-    int breite = plan->breite[i];
+    int breite = feld.breite;
     if (breite == 0) return text_laenge > 0;
     if (blank)
-        text_setzen(zeile + plan->erste[i], text, text_laenge, breite, ausrichtung);
+        text_setzen(zeile + feld.erste, text, text_laenge, breite, feld.ausrichtung);
     else
-        feld_setzen(zeile + plan->erste[i], text, text_laenge, breite, ausrichtung);
+        feld_setzen(zeile + feld.erste, text, text_laenge, breite, feld.ausrichtung);
     if (kuerzbar != nullptr && text_laenge > breite) *kuerzbar = breite;
     return text_laenge > 0;
 }
 
 // Writes the lines of the current part; returns the number written.
-int teil_schreiben(const seiten_plan *plan, teil_sicht *teil, std::FILE *ausgabe) {
+int teil_schreiben(const seiten_plan *__restrict plan, teil_sicht *teil, std::FILE *ausgabe) {
     bool unterdruecken = formular_zustand.leere_zeilen_unterdruecken != 0;
     int geschrieben = 0;
     char puffer[TEXT_GROESSE + 1];
@@ -127,6 +124,12 @@ void felder_ordnen(seiten_plan *plan, dml_list *platzhalter) {
     platzhalter_ordnen(platzhalter, plan->zeilen_anzahl, plan->beginn, plan->felder);
 }
 
+// True when two fields that have columns share one.
+bool felder_ueberlappen(const formular_feld &a, const formular_feld &b) {
+    return a.breite > 0 && b.breite > 0 && a.erste < b.erste + b.breite &&
+           b.erste < a.erste + a.breite;
+}
+
 // The columns of every placeholder in its line, cut to the line; where no
 // two fields of a line overlap, the line's fields are made blank in its
 // text, so that a field needs only its text.
@@ -137,21 +140,18 @@ void spalten_planen(seiten_plan *plan) {
             const platzhalter_feld *platz = plan->felder[i];
             int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
             int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
-            plan->erste[i] = erste;
-            plan->breite[i] = erste > letzte ? 0 : letzte - erste + 1;
+            plan->feld[i].erste = erste;
+            plan->feld[i].breite = erste > letzte ? 0 : letzte - erste + 1;
         }
         bool ueberlappend = false;
         for (int a = plan->beginn[j]; a < plan->beginn[j + 1]; ++a)
             for (int b = a + 1; b < plan->beginn[j + 1]; ++b)
-                if (plan->breite[a] > 0 && plan->breite[b] > 0 &&
-                    plan->erste[a] < plan->erste[b] + plan->breite[b] &&
-                    plan->erste[b] < plan->erste[a] + plan->breite[a])
-                    ueberlappend = true;
+                if (felder_ueberlappen(plan->feld[a], plan->feld[b])) ueberlappend = true;
         plan->ueberlappend[j] = ueberlappend;
         if (ueberlappend) continue;
         for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
-            std::memset(plan->texte[j] + plan->erste[i], ' ',
-                        static_cast<std::size_t>(plan->breite[i]));
+            std::memset(plan->texte[j] + plan->feld[i].erste, ' ',
+                        static_cast<std::size_t>(plan->feld[i].breite));
     }
 }
 
@@ -167,22 +167,29 @@ int teilzeile(const char *name) {
 // of its definitions shows the position number.
 void definitionen_ordnen(seiten_plan *plan) {
     for (int i = 0; i < plan->beginn[plan->zeilen_anzahl]; ++i) {
+        formular_feld &feld = plan->feld[i];
         plan->entscheidend[i] = nullptr;
-        plan->posnr_leeren[i] = false;
-        plan->teilzeile[i] = -1;
+        feld.posnr_leeren = false;
+        feld.teilzeile = -1;
+        feld.ausrichtung = 0;
+        feld.feld_nr = 0;
         dml_list *definitionen = plan->felder[i]->definitionen;
         if (definitionen == nullptr) continue;
         for (dml_node *knoten = definitionen->first; knoten != nullptr; knoten = knoten->next) {
             auto *definition = static_cast<const platzhalter_definition *>(knoten->data);
             if (definition->attribut_nr == 0 && std::strcmp(definition->attribut_name, "#P") == 0)
-                plan->posnr_leeren[i] = true;
+                feld.posnr_leeren = true;
             plan->entscheidend[i] = definition;
         }
         const platzhalter_definition *letzte = plan->entscheidend[i];
         if (letzte == nullptr) continue;
+        feld.ausrichtung = letzte->ausrichtung;
         if (letzte->attribut_nr + 1 > plan->groesstes_feld)
             plan->groesstes_feld = letzte->attribut_nr + 1;
-        if (letzte->attribut_nr == 0) plan->teilzeile[i] = teilzeile(letzte->attribut_name);
+        if (letzte->attribut_nr != 0)
+            feld.feld_nr = static_cast<long>(letzte->attribut_nr) + 1;
+        else
+            feld.teilzeile = teilzeile(letzte->attribut_name);
     }
 }
 
@@ -227,20 +234,16 @@ bool plan_erstellen(seiten_plan *plan) {
     plan->texte = static_cast<char **>(speicher_holen(sizeof(char *) * (n + 1)));
     if (plan->texte != nullptr) std::memset(plan->texte, 0, sizeof(char *) * (n + 1));
     plan->ueberlappend = static_cast<bool *>(speicher_holen(sizeof(bool) * (n + 1)));
-    plan->erste = static_cast<int *>(speicher_holen(sizeof(int) * (m + 1)));
-    plan->breite = static_cast<int *>(speicher_holen(sizeof(int) * (m + 1)));
     plan->laengen = static_cast<int *>(speicher_holen(sizeof(int) * (n + 1)));
     plan->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
     plan->felder = static_cast<platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
     plan->entscheidend =
         static_cast<const platzhalter_definition **>(speicher_holen(sizeof(void *) * (m + 1)));
-    plan->posnr_leeren = static_cast<bool *>(speicher_holen(sizeof(bool) * (m + 1)));
-    plan->teilzeile = static_cast<int *>(speicher_holen(sizeof(int) * (m + 1)));
+    plan->feld = static_cast<formular_feld *>(speicher_holen(sizeof(formular_feld) * (m + 1)));
     plan->summen_feld = static_cast<int *>(speicher_holen(sizeof(int) * (s + 1)));
     plan->summen = static_cast<formular_variable **>(speicher_holen(sizeof(void *) * (s + 1)));
-    if (!plan->texte || !plan->ueberlappend || !plan->erste || !plan->breite || !plan->laengen ||
-        !plan->beginn || !plan->felder || !plan->entscheidend || !plan->posnr_leeren ||
-        !plan->teilzeile || !plan->summen_feld || !plan->summen) {
+    if (!plan->texte || !plan->ueberlappend || !plan->laengen || !plan->beginn || !plan->felder ||
+        !plan->entscheidend || !plan->feld || !plan->summen_feld || !plan->summen) {
         plan_freigeben(plan);
         return false;
     }
@@ -270,14 +273,11 @@ void plan_freigeben(seiten_plan *plan) {
             speicher_freigeben(plan->texte[j]);
     speicher_freigeben(plan->texte);
     speicher_freigeben(plan->ueberlappend);
-    speicher_freigeben(plan->erste);
-    speicher_freigeben(plan->breite);
     speicher_freigeben(plan->laengen);
     speicher_freigeben(plan->beginn);
     speicher_freigeben(plan->felder);
     speicher_freigeben(plan->entscheidend);
-    speicher_freigeben(plan->posnr_leeren);
-    speicher_freigeben(plan->teilzeile);
+    speicher_freigeben(plan->feld);
     speicher_freigeben(plan->summen_feld);
     speicher_freigeben(plan->summen);
     std::memset(plan, 0, sizeof *plan);
