@@ -37,7 +37,10 @@ std::string zufallszeile(std::mt19937 &zufall) {
     static const char zeichen[] = {'a', 'b', ' ', ';', ';', '|', '\r', '\0', '\xCE', '7', '-', '1'};
     std::uniform_int_distribution<int> art(0, 19);
     std::size_t laenge;
-    switch (art(zufall)) {
+    int wahl = art(zufall);
+    if (wahl == 3) // nothing but separators, up to a full buffer line
+        return std::string(990 + zufall() % 34, ';') + "\n";
+    switch (wahl) {
         case 0:
             laenge = 1020 + zufall() % 8;
             break; // around the cut

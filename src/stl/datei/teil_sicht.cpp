@@ -119,13 +119,17 @@ template <typename Block>
         if (attribute == 0) attribute = zeilenende[2] + 1;
         std::uint64_t t = m.trenner & teil_maske;
         if (attribute > basis) t &= ALLE << (attribute - basis);
-        for (; t != 0 && anzahl < bedarf; t &= t - 1)
+        // Every separator of the block is noted; the array has room for
+        // those of one more block (a line with more goes to the copying
+        // reader).
+        if (anzahl > TEXT_GROESSE - N) return false;
+        for (; t != 0; t &= t - 1)
             stellen[anzahl++] = static_cast<int>(basis + __builtin_ctzll(t) - attribute);
         if (zeilen < 4) continue;
         if (!zeilen_merken(sicht, anfang, zeilenende)) return false;
         // A carriage return dropped at the line's end is no separator.
         if (anzahl > 0 && stellen[anzahl - 1] >= sicht->laenge[TEIL_ATTRIBUTE]) --anzahl;
-        sicht->trenner_anzahl = anzahl;
+        sicht->trenner_anzahl = anzahl < bedarf ? anzahl : bedarf;
         datei->_IO_read_ptr = const_cast<char *>(anfang + zeilenende[3] + 1);
         return true;
     }

@@ -93,9 +93,11 @@ int teil_schreiben(const seiten_plan *__restrict plan, teil_sicht *teil, std::FI
         vorlagezeile_kopieren(zeile, plan->texte[j], laenge);
         bool blank = !plan->ueberlappend[j];
         bool gefuellt = false;
-        for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
+        const int von = plan->beginn[j];
+        const int bis = plan->beginn[j + 1];
+        for (int i = von; i < bis; ++i)
             gefuellt |= feld_fuellen(plan, i, teil, zeile, blank);
-        bool hat_felder = plan->beginn[j + 1] > plan->beginn[j];
+        bool hat_felder = bis > von;
         if (unterdruecken && hat_felder && !gefuellt) continue;
         zeile[laenge] = '\n';
         if (platz != nullptr)
