@@ -1,5 +1,6 @@
 // text_fuzz.cpp - fuzz target of the string functions, the record analysis,
-// the readers and the form's number reader.
+// the readers (the part reader of the line writers compared with the
+// copying one) and the form's number reader.
 //
 // Input: three control bytes (a character, two small numbers), then a text
 // and a pattern separated by TRENNFOLGE (pruefung.h). Every function runs
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 
+#include "datei/teil_sicht_intern.h"
 #include "dml.h"
 #include "formular_intern.h"
 #include "leser.h"
@@ -259,6 +261,44 @@ void zeilen_pruefen(const std::string &text) {
     std::fclose(strom);
 }
 
+// The part reader of the line writers (with the pass of this processor and
+// with 16-byte blocks, over a stream buffer of puffer bytes) against the
+// copying reader: the same parts, texts and separators.
+void teile_pruefen(const std::string &text, char trenner, int bedarf, std::size_t puffer) {
+    for (int art = 0; art < 2; ++art) {
+        std::FILE *a = lesestrom(text);
+        std::FILE *b = lesestrom(text);
+        PRUEFEN(a != nullptr && b != nullptr, "fmemopen");
+        if (puffer > 0) std::setvbuf(a, nullptr, _IOFBF, puffer);
+        std::unique_ptr<teil_sicht> sicht(new teil_sicht);
+        std::unique_ptr<teil_daten> teil(new teil_daten);
+        for (int nr = 0;; ++nr) {
+            bool hat_a = art == 0 ? teil_sicht_lesen(a, trenner, bedarf, sicht.get())
+                                  : teil_sicht_lesen_block16(a, trenner, bedarf, sicht.get());
+            bool hat_b = teil_lesen(b, teil.get());
+            PRUEFEN(hat_a == hat_b, "part %d: read %d, copied %d", nr, hat_a, hat_b);
+            if (!hat_a) break;
+            const char *texte[4] = {teil->teilename, teil->anzahl, teil->posnr, teil->attribute};
+            for (int k = 0; k < 4; ++k)
+                PRUEFEN(std::string(sicht->zeile[k], std::size_t(sicht->laenge[k])) == texte[k],
+                        "part %d, line %d", nr, k);
+            int anzahl = 0;
+            if (trenner != '\0')
+                for (const char *p = teil->attribute; *p != '\0' && anzahl < bedarf; ++p)
+                    if (*p == trenner) {
+                        PRUEFEN(anzahl < sicht->trenner_anzahl &&
+                                    sicht->trenner_stellen[anzahl] == p - teil->attribute,
+                                "part %d, separator %d", nr, anzahl);
+                        ++anzahl;
+                    }
+            PRUEFEN(anzahl == sicht->trenner_anzahl, "part %d: %d separators, not %d", nr,
+                    sicht->trenner_anzahl, anzahl);
+        }
+        std::fclose(a);
+        std::fclose(b);
+    }
+}
+
 void wort_freigeben(void *wort) {
     speicher_freigeben(wort);
 }
@@ -317,6 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     felder_pruefen(text, zeichen, n);
     satz_pruefen(text, zeichen, m & 63);
     zeilen_pruefen(roh);
+    teile_pruefen(roh, zeichen, (m & 15) + 1, n <= 0 ? 0 : std::size_t(n) * 7);
     liste_pruefen(roh);
     return 0;
 }
