@@ -75,6 +75,22 @@ platzhalter_definition definition(int attribut_nr, const char *quelle) {
     return d;
 }
 
+TEST(FeldFormatieren, ShortCopiesWriteExactlyTheirCharacters) {
+    // Every length of every size class of the copy, into the middle of a
+    // marked buffer: the n characters arrive, nothing around them changes.
+    char quelle[200];
+    for (int i = 0; i < 200; ++i)
+        quelle[i] = static_cast<char>('A' + i % 26);
+    for (int n = 0; n <= 150; ++n) {
+        SCOPED_TRACE(n);
+        std::string ziel(300, '.');
+        kurz_kopieren(&ziel[50], quelle + 3, n);
+        EXPECT_EQ(ziel, std::string(50, '.') +
+                            std::string(quelle + 3, static_cast<std::size_t>(n)) +
+                            std::string(static_cast<std::size_t>(250 - n), '.'));
+    }
+}
+
 TEST(FeldText, SpecialNamesAndAttributeFields) {
     teil_daten t = teil("Welle", "2", "7", ";St37;Antriebswelle;1.5");
     char attribut[1024];

@@ -162,35 +162,43 @@ inline void vorlagezeile_kopieren(char *__restrict ziel, const char *__restrict 
 }
 
 // Copies n characters (n >= 0) from quelle to ziel, which do not overlap:
-// memcpy for the short texts of fields, without a call for up to 32
-// characters. Two blocks of 16, 8 or 4 bytes from the front and the back
+// memcpy for the short texts of fields, without a call for up to 64
+// characters. Blocks of 32, 16, 8 or 4 bytes from the front and the back
 // cover the text; they overlap where n is not twice the block.
 inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
     std::size_t k = static_cast<std::size_t>(n);
-    if (n >= 16 && n <= 32) {
-        char a[16], b[16];
+    if (n >= 16) {
+        if (n > 64) {
+            std::memcpy(ziel, quelle, k);
+            return;
+        }
+        char a[16], b[16], c[16], d[16];
         std::memcpy(a, quelle, 16);
-        std::memcpy(b, quelle + k - 16, 16);
+        std::memcpy(d, quelle + k - 16, 16);
+        if (n > 32) {
+            std::memcpy(b, quelle + 16, 16);
+            std::memcpy(c, quelle + k - 32, 16);
+            std::memcpy(ziel + 16, b, 16);
+            std::memcpy(ziel + k - 32, c, 16);
+        }
         std::memcpy(ziel, a, 16);
-        std::memcpy(ziel + k - 16, b, 16);
-    } else if (n >= 8 && n < 16) {
+        std::memcpy(ziel + k - 16, d, 16);
+    } else if (n >= 8) {
         std::uint64_t a, b;
         std::memcpy(&a, quelle, 8);
         std::memcpy(&b, quelle + k - 8, 8);
         std::memcpy(ziel, &a, 8);
         std::memcpy(ziel + k - 8, &b, 8);
-    } else if (n >= 4 && n < 8) {
+    } else if (n >= 4) {
         std::uint32_t a, b;
         std::memcpy(&a, quelle, 4);
         std::memcpy(&b, quelle + k - 4, 4);
         std::memcpy(ziel, &a, 4);
         std::memcpy(ziel + k - 4, &b, 4);
-    } else if (n > 0 && n < 4) {
+    } else if (n > 0) {
         ziel[0] = quelle[0];
         ziel[k / 2] = quelle[k / 2];
         ziel[k - 1] = quelle[k - 1];
-    } else if (n > 32) {
-        std::memcpy(ziel, quelle, k);
     }
 }
 
