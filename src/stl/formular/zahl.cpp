@@ -58,6 +58,7 @@ double zahl_lesen(const char *text, std::size_t laenge) {
     return static_cast<double>(mantisse) / ZEHNERPOTENZEN[nachkomma];
 }
 
+#ifdef __SIZEOF_INT128__
 namespace {
 
 constexpr std::uint64_t ZEHN_HOCH[] = {1,      10,      100,      1000,      10000,
@@ -76,8 +77,13 @@ char *ziffern_schreiben(char *ende, std::uint64_t zahl, int mindestens) {
 }
 
 } // namespace
+#endif
 
 int festkomma_schreiben(double wert, int breite, int stellen, char *text) {
+#ifndef __SIZEOF_INT128__
+    (void)wert, (void)breite, (void)stellen, (void)text;
+    return -1; // no 128-bit integers: snprintf writes every number
+#else
     if (stellen < 0 || stellen > 9 || breite > 100 || !std::isfinite(wert)) return -1;
     double betrag = std::fabs(wert);
     if (betrag >= 1e15 || std::fegetround() != FE_TONEAREST) return -1;
@@ -87,13 +93,12 @@ int festkomma_schreiben(double wert, int breite, int stellen, char *text) {
     int exponent = 0;
     double bruch = std::frexp(betrag, &exponent);
     auto m = static_cast<std::uint64_t>(std::ldexp(bruch, 53));
-    int e = exponent - 53;
+    // betrag = m / 2^s; below 10^15 < 2^50 it has s > 3. m * 10^P stays
+    // below 2^83; from s = 120 on the value rounds to 0.
+    int s = 53 - exponent;
     unsigned __int128 z = static_cast<unsigned __int128>(m) * ZEHN_HOCH[stellen];
     unsigned __int128 q = 0;
-    if (e >= 0) {
-        q = z << e; // betrag below 10^15 leaves e at most 0 ... 50 - 53
-    } else if (-e < 120) {
-        int s = -e;
+    if (s < 120) {
         q = z >> s;
         unsigned __int128 rest = z - (q << s);
         unsigned __int128 halb = static_cast<unsigned __int128>(1) << (s - 1);
@@ -117,4 +122,5 @@ int festkomma_schreiben(double wert, int breite, int stellen, char *text) {
     std::memcpy(text + vorne, anfang, static_cast<std::size_t>(laenge));
     text[vorne + laenge] = '\0';
     return vorne + laenge;
+#endif
 }
