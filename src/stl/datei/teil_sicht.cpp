@@ -154,6 +154,14 @@ bool aus_dem_puffer(std::FILE *datei, char trenner, int bedarf, teil_sicht *sich
 #endif
     return aus_dem_puffer16(datei, trenner, bedarf, sicht);
 }
+#else
+// Without access to the stream's buffer every part is copied.
+bool aus_dem_puffer(std::FILE *, char, int, teil_sicht *) {
+    return false;
+}
+bool aus_dem_puffer16(std::FILE *, char, int, teil_sicht *) {
+    return false;
+}
 #endif
 
 // Reads the part with the copying reader into sicht->kopie.
@@ -179,20 +187,21 @@ bool kopiert(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
     return true;
 }
 
+// Reads the next part with the pass over the stream's buffer, or with the
+// copying reader where the pass declines it.
+inline bool lesen(bool (*durchgang)(std::FILE *, char, int, teil_sicht *), std::FILE *uebergabe,
+                  char trenner, int bedarf, teil_sicht *sicht) {
+    if (bedarf > TEXT_GROESSE) bedarf = TEXT_GROESSE;
+    return durchgang(uebergabe, trenner, bedarf, sicht) ||
+           kopiert(uebergabe, trenner, bedarf, sicht);
+}
+
 } // namespace
 
 bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht) {
-    if (bedarf > TEXT_GROESSE) bedarf = TEXT_GROESSE;
-#ifdef __GLIBC__
-    if (aus_dem_puffer(uebergabe, trenner, bedarf, sicht)) return true;
-#endif
-    return kopiert(uebergabe, trenner, bedarf, sicht);
+    return lesen(aus_dem_puffer, uebergabe, trenner, bedarf, sicht);
 }
 
 bool teil_sicht_lesen_block16(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht) {
-    if (bedarf > TEXT_GROESSE) bedarf = TEXT_GROESSE;
-#ifdef __GLIBC__
-    if (aus_dem_puffer16(uebergabe, trenner, bedarf, sicht)) return true;
-#endif
-    return kopiert(uebergabe, trenner, bedarf, sicht);
+    return lesen(aus_dem_puffer16, uebergabe, trenner, bedarf, sicht);
 }
