@@ -30,6 +30,8 @@ struct plan_feld {
     int breite;
     int von;
     int bis;
+    bool einzeln;       // exactly one definition, which is
+    plan_quelle quelle; // this one
 };
 
 // For each line of the line template its text and length and the fields
@@ -149,6 +151,8 @@ void zeile_planen(zeilen_plan *plan, int j, platzhalter_feld **sortiert, int von
                 plan->quellen[(*q)++] = quelle;
             }
         ziel.bis = *q;
+        ziel.einzeln = ziel.bis - ziel.von == 1;
+        if (ziel.einzeln) ziel.quelle = plan->quellen[ziel.von];
     }
     plan->beginn[j + 1] = *n;
     plan->ueberlappend[j] = felder_ueberlappen(plan, j);
@@ -215,43 +219,52 @@ bool plan_erstellen(dml_list *platzhalter, dml_list *vorlagezeilen, zeilen_plan 
     return gut;
 }
 
+// Line k of the part (name, quantity or position number) with its length
+// in laenge; a line longer than breite is cut to it for the rest of the part.
+inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *laenge) {
+    int n = sicht->laenge[k];
+    if (n > breite) sicht->laenge[k] = breite;
+    *laenge = n;
+    return sicht->zeile[k];
+}
+
+// The text that quelle shows for the part in sicht in a field of breite
+// columns, with its length in laenge (0: nothing). A position number "-1"
+// is emptied once a definition asks for it.
+inline const char *quelle_text(const plan_quelle &quelle, int breite, teil_sicht *sicht,
+                               int *laenge) {
+    switch (quelle.art) {
+        case QUELLE_ATTRIBUT:
+            return sicht_feld(sicht, quelle.feld_nr, laenge);
+        case QUELLE_POSNR: {
+            const char *posnr = sicht->zeile[TEIL_POSNR];
+            if (sicht->laenge[TEIL_POSNR] == 2 && posnr[0] == '-' && posnr[1] == '1')
+                sicht->laenge[TEIL_POSNR] = 0;
+            return teilzeile_text(sicht, TEIL_POSNR, breite, laenge);
+        }
+        case QUELLE_NAME:
+            return teilzeile_text(sicht, TEIL_NAME, breite, laenge);
+        case QUELLE_ANZAHL:
+            return teilzeile_text(sicht, TEIL_ANZAHL, breite, laenge);
+        default:
+            *laenge = 0;
+            return nullptr;
+    }
+}
+
 // The text that the first non-empty definition of feld shows for the part
 // in sicht, with its length in laenge (0: the field stays blank) and its
-// alignment. A text longer than the field is cut to it for the rest of the
-// part when it is the part's name, quantity or position number; a position
-// number "-1" is emptied once a definition asks for it.
-const char *feld_text(const zeilen_plan *plan, const plan_feld &feld, teil_sicht *sicht,
-                      int *laenge, int *ausrichtung) {
+// alignment.
+inline const char *feld_text(const zeilen_plan *plan, const plan_feld &feld, teil_sicht *sicht,
+                             int *laenge, int *ausrichtung) {
+    if (feld.einzeln) {
+        *ausrichtung = feld.quelle.ausrichtung;
+        return quelle_text(feld.quelle, feld.breite, sicht, laenge);
+    }
     for (int i = feld.von; i < feld.bis; ++i) {
         const plan_quelle &quelle = plan->quellen[i];
-        const char *text;
-        int n;
-        int *zeilen_laenge = nullptr;
-        switch (quelle.art) {
-            case QUELLE_ATTRIBUT:
-                text = sicht_feld(sicht, quelle.feld_nr, &n);
-                break;
-            case QUELLE_POSNR: {
-                const char *posnr = sicht->zeile[TEIL_POSNR];
-                if (sicht->laenge[TEIL_POSNR] == 2 && posnr[0] == '-' && posnr[1] == '1')
-                    sicht->laenge[TEIL_POSNR] = 0;
-                zeilen_laenge = &sicht->laenge[TEIL_POSNR];
-                text = posnr;
-                n = *zeilen_laenge;
-                break;
-            }
-            case QUELLE_NAME:
-            case QUELLE_ANZAHL:
-                zeilen_laenge = &sicht->laenge[quelle.art == QUELLE_NAME ? TEIL_NAME : TEIL_ANZAHL];
-                text = sicht->zeile[quelle.art == QUELLE_NAME ? TEIL_NAME : TEIL_ANZAHL];
-                n = *zeilen_laenge;
-                break;
-            default:
-                continue;
-        }
-        if (n > 0) {
-            if (zeilen_laenge != nullptr && n > feld.breite) *zeilen_laenge = feld.breite;
-            *laenge = n;
+        const char *text = quelle_text(quelle, feld.breite, sicht, laenge);
+        if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
             return text;
         }
