@@ -140,23 +140,51 @@ int gemerkt_formatieren(formular_variable *variable, char *wert, const char **te
     return n;
 }
 
-void schreiben(std::FILE *ausgabe, const char *text, std::size_t laenge) {
-    if (laenge > 0) fwrite_unlocked(text, 1, laenge, ausgabe);
+// The pieces of one output line, gathered so that the line goes to the
+// stream in one write.
+struct zeilen_sammler {
+    std::FILE *ausgabe;
+    std::size_t belegt;
+    char puffer[2 * TEXT_GROESSE];
+};
+
+// Writes what s holds to its stream.
+void leeren(zeilen_sammler &s) {
+    if (s.belegt > 0) fwrite_unlocked(s.puffer, 1, s.belegt, s.ausgabe);
+    s.belegt = 0;
+}
+
+// Appends laenge characters of text to the line of s; what does not fit
+// goes to the stream first.
+void schreiben(zeilen_sammler &s, const char *text, std::size_t laenge) {
+    if (s.belegt + laenge > sizeof s.puffer) {
+        leeren(s);
+        if (laenge > sizeof s.puffer) {
+            fwrite_unlocked(text, 1, laenge, s.ausgabe);
+            return;
+        }
+    }
+    std::memcpy(s.puffer + s.belegt, text, laenge);
+    s.belegt += laenge;
 }
 
 // Writes one header or footer line (laenge characters) and its line feed.
 void zeile_schreiben(std::FILE *ausgabe, const char *zeile, std::size_t laenge) {
     char wert[TEXT_GROESSE];
     char leer[TEXT_GROESSE];
+    zeilen_sammler sammler;
+    sammler.ausgabe = ausgabe;
+    sammler.belegt = 0;
+    zeilen_sammler &aus = sammler;
     std::size_t i = 0;
     while (i < laenge) {
         const void *dollar = std::memchr(zeile + i, '$', laenge - i);
         std::size_t stelle = dollar != nullptr ? static_cast<const char *>(dollar) - zeile : laenge;
-        schreiben(ausgabe, zeile + i, stelle - i);
+        schreiben(aus, zeile + i, stelle - i);
         i = stelle;
         if (i >= laenge) break;
         if (!ist_ziffer(zeile[i + 1])) {
-            schreiben(ausgabe, "$", 1);
+            schreiben(aus, "$", 1);
             ++i;
             continue;
         }
@@ -169,7 +197,7 @@ void zeile_schreiben(std::FILE *ausgabe, const char *zeile, std::size_t laenge) 
         std::size_t ziffern = ende - i - 1;
         formular_variable *variable = nr <= INT_MAX ? variable_finden(nr) : nullptr;
         if (variable == nullptr) {
-            schreiben(ausgabe, zeile + i, ende - i);
+            schreiben(aus, zeile + i, ende - i);
             i = ende;
             continue;
         }
@@ -180,17 +208,18 @@ void zeile_schreiben(std::FILE *ausgabe, const char *zeile, std::size_t laenge) 
             n = static_cast<int>(ziffern);
         }
         std::size_t textlaenge = static_cast<std::size_t>(n);
-        schreiben(ausgabe, text, textlaenge);
+        schreiben(aus, text, textlaenge);
         if (textlaenge <= ziffern) {
             std::size_t luecke = ziffern + 1 - textlaenge;
             std::memset(leer, ' ', luecke);
-            schreiben(ausgabe, leer, luecke);
+            schreiben(aus, leer, luecke);
             i = ende;
         } else {
             i += textlaenge;
         }
     }
-    fputc_unlocked('\n', ausgabe);
+    schreiben(aus, "\n", 1);
+    leeren(aus);
 }
 
 } // namespace
