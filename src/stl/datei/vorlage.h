@@ -67,6 +67,14 @@ struct teil_sicht {
 // read again.
 bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht);
 
+// Empties the position number "-1" of sicht (as a text shown, not in the
+// file).
+inline void posnr_leeren(teil_sicht *sicht) {
+    const char *posnr = sicht->zeile[TEIL_POSNR];
+    if (sicht->laenge[TEIL_POSNR] == 2 && posnr[0] == '-' && posnr[1] == '1')
+        sicht->laenge[TEIL_POSNR] = 0;
+}
+
 // Field n of the attribute line of sicht, counted as the field reader
 // counts (field 2 stands behind the first separator): its start, and its
 // length in laenge; length 0 when the line holds fewer than n - 1
@@ -213,6 +221,37 @@ inline void text_setzen(char *ziel, const char *text, long laenge, int breite, i
     else if (ausrichtung != -1 && laenge < breite)
         vorne = (breite - laenge) / 2;
     kurz_kopieren(ziel + vorne, text, static_cast<int>(n));
+}
+
+// The line writers' copy of a template line of laenge characters: a
+// zero-filled TEXT_GROESSE-byte heap buffer (so that it can be copied in
+// blocks), or NULL when memory ran out.
+char *vorlagezeile_kopie(const char *text, int laenge);
+
+// Makes the fields of a template line blank in its text where no two of
+// them overlap, so that a field needs only its text: true when two of the
+// n fields overlap (the text is then left as it is, and each field is
+// blanked in turn when it is filled). Feld has the columns erste and
+// breite; a field of breite 0 has none.
+template <typename Feld> bool felder_blank_machen(char *text, const Feld *felder, int n) {
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            if (felder[a].breite > 0 && felder[b].breite > 0 &&
+                felder[a].erste < felder[b].erste + felder[b].breite &&
+                felder[b].erste < felder[a].erste + felder[a].breite)
+                return true;
+    for (int i = 0; i < n; ++i)
+        std::memset(text + felder[i].erste, ' ', static_cast<std::size_t>(felder[i].breite));
+    return false;
+}
+
+// Sets a field of breite columns at ziel to the first laenge characters of
+// text, aligned: with blank (the columns are blank already) only the text
+// is copied, otherwise as feld_setzen does.
+inline void feld_belegen(char *ziel, const char *text, long laenge, int breite, int ausrichtung,
+                         bool blank) {
+    if (!blank && laenge < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
+    text_setzen(ziel, text, laenge, breite, ausrichtung);
 }
 
 // Release callbacks: a platzhalter_feld with its definitions; a plain item.

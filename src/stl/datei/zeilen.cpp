@@ -113,17 +113,6 @@ plan_quelle quelle_planen(const platzhalter_definition *definition) {
     return quelle;
 }
 
-// True when two of the fields of line j overlap.
-bool felder_ueberlappen(const zeilen_plan *plan, int j) {
-    for (int a = plan->beginn[j]; a < plan->beginn[j + 1]; ++a)
-        for (int b = a + 1; b < plan->beginn[j + 1]; ++b) {
-            const plan_feld &x = plan->felder[a];
-            const plan_feld &y = plan->felder[b];
-            if (x.erste < y.erste + y.breite && y.erste < x.erste + x.breite) return true;
-        }
-    return false;
-}
-
 // Plans the fields of line j from its records (sorted[beginn[j]] ..) into
 // plan; n fields and q definitions are planned so far. Fields that the
 // line's end leaves no column are dropped.
@@ -155,11 +144,8 @@ void zeile_planen(zeilen_plan *plan, int j, platzhalter_feld **sortiert, int von
         if (ziel.einzeln) ziel.quelle = plan->quellen[ziel.von];
     }
     plan->beginn[j + 1] = *n;
-    plan->ueberlappend[j] = felder_ueberlappen(plan, j);
-    if (!plan->ueberlappend[j])
-        for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
-            std::memset(plan->texte[j] + plan->felder[i].erste, ' ',
-                        static_cast<std::size_t>(plan->felder[i].breite));
+    plan->ueberlappend[j] = felder_blank_machen(plan->texte[j], plan->felder + plan->beginn[j],
+                                                plan->beginn[j + 1] - plan->beginn[j]);
 }
 
 // The number of definitions of all records of platzhalter.
@@ -196,13 +182,11 @@ bool plan_erstellen(dml_list *platzhalter, dml_list *vorlagezeilen, zeilen_plan 
          knoten = knoten->next, ++j) {
         const char *text = static_cast<const char *>(knoten->data);
         plan->laengen[j] = zeilen_laenge(text);
-        plan->texte[j] = static_cast<char *>(speicher_holen(TEXT_GROESSE));
+        plan->texte[j] = vorlagezeile_kopie(text, plan->laengen[j]);
         if (plan->texte[j] == nullptr) {
             gut = false;
             break;
         }
-        std::memset(plan->texte[j], 0, TEXT_GROESSE);
-        std::memcpy(plan->texte[j], text, static_cast<std::size_t>(plan->laengen[j]));
     }
     if (gut) {
         plan->zeilen_anzahl = j;
@@ -236,12 +220,9 @@ inline const char *quelle_text(const plan_quelle &quelle, int breite, teil_sicht
     switch (quelle.art) {
         case QUELLE_ATTRIBUT:
             return sicht_feld(sicht, quelle.feld_nr, laenge);
-        case QUELLE_POSNR: {
-            const char *posnr = sicht->zeile[TEIL_POSNR];
-            if (sicht->laenge[TEIL_POSNR] == 2 && posnr[0] == '-' && posnr[1] == '1')
-                sicht->laenge[TEIL_POSNR] = 0;
+        case QUELLE_POSNR:
+            posnr_leeren(sicht);
             return teilzeile_text(sicht, TEIL_POSNR, breite, laenge);
-        }
         case QUELLE_NAME:
             return teilzeile_text(sicht, TEIL_NAME, breite, laenge);
         case QUELLE_ANZAHL:
@@ -286,12 +267,9 @@ inline const char *feld_text(const zeilen_plan *plan, const plan_feld &feld, tei
     vorlagezeile_kopieren(zeile, plan->texte[j], laenge);
     for (; feld < ende; ++feld) {
         int text_laenge;
-        int ausrichtung;
+        int ausrichtung = 0;
         const char *text = feld_text(plan, *feld, sicht, &text_laenge, &ausrichtung);
-        if (!blank && text_laenge < feld->breite)
-            std::memset(zeile + feld->erste, ' ', static_cast<std::size_t>(feld->breite));
-        if (text_laenge > 0)
-            text_setzen(zeile + feld->erste, text, text_laenge, feld->breite, ausrichtung);
+        feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite, ausrichtung, blank);
     }
     zeile[laenge] = '\n';
     return laenge + 1;
@@ -340,8 +318,15 @@ void teile_nach_listen(dml_list *platzhalter, dml_list *vorlagezeilen, std::FILE
 } // namespace
 
 void feld_setzen(char *ziel, const char *text, long l, int breite, int ausrichtung) {
-    if (l < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
-    text_setzen(ziel, text, l, breite, ausrichtung);
+    feld_belegen(ziel, text, l, breite, ausrichtung, false);
+}
+
+char *vorlagezeile_kopie(const char *text, int laenge) {
+    auto *kopie = static_cast<char *>(speicher_holen(TEXT_GROESSE));
+    if (kopie == nullptr) return nullptr;
+    std::memset(kopie, 0, TEXT_GROESSE);
+    std::memcpy(kopie, text, static_cast<std::size_t>(laenge));
+    return kopie;
 }
 
 void platzhalter_ordnen(dml_list *platzhalter, int zeilen_anzahl, int *beginn,

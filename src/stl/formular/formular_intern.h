@@ -66,22 +66,21 @@ struct formular_feld {
 };
 
 // The precomputed layout of the body: per template line its text, length
-// and placeholders; per placeholder the definition that decides; per
-// attribute field the variables that sum it.
+// and placeholders; per placeholder how it is filled (from the definition
+// that decides); per attribute field the variables that sum it.
 struct seiten_plan {
-    int zeilen_anzahl;                           // lines of the line template
-    char **texte;                                // the template lines, with the fields blank
-                                                 // where no two of a line overlap
-    bool *ueberlappend;                          // per line: two of its fields overlap
-    int *laengen;                                // their lengths
-    int *beginn;                                 // fields of line j: beginn[j] .. beginn[j + 1] - 1
-    platzhalter_feld **felder;                   // the placeholders sorted by line
-    const platzhalter_definition **entscheidend; // per placeholder its last definition, or NULL
-    formular_feld *feld;                         // per placeholder how it is filled
-    int summen_anzahl;                           // entries of summen_feld and summen
-    int *summen_feld;                            // attribute field (from 2) that summen[i] adds
-    formular_variable **summen;                  // SUMME and TEILSUMME records, by field
-    int groesstes_feld;                          // highest attribute field that is read
+    int zeilen_anzahl;          // lines of the line template
+    char **texte;               // the template lines, with the fields blank
+                                // where no two of a line overlap
+    bool *ueberlappend;         // per line: two of its fields overlap
+    int *laengen;               // their lengths
+    int *beginn;                // fields of line j: beginn[j] .. beginn[j + 1] - 1
+    platzhalter_feld **felder;  // the placeholders sorted by line
+    formular_feld *feld;        // per placeholder how it is filled
+    int summen_anzahl;          // entries of summen_feld and summen
+    int *summen_feld;           // attribute field (from 2) that summen[i] adds
+    formular_variable **summen; // SUMME and TEILSUMME records, by field
+    int groesstes_feld;         // highest attribute field that is read
 };
 
 // The run state of one form command run.

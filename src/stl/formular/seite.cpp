@@ -44,13 +44,6 @@ void summieren(const seiten_plan *plan, const teil_sicht *teil, double menge) {
     }
 }
 
-// Empties the position number "-1" of teil.
-void posnr_leeren(teil_sicht *teil) {
-    const char *posnr = teil->zeile[TEIL_POSNR];
-    if (teil->laenge[TEIL_POSNR] == 2 && posnr[0] == '-' && posnr[1] == '1')
-        teil->laenge[TEIL_POSNR] = 0;
-}
-
 // Fills field i of the plan into zeile from teil; blank tells that the
 // field's columns are blank already. True when its text is not empty. A
 // name, quantity or position number longer than the field is cut to it for
@@ -71,10 +64,7 @@ void posnr_leeren(teil_sicht *teil) {
     }
     int breite = feld.breite;
     if (breite == 0) return text_laenge > 0;
-    if (blank)
-        text_setzen(zeile + feld.erste, text, text_laenge, breite, feld.ausrichtung);
-    else
-        feld_setzen(zeile + feld.erste, text, text_laenge, breite, feld.ausrichtung);
+    feld_belegen(zeile + feld.erste, text, text_laenge, breite, feld.ausrichtung, blank);
     if (kuerzbar != nullptr && text_laenge > breite) *kuerzbar = breite;
     return text_laenge > 0;
 }
@@ -126,12 +116,6 @@ void felder_ordnen(seiten_plan *plan, dml_list *platzhalter) {
     platzhalter_ordnen(platzhalter, plan->zeilen_anzahl, plan->beginn, plan->felder);
 }
 
-// True when two fields that have columns share one.
-bool felder_ueberlappen(const formular_feld &a, const formular_feld &b) {
-    return a.breite > 0 && b.breite > 0 && a.erste < b.erste + b.breite &&
-           b.erste < a.erste + a.breite;
-}
-
 // The columns of every placeholder in its line, cut to the line; where no
 // two fields of a line overlap, the line's fields are made blank in its
 // text, so that a field needs only its text.
@@ -145,15 +129,8 @@ void spalten_planen(seiten_plan *plan) {
             plan->feld[i].erste = erste;
             plan->feld[i].breite = erste > letzte ? 0 : letzte - erste + 1;
         }
-        bool ueberlappend = false;
-        for (int a = plan->beginn[j]; a < plan->beginn[j + 1]; ++a)
-            for (int b = a + 1; b < plan->beginn[j + 1]; ++b)
-                if (felder_ueberlappen(plan->feld[a], plan->feld[b])) ueberlappend = true;
-        plan->ueberlappend[j] = ueberlappend;
-        if (ueberlappend) continue;
-        for (int i = plan->beginn[j]; i < plan->beginn[j + 1]; ++i)
-            std::memset(plan->texte[j] + plan->feld[i].erste, ' ',
-                        static_cast<std::size_t>(plan->feld[i].breite));
+        plan->ueberlappend[j] = felder_blank_machen(plan->texte[j], plan->feld + plan->beginn[j],
+                                                    plan->beginn[j + 1] - plan->beginn[j]);
     }
 }
 
@@ -170,20 +147,19 @@ int teilzeile(const char *name) {
 void definitionen_ordnen(seiten_plan *plan) {
     for (int i = 0; i < plan->beginn[plan->zeilen_anzahl]; ++i) {
         formular_feld &feld = plan->feld[i];
-        plan->entscheidend[i] = nullptr;
         feld.posnr_leeren = false;
         feld.teilzeile = -1;
         feld.ausrichtung = 0;
         feld.feld_nr = 0;
         dml_list *definitionen = plan->felder[i]->definitionen;
         if (definitionen == nullptr) continue;
+        const platzhalter_definition *letzte = nullptr; // the one that decides
         for (dml_node *knoten = definitionen->first; knoten != nullptr; knoten = knoten->next) {
             auto *definition = static_cast<const platzhalter_definition *>(knoten->data);
             if (definition->attribut_nr == 0 && std::strcmp(definition->attribut_name, "#P") == 0)
                 feld.posnr_leeren = true;
-            plan->entscheidend[i] = definition;
+            letzte = definition;
         }
-        const platzhalter_definition *letzte = plan->entscheidend[i];
         if (letzte == nullptr) continue;
         feld.ausrichtung = letzte->ausrichtung;
         if (letzte->attribut_nr + 1 > plan->groesstes_feld)
@@ -239,13 +215,11 @@ bool plan_erstellen(seiten_plan *plan) {
     plan->laengen = static_cast<int *>(speicher_holen(sizeof(int) * (n + 1)));
     plan->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
     plan->felder = static_cast<platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
-    plan->entscheidend =
-        static_cast<const platzhalter_definition **>(speicher_holen(sizeof(void *) * (m + 1)));
     plan->feld = static_cast<formular_feld *>(speicher_holen(sizeof(formular_feld) * (m + 1)));
     plan->summen_feld = static_cast<int *>(speicher_holen(sizeof(int) * (s + 1)));
     plan->summen = static_cast<formular_variable **>(speicher_holen(sizeof(void *) * (s + 1)));
     if (!plan->texte || !plan->ueberlappend || !plan->laengen || !plan->beginn || !plan->felder ||
-        !plan->entscheidend || !plan->feld || !plan->summen_feld || !plan->summen) {
+        !plan->feld || !plan->summen_feld || !plan->summen) {
         plan_freigeben(plan);
         return false;
     }
@@ -254,13 +228,11 @@ bool plan_erstellen(seiten_plan *plan) {
          knoten = knoten->next, ++j) {
         const char *text = static_cast<const char *>(knoten->data);
         plan->laengen[j] = static_cast<int>(strnlen(text, TEXT_GROESSE - 1));
-        plan->texte[j] = static_cast<char *>(speicher_holen(TEXT_GROESSE));
+        plan->texte[j] = vorlagezeile_kopie(text, plan->laengen[j]);
         if (plan->texte[j] == nullptr) {
             plan_freigeben(plan);
             return false;
         }
-        std::memset(plan->texte[j], 0, TEXT_GROESSE);
-        std::memcpy(plan->texte[j], text, static_cast<std::size_t>(plan->laengen[j]));
     }
     felder_ordnen(plan, zustand.platzhalter);
     spalten_planen(plan);
@@ -278,7 +250,6 @@ void plan_freigeben(seiten_plan *plan) {
     speicher_freigeben(plan->laengen);
     speicher_freigeben(plan->beginn);
     speicher_freigeben(plan->felder);
-    speicher_freigeben(plan->entscheidend);
     speicher_freigeben(plan->feld);
     speicher_freigeben(plan->summen_feld);
     speicher_freigeben(plan->summen);
