@@ -7,7 +7,7 @@
 // with their nodes laid out in allocation order, as a freshly built list
 // has them. After the Google Benchmark runs, main times each sort again
 // and prints a table of the ratios.
-#include "dml.h"
+#include "dml/dml.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "leser.h"
-#include "leser_intern.h"
-#include "str.h"
+#include "str/leser.h"
+#include "str/leser_intern.h"
+#include "str/str.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "formular.h"
+#include "formular/formular.h"
 #include "pruefung.h"
-#include "speicher.h"
+#include "dml/speicher.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "pruefung.h"
-#include "speicher.h"
-#include "stueckliste.h"
+#include "dml/speicher.h"
+#include "datei/stueckliste.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <cstring>
 #include <memory>
 
-#include "datei/teil_sicht_intern.h"
-#include "dml.h"
-#include "formular_intern.h"
-#include "leser.h"
+#include "vorlage/teil_intern.h"
+#include "dml/dml.h"
+#include "formular/formular_intern.h"
+#include "str/leser.h"
 #include "pruefung.h"
-#include "speicher.h"
-#include "str.h"
+#include "dml/speicher.h"
+#include "str/str.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // dml_test.cpp - tests of the doubly linked list: the core, insertion and
 // removal, joining and merging, reversing and sorting, the array
 // conversions, allocation failures, and a randomized run against a model.
-#include "dml.h"
-#include "speicher.h"
+#include "dml/dml.h"
+#include "dml/speicher.h"
 
 #include <gtest/gtest.h>
 

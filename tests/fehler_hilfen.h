@@ -19,9 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "formular.h"
-#include "speicher.h"
-#include "stueckliste.h"
+#include "formular/formular.h"
+#include "dml/speicher.h"
+#include "datei/stueckliste.h"
 
 namespace fehler_test {
 

@@ -1,6 +1,7 @@
 // feld_test.cpp - tests of the field formatter and of the texts that a
 // placeholder definition shows for a part.
-#include "datei/vorlage.h"
+#include "vorlage/einfach.h"
+#include "vorlage/feld.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,10 @@ platzhalter_definition definition(int attribut_nr, const char *quelle) {
     platzhalter_definition d{};
     d.attribut_nr = attribut_nr;
     std::strcpy(d.attribut_name, quelle);
+    d.art = attribut_nr != 0                    ? QUELLE_ATTRIBUT
+            : std::strcmp(quelle, "#T") == 0 ? QUELLE_NAME
+            : std::strcmp(quelle, "#A") == 0 ? QUELLE_ANZAHL
+                                             : QUELLE_POSNR;
     return d;
 }
 

@@ -11,7 +11,7 @@
 
 #include "datei_hilfen.h"
 #include "formular/formular.h"
-#include "speicher.h"
+#include "dml/speicher.h"
 
 namespace {
 

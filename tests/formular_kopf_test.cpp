@@ -20,14 +20,14 @@ class FormularWert : public MitZustand {
     std::string formatiert(const std::string &definition, const char *wert, double zahl) {
         zustand_freigeben();
         EXPECT_TRUE(zustand_anlegen(0));
-        if (variable_definieren(formular_zustand.variablen, definition.c_str()) != 0)
+        if (definieren(definition.c_str()) != 0)
             return "<rejected>";
         formular_variable *v = variablen().at(0);
         std::snprintf(v->wert, sizeof v->wert, "%s", wert);
         v->summe = v->teilsumme = zahl;
-        formular_zustand.seitennummer = zahl;
+        lauf.seitennummer = zahl;
         char text[TEXT_GROESSE];
-        int n = variable_formatieren(v, text);
+        int n = variable_formatieren(v, lauf.seitennummer, text);
         EXPECT_EQ(n, static_cast<int>(std::strlen(text)));
         return text;
     }
@@ -95,16 +95,19 @@ class FormularKopfFuss : public MitZustand {
             "$3=MACRO,Text,1,%s",
         };
         for (const char *d : definitionen)
-            ASSERT_EQ(variable_definieren(formular_zustand.variablen, d), 0) << d;
-        formular_zustand.seitennummer = 1.0;
+            ASSERT_EQ(definieren(d), 0) << d;
+        lauf.seitennummer = 1.0;
     }
     // The header or footer writer's output for the lines.
     std::string geschrieben(const std::string &zeilen) {
         dml_list *liste = dml_create_list();
         auto quelle = lesedatei(zeilen);
-        EXPECT_EQ(abschnitt_lesen(liste, quelle.get(), "ENDE DER ZEILEN"), 0);
+        lauf.vorlage.vorlage = quelle.get();
+        EXPECT_EQ(abschnitt_lesen(&lauf, liste, "ENDE DER ZEILEN"), VORLAGE_GUT);
         auto aus = schreibdatei();
-        EXPECT_EQ(kopf_fuss_schreiben(aus.get(), liste), 0);
+        lauf.vorlage.ausgabe = aus.get();
+        kopf_fuss_schreiben(&lauf, liste);
+        lauf.vorlage.vorlage = lauf.vorlage.ausgabe = nullptr;
         dml_destroy_list(liste, eintrag_freigeben);
         return formular_test::inhalt(aus.get());
     }

@@ -36,22 +36,31 @@ class FormularSeite : public MitZustand {
                      const std::string &definitionen, const std::string &zeile,
                      const std::string &platzhalter, const std::string &transfer,
                      int unterdruecken = 0) {
-        formular_zustand.leere_zeilen_unterdruecken = unterdruecken;
+        lauf.leere_zeilen_unterdruecken = unterdruecken != 0;
         attribute_setzen(attribute);
         ASSERT_EQ(vorlage_lesen(vorlage(std::to_string(seitenzeilen), definitionen, "", zeile,
                                         platzhalter, "")),
                   0);
-        ASSERT_TRUE(plan_erstellen(&formular_zustand.plan));
+        ASSERT_TRUE(formular_planen(&lauf));
         uebergabe = lesedatei(transfer);
     }
     // Writes one page body.
     seite schreiben() {
         auto aus = schreibdatei();
-        int teile = seite_schreiben(uebergabe.get(), aus.get(), ';');
-        return {teile, formular_zustand.zeilen_auf_seite, inhalt(aus.get())};
+        int teile = seite_lesen_und_schreiben(aus.get());
+        return {teile, lauf.zeilen_auf_seite, inhalt(aus.get())};
+    }
+    // seite_schreiben from the transfer text into aus, separator ';'.
+    int seite_lesen_und_schreiben(std::FILE *aus) {
+        lauf.vorlage.uebergabe = uebergabe.get();
+        lauf.vorlage.ausgabe = aus;
+        lauf.vorlage.trenner = ';';
+        int teile = seite_schreiben(&lauf);
+        lauf.vorlage.uebergabe = lauf.vorlage.ausgabe = nullptr;
+        return teile;
     }
     // The sum of the variable with number nr.
-    static double summe(int nr) {
+    double summe(int nr) {
         for (formular_variable *v : variablen())
             if (v->nr == nr) return v->typ == VARIABLE_SUMME ? v->summe : v->teilsumme;
         return -1.0;
@@ -140,7 +149,7 @@ TEST_F(FormularSeite, SameLinesAndLeftOutLinesWhateverTheOutputBuffering) {
         uebergabe = lesedatei(transfer);
         auto aus = schreibdatei();
         ASSERT_EQ(std::setvbuf(aus.get(), nullptr, fall.modus, fall.groesse), 0);
-        EXPECT_EQ(seite_schreiben(uebergabe.get(), aus.get(), ';'), 300);
+        EXPECT_EQ(seite_lesen_und_schreiben(aus.get()), 300);
         EXPECT_EQ(inhalt(aus.get()), erwartet);
     }
 }

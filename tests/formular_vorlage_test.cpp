@@ -6,7 +6,8 @@
 #include <string>
 
 #include "formular_hilfen.h"
-#include "speicher.h"
+#include "vorlage/meldungen.h"
+#include "dml/speicher.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ TEST_F(FormularVariablenDatei, OneRecordPerLineSplitAtTheFirstEqualsSign) {
     }
 }
 
-TEST_F(FormularVariablenDatei, MemoryFailureStopsWithMinusOne) {
+TEST_F(FormularVariablenDatei, MemoryFailureStopsWithTheMemoryError) {
     speicher_fehler_setzen(3, false); // the record of the second line
     int ergebnis = variablen_setzen("a=1\nb=2\nc=3\n");
     speicher_fehler_setzen(0, false);
-    EXPECT_EQ(ergebnis, -1);
+    EXPECT_EQ(ergebnis, FEHLER_SPEICHER);
     ASSERT_EQ(variablen().size(), 1u);
     EXPECT_STREQ(variablen()[0]->wert, "1");
 }
@@ -83,7 +84,7 @@ TEST_F(FormularVorlage, LinesPerPage) {
         ASSERT_TRUE(zustand_anlegen(0));
         EXPECT_EQ(vorlage_lesen(mit_seitenzeilen(f.zeile)), f.ergebnis);
         if (f.ergebnis == 0) {
-            EXPECT_EQ(formular_zustand.zeilen_pro_seite, f.zeilen_pro_seite);
+            EXPECT_EQ(lauf.zeilen_pro_seite, f.zeilen_pro_seite);
         }
     }
 }
@@ -115,19 +116,19 @@ TEST_F(FormularVorlage, MarkersAnywhereInALineAndLinesBeforeThemIgnored) {
                              "Fuss $1 \n"
                              "\n";
     ASSERT_EQ(vorlage_lesen(text), 0);
-    EXPECT_EQ(formular_zustand.zeilen_pro_seite, 4);
-    EXPECT_EQ(zeilen(formular_zustand.kopfzeilen),
+    EXPECT_EQ(lauf.zeilen_pro_seite, 4);
+    EXPECT_EQ(zeilen(lauf.kopfzeilen),
               (std::vector<std::string>{"  Kopf mit Leerzeichen  ", ""}));
-    EXPECT_EQ(zeilen(formular_zustand.vorlagezeilen), (std::vector<std::string>{"#1"}));
-    EXPECT_EQ(zeilen(formular_zustand.fusszeilen), (std::vector<std::string>{"Fuss $1 ", ""}));
+    EXPECT_EQ(zeilen(lauf.vorlage.vorlagezeilen), (std::vector<std::string>{"#1"}));
+    EXPECT_EQ(zeilen(lauf.fusszeilen), (std::vector<std::string>{"Fuss $1 ", ""}));
     ASSERT_EQ(variablen().size(), 1u);
     EXPECT_EQ(variablen()[0]->typ, VARIABLE_SEITE);
 }
 
 TEST_F(FormularVorlage, NoFooterAndNoHeader) {
     ASSERT_EQ(vorlage_lesen(vorlage("3", "", "", "#1\n", "", "")), 0);
-    EXPECT_EQ(formular_zustand.kopfzeilen->length, 0);
-    EXPECT_EQ(formular_zustand.fusszeilen->length, 0);
+    EXPECT_EQ(lauf.kopfzeilen->length, 0);
+    EXPECT_EQ(lauf.fusszeilen->length, 0);
 }
 
 TEST_F(FormularVorlage, VariableDefinitions) {
@@ -164,7 +165,7 @@ TEST_F(FormularVorlage, VariableDefinitions) {
         SCOPED_TRACE(f.zeile);
         zustand_freigeben();
         ASSERT_TRUE(zustand_anlegen(0));
-        int ergebnis = variable_definieren(formular_zustand.variablen, f.zeile);
+        int ergebnis = definieren(f.zeile);
         ASSERT_EQ(ergebnis, 0);
         ASSERT_EQ(variablen().size(), 1u);
         const formular_variable *v = variablen()[0];
@@ -220,15 +221,14 @@ TEST_F(FormularVorlage, DefinitionSyntaxErrors) {
     };
     for (const std::string &zeile : faelle) {
         SCOPED_TRACE(zeile);
-        vorlage_zeilenzaehler = 7;
-        EXPECT_EQ(variable_definieren(formular_zustand.variablen, zeile.c_str()), -107);
+        lauf.vorlage.zeilenzaehler = 7;
+        EXPECT_EQ(definieren(zeile.c_str()), -107);
     }
     EXPECT_EQ(variablen().size(), 0u);
     // Just within the limits.
     const std::string name99(99, 'n');
     const std::string format49 = "%" + std::string(46, '0') + "1d";
-    EXPECT_EQ(variable_definieren(formular_zustand.variablen,
-                                  ("$1=MACRO," + name99 + ",1," + format49).c_str()),
+    EXPECT_EQ(definieren(("$1=MACRO," + name99 + ",1," + format49).c_str()),
               0);
 }
 
@@ -274,7 +274,7 @@ TEST_F(FormularVorlage, ResultsAndLineNumbers) {
         {"placeholder marker missing",
          "STUECKLISTE ANZAHL/SEITE\n3\nSTUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\n"
          "STUECKLISTE ZEILE\n#1\n",
-         -1},
+         FEHLER_ZEILE},
         // Without "STUECKLISTE KOPF" the header lines are read as definitions.
         {"header marker missing",
          "STUECKLISTE ANZAHL/SEITE\n3\nSTUECKLISTE VARIABLEN\nKopfzeile\nSTUECKLISTE ZEILE\n",

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "dml.h"
-#include "leser.h"
-#include "leser_intern.h"
-#include "speicher.h"
+#include "dml/dml.h"
+#include "str/leser.h"
+#include "str/leser_intern.h"
+#include "dml/speicher.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // alignment codes, fields that share columns, the in-place shortening of a
 // part's texts, line ends and unterminated last lines of every file.
 #include "datei/stueckliste.h"
-#include "str.h"
+#include "str/str.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "str.h"
+#include "str/str.h"
 
 namespace {
 

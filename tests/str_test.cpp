@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "str.h"
+#include "str/str.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // stueckliste_test.cpp - tests of the line writer on whole line templates,
 // of the messages of the error numbers, and of the file command run on open
 // files and by path, with allocation failures.
-#include "datei/meldungen.h"
+#include "vorlage/meldungen.h"
 #include "datei/stueckliste.h"
-#include "datei/vorlage.h"
-#include "dml.h"
-#include "leser.h"
-#include "speicher.h"
+#include "vorlage/einfach.h"
+#include "vorlage/modell.h"
+#include "dml/dml.h"
+#include "str/leser.h"
+#include "dml/speicher.h"
 
 #include <gtest/gtest.h>
 
@@ -25,47 +26,71 @@ using datei_test::schreibdatei;
 
 const std::string DATEN = std::string(STL_TESTDATEN) + "/datei/";
 
-// The lines that the line writer writes when it has no memory for its
-// line index and walks the lists instead.
-std::string ohne_index(const std::string &vorlage, const std::string &attribute,
-                       const std::string &uebergabe, char trenner) {
+// The lines that the simple twin of the layout filler writes for the line
+// template and definitions vorlage, the attribute names and the transfer
+// file uebergabe.
+std::string einfach(const std::string &vorlage, const std::string &attribute,
+                    const std::string &uebergabe, char trenner) {
     auto v = lesedatei(vorlage);
     auto a = lesedatei(attribute);
     auto u = lesedatei(uebergabe);
-    auto aus = schreibdatei();
-    dml_list *namen = dml_create_list();
-    dml_list *zeilen = dml_create_list();
-    dml_list *felder = dml_create_list();
-    EXPECT_EQ(liste_lesen(a.get(), namen), 0);
-    if (zeilenvorlage_lesen(namen, zeilen, felder, v.get()) == 0) {
-        speicher_fehler_setzen(1, true);
-        zeilen_schreiben(felder, zeilen, u.get(), aus.get(), trenner);
-        EXPECT_TRUE(speicher_fehler_ausgeloest());
-        speicher_fehler_setzen(0, false);
+    vorlage_lauf lauf{};
+    lauf.vorlage = v.get();
+    lauf.trenner = trenner;
+    std::string text;
+    EXPECT_TRUE(lauf_anlegen(&lauf));
+    EXPECT_EQ(liste_lesen(a.get(), lauf.attributnamen), LESER_GUT);
+    if (zeilenvorlage_lesen(&lauf) == VORLAGE_GUT) {
+        teil_daten teil;
+        while (teil_lesen(u.get(), &teil)) {
+            int j = 1;
+            for (dml_node *k = lauf.vorlagezeilen->first; k != nullptr; k = k->next, ++j) {
+                char zeile[TEXT_GROESSE + 1];
+                int n = 0;
+                zeile_einfach_fuellen(&lauf, REGELN_STUECKLISTE, j,
+                                      static_cast<const char *>(k->data), &teil, zeile, &n);
+                text.append(zeile, static_cast<std::size_t>(n));
+            }
+        }
     }
-    dml_destroy_list(namen, eintrag_freigeben);
-    dml_destroy_list(zeilen, eintrag_freigeben);
-    dml_destroy_list(felder, platzhalter_freigeben);
-    return inhalt(aus.get());
+    lauf_freigeben(&lauf);
+    return text;
 }
 
-// The lines that stueckliste_schreiben writes for the line template and
-// definitions vorlage (the text behind "STUECKLISTE ZEILE"), the attribute
-// names attribute (one per line) and the transfer file uebergabe. Checks
-// that the writer gives the same lines without its line index.
-std::string schreiben(const std::string &vorlage, const std::string &attribute,
-                      const std::string &uebergabe, char trenner = ';', int *ergebnis = nullptr) {
+// stueckliste_schreiben on the template text vorlage (the text behind
+// "STUECKLISTE ZEILE"), the attribute names and the transfer file, with
+// the output stream aus; the run's error number in *nummer. davor counts
+// the template lines before vorlage.
+void schreiben_in(std::FILE *aus, const std::string &vorlage, const std::string &attribute,
+                  const std::string &uebergabe, char trenner, int *nummer,
+                  std::int64_t davor = 0) {
     auto v = lesedatei(vorlage);
     auto a = lesedatei(attribute);
     auto u = lesedatei(uebergabe);
+    vorlage_lauf lauf{};
+    lauf.uebergabe = u.get();
+    lauf.vorlage = v.get();
+    lauf.ausgabe = aus;
+    lauf.attribute = a.get();
+    lauf.trenner = trenner;
+    lauf.zeilenzaehler = davor;
+    *nummer = stueckliste_fehlernummer(stueckliste_schreiben(&lauf), &lauf);
+}
+
+// The lines that stueckliste_schreiben writes; checks that the simple twin
+// of the filler writes the same lines.
+std::string schreiben(const std::string &vorlage, const std::string &attribute,
+                      const std::string &uebergabe, char trenner = ';', int *ergebnis = nullptr,
+                      std::int64_t davor = 0) {
     auto aus = schreibdatei();
-    int e = stueckliste_schreiben(v.get(), aus.get(), u.get(), a.get(), trenner);
+    int e = 0;
+    schreiben_in(aus.get(), vorlage, attribute, uebergabe, trenner, &e, davor);
     if (ergebnis != nullptr)
         *ergebnis = e;
     else
         EXPECT_EQ(e, 0);
     std::string text = inhalt(aus.get());
-    EXPECT_EQ(ohne_index(vorlage, attribute, uebergabe, trenner), text) << "without the index";
+    EXPECT_EQ(einfach(vorlage, attribute, uebergabe, trenner), text) << "the simple twin";
     return text;
 }
 
@@ -171,10 +196,9 @@ TEST(StuecklisteZeilen, LongLinesStayInTheirBuffers) {
 TEST(StuecklisteSchreiben, ResultsOfTheParser) {
     int ergebnis = 0;
     EXPECT_EQ(schreiben("#1\n", "", "a\n1\n1\n;\n", ';', &ergebnis), "");
-    EXPECT_EQ(ergebnis, -1);
-    vorlage_zeilenzaehler = 10;
+    EXPECT_EQ(ergebnis, FEHLER_PLATZHALTER);
     EXPECT_EQ(schreiben("#1\nSTUECKLISTE PLATZHALTER\n#1=Gewicht,1\n", "Material\n", "a\n1\n1\n;\n",
-                        ';', &ergebnis),
+                        ';', &ergebnis, 10),
               "");
     EXPECT_EQ(ergebnis, -113);
 }
@@ -326,21 +350,12 @@ TEST(StuecklisteZeilen, SameLinesWhateverTheOutputBuffering) {
                   {"full, 64 KiB", _IOFBF, 65536}};
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.name);
-        auto v = lesedatei(vorlage);
-        auto a = lesedatei("Material\n");
-        auto u = lesedatei(uebergabe);
         auto aus = schreibdatei();
         ASSERT_EQ(std::setvbuf(aus.get(), nullptr, fall.modus, fall.groesse), 0);
-        dml_list *namen = dml_create_list();
-        dml_list *zeilen = dml_create_list();
-        dml_list *felder = dml_create_list();
-        EXPECT_EQ(liste_lesen(a.get(), namen), 0);
-        EXPECT_EQ(zeilenvorlage_lesen(namen, zeilen, felder, v.get()), 0);
-        zeilen_schreiben(felder, zeilen, u.get(), aus.get(), ';');
+        int nummer = -1;
+        schreiben_in(aus.get(), vorlage, "Material\n", uebergabe, ';', &nummer);
+        EXPECT_EQ(nummer, 0);
         EXPECT_EQ(inhalt(aus.get()), erwartet);
-        dml_destroy_list(namen, eintrag_freigeben);
-        dml_destroy_list(zeilen, eintrag_freigeben);
-        dml_destroy_list(felder, platzhalter_freigeben);
     }
 }
 

@@ -3,9 +3,9 @@
 // same separators, whether a part stands in the stream's buffer or runs
 // past it, for lines with carriage returns, zero bytes and overlong lines,
 // with the pass of this processor and with 16-byte blocks.
-#include "datei/teil_sicht_intern.h"
-#include "datei/vorlage.h"
-#include "leser.h"
+#include "vorlage/teil_intern.h"
+#include "vorlage/modell.h"
+#include "str/leser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
 // vorlage_test.cpp - tests of the template file readers: the header section
 // (kopf_lesen) and the line template with its placeholder definitions
 // (zeilenvorlage_lesen), including the template line counter.
-#include "datei/vorlage.h"
-#include "dml.h"
-#include "speicher.h"
+#include "datei/stueckliste.h"
+#include "vorlage/meldungen.h"
+#include "vorlage/modell.h"
+#include "dml/dml.h"
+#include "dml/speicher.h"
 
 #include <gtest/gtest.h>
 
@@ -42,31 +44,36 @@ TEST(VorlageKopf, SectionsTrimmingAndCounter) {
         {"empty header", "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n", 0, "", 2},
         {"carriage returns before line feeds are dropped",
          "STUECKLISTE KOPF\r\nab\r\nSTUECKLISTE ZEILE\r\n", 0, "ab\n", 3},
-        {"no header marker", "x\nVorlage STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n", -1, "", 4},
-        {"header marker only in an unterminated last line", "x\nSTUECKLISTE KOPF", -1, "", 2},
-        {"empty template", "", -1, "", 1},
-        {"no line-template marker: header lines are written", "STUECKLISTE KOPF\n  h1 \nh2\n", -2,
+        {"no header marker", "x\nVorlage STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n", FEHLER_KOPF, "", 4},
+        {"header marker only in an unterminated last line", "x\nSTUECKLISTE KOPF", FEHLER_KOPF, "", 2},
+        {"empty template", "", FEHLER_KOPF, "", 1},
+        {"no line-template marker: header lines are written", "STUECKLISTE KOPF\n  h1 \nh2\n", FEHLER_ZEILE,
          "h1\nh2\n", 4},
         {"line-template marker in an unterminated last line is not read",
-         "STUECKLISTE KOPF\nh\nSTUECKLISTE ZEILE", -2, "h\n", 3},
+         "STUECKLISTE KOPF\nh\nSTUECKLISTE ZEILE", FEHLER_ZEILE, "h\n", 3},
         {"the line-template marker must begin the line", "STUECKLISTE KOPF\nx STUECKLISTE ZEILE\n",
-         -2, "x STUECKLISTE ZEILE\n", 3},
+         FEHLER_ZEILE, "x STUECKLISTE ZEILE\n", 3},
     };
     for (const kopf_fall &fall : faelle) {
         SCOPED_TRACE(fall.name);
         auto vorlage = lesedatei(fall.vorlage);
         auto ausgabe = schreibdatei();
-        vorlage_zeilenzaehler = 77;
-        EXPECT_EQ(kopf_lesen(vorlage.get(), ausgabe.get()), fall.ergebnis);
+        vorlage_lauf lauf{};
+        lauf.vorlage = vorlage.get();
+        lauf.ausgabe = ausgabe.get();
+        EXPECT_EQ(stueckliste_fehlernummer(kopf_lesen(&lauf), &lauf), fall.ergebnis);
         EXPECT_EQ(inhalt(ausgabe.get()), fall.ausgabe);
-        EXPECT_EQ(vorlage_zeilenzaehler, fall.zaehler);
+        EXPECT_EQ(lauf.zeilenzaehler, fall.zaehler);
     }
 }
 
 TEST(VorlageKopf, LeavesTheFileBehindTheLineTemplateMarker) {
     auto vorlage = lesedatei("STUECKLISTE KOPF\nSTUECKLISTE ZEILE\nerste Vorlagezeile\n");
     auto ausgabe = schreibdatei();
-    ASSERT_EQ(kopf_lesen(vorlage.get(), ausgabe.get()), 0);
+    vorlage_lauf lauf{};
+    lauf.vorlage = vorlage.get();
+    lauf.ausgabe = ausgabe.get();
+    ASSERT_EQ(kopf_lesen(&lauf), VORLAGE_GUT);
     char rest[64] = {};
     ASSERT_NE(std::fgets(rest, sizeof rest, vorlage.get()), nullptr);
     EXPECT_STREQ(rest, "erste Vorlagezeile\n");
@@ -76,23 +83,26 @@ TEST(VorlageKopf, LeavesTheFileBehindTheLineTemplateMarker) {
 // fills; the counter starts at start (the line of the "STUECKLISTE ZEILE"
 // marker in a whole template).
 struct zerlegung {
-    dml_list *attributnamen = dml_create_list();
-    dml_list *vorlagezeilen = dml_create_list();
-    dml_list *platzhalter = dml_create_list();
-    int ergebnis = 0;
+    vorlage_lauf lauf{};
+    dml_list *attributnamen = nullptr;
+    dml_list *vorlagezeilen = nullptr;
+    dml_list *platzhalter = nullptr;
+    int ergebnis = 0; // the file command's error number
 
     zerlegung(const std::string &text, const std::vector<std::string> &namen, int start = 0) {
+        EXPECT_TRUE(lauf_anlegen(&lauf));
+        attributnamen = lauf.attributnamen;
+        vorlagezeilen = lauf.vorlagezeilen;
+        platzhalter = lauf.platzhalter;
         for (const std::string &name : namen)
             dml_append_data(attributnamen, strdup(name.c_str()));
         auto vorlage = lesedatei(text);
-        vorlage_zeilenzaehler = start;
-        ergebnis = zeilenvorlage_lesen(attributnamen, vorlagezeilen, platzhalter, vorlage.get());
+        lauf.vorlage = vorlage.get();
+        lauf.zeilenzaehler = start;
+        ergebnis = stueckliste_fehlernummer(zeilenvorlage_lesen(&lauf), &lauf);
+        lauf.vorlage = nullptr;
     }
-    ~zerlegung() {
-        dml_destroy_list(attributnamen, eintrag_freigeben);
-        dml_destroy_list(vorlagezeilen, eintrag_freigeben);
-        dml_destroy_list(platzhalter, platzhalter_freigeben);
-    }
+    ~zerlegung() { lauf_freigeben(&lauf); }
     std::vector<std::string> zeilen() const {
         std::vector<std::string> texte;
         for (dml_node *k = vorlagezeilen->first; k != nullptr; k = k->next)
@@ -154,15 +164,15 @@ TEST(VorlageZeilen, LinesAreKeptUnchangedBlankLinesIncluded) {
     zerlegung z("  #1 | x  \n\n\r\t\nzwei\r\n  STUECKLISTE PLATZHALTER  \n", {}, 4);
     EXPECT_EQ(z.ergebnis, 0);
     EXPECT_EQ(z.zeilen(), (std::vector<std::string>{"  #1 | x  ", "", "\r\t", "zwei"}));
-    EXPECT_EQ(vorlage_zeilenzaehler, 9); // four lines and the marker line
+    EXPECT_EQ(z.lauf.zeilenzaehler, 9); // four lines and the marker line
     ASSERT_EQ(z.felder().size(), 1u);
     EXPECT_EQ(z.felder()[0]->definitionen, nullptr);
 }
 
 TEST(VorlageZeilen, MissingPlaceholderMarker) {
     zerlegung z("#1\n#2\nSTUECKLISTE ENDE\n", {}, 2);
-    EXPECT_EQ(z.ergebnis, -1);
-    EXPECT_EQ(vorlage_zeilenzaehler, 6); // three lines, and the read at the end
+    EXPECT_EQ(z.ergebnis, FEHLER_PLATZHALTER);
+    EXPECT_EQ(z.lauf.zeilenzaehler, 6); // three lines, and the read at the end
     EXPECT_EQ(z.zeilen().size(), 3u);
 }
 
@@ -222,7 +232,7 @@ TEST(VorlageDefinitionen, StoredWithSourceNumberAndAlignment) {
             EXPECT_STREQ(defs[i]->attribut_name, std::get<2>(e.definitionen[i]).c_str());
         }
     }
-    EXPECT_EQ(vorlage_zeilenzaehler, 11);
+    EXPECT_EQ(z.lauf.zeilenzaehler, 11);
 }
 
 TEST(VorlageDefinitionen, AnAttributeNamedLikeASpecialNameIsTheAttribute) {
@@ -262,30 +272,28 @@ TEST(VorlageDefinitionen, SyntaxErrorsReportTheirFileLine) {
         zerlegung z("#1\n#2\nSTUECKLISTE PLATZHALTER\n#2=#T,1\n\n" + zeile + "\n#1=#A,1\n",
                     {"Benennung", quelle256, quelle255});
         EXPECT_EQ(z.ergebnis, -106);
-        EXPECT_EQ(vorlage_zeilenzaehler, 6);
+        EXPECT_EQ(z.lauf.zeilenzaehler, 6);
     }
     zerlegung gut("#1\nSTUECKLISTE PLATZHALTER\n#1=" + quelle255 + ",1\n", {quelle255});
     EXPECT_EQ(gut.ergebnis, 0);
 }
 
-TEST(VorlageDefinitionen, EveryAllocationFailureGivesMinusThree) {
+TEST(VorlageDefinitionen, EveryAllocationFailureGivesTheMemoryResult) {
     const std::string text = "#1 #2\n\n#3\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n#1=#A,1\n#3=A,1\n";
     bool ausgeloest = true;
     for (long k = 1; ausgeloest && k < 100; ++k) {
         SCOPED_TRACE(k);
-        dml_list *namen = dml_create_list();
-        dml_append_data(namen, strdup("A"));
-        dml_list *zeilen = dml_create_list();
-        dml_list *felder = dml_create_list();
+        vorlage_lauf lauf{};
+        ASSERT_TRUE(lauf_anlegen(&lauf));
+        dml_append_data(lauf.attributnamen, strdup("A"));
         auto vorlage = lesedatei(text);
+        lauf.vorlage = vorlage.get();
         speicher_fehler_setzen(k, false);
-        int ergebnis = zeilenvorlage_lesen(namen, zeilen, felder, vorlage.get());
+        vorlage_ergebnis ergebnis = zeilenvorlage_lesen(&lauf);
         ausgeloest = speicher_fehler_ausgeloest();
         speicher_fehler_setzen(0, false);
-        EXPECT_EQ(ergebnis, ausgeloest ? -3 : 0);
-        dml_destroy_list(namen, eintrag_freigeben);
-        dml_destroy_list(zeilen, eintrag_freigeben);
-        dml_destroy_list(felder, platzhalter_freigeben);
+        EXPECT_EQ(ergebnis, ausgeloest ? VORLAGE_SPEICHER : VORLAGE_GUT);
+        lauf_freigeben(&lauf);
     }
     EXPECT_FALSE(ausgeloest);
 }

@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <string>
 
-#include "zeichen.h"
+#include "str/zeichen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "datei/meldungen.h"
+#include "vorlage/meldungen.h"
 #include "datei/stueckliste.h"
 
 namespace {

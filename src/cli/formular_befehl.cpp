@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "datei/meldungen.h"
+#include "vorlage/meldungen.h"
 #include "formular/formular.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cwchar>
 #include <string>
 
-#include "leser.h"
-#include "zeichen.h"
+#include "str/leser.h"
+#include "str/zeichen.h"
 
 namespace {
 

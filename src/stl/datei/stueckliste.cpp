@@ -1,110 +1,116 @@
 // stueckliste.cpp - the parts-list file command: opens the four files,
 // copies the template's header, writes the lines of every part and turns
 // the result into the command's error number and German message.
-#include "stueckliste.h"
+//
+// The header section runs from a line beginning with "STUECKLISTE KOPF" to a
+// line beginning with "STUECKLISTE ZEILE"; its lines are written once,
+// without their leading and trailing spaces. The line template follows
+// (vorlage/zeilenvorlage.cpp); every part fills each of its lines in turn.
+#include "datei/stueckliste.h"
 
-#include "dateien.h"
-#include "leser.h"
-#include "meldungen.h"
-#include "vorlage.h"
+#include <cstring>
+#include <string_view>
+
+#include "str/leser.h"
+#include "str/text.h"
+#include "vorlage/dateien.h"
+#include "vorlage/layout.h"
+#include "vorlage/meldungen.h"
 
 namespace {
 
-// The open files of one call.
-struct dateien {
-    std::FILE *uebergabe;
-    std::FILE *vorlage;
-    std::FILE *ausgabe;
-    std::FILE *attribute;
-};
+constexpr std::string_view MARKE_KOPF = "STUECKLISTE KOPF";
+constexpr std::string_view MARKE_ZEILE = "STUECKLISTE ZEILE";
 
-// Releases a list with its items; NULL is ignored.
-void liste_freigeben(dml_list *liste, dml_item_fn freigeben) {
-    if (liste != nullptr) dml_destroy_list(liste, freigeben);
+// Reads the next template line into satz, counts it and trims it. True when
+// the file has ended.
+bool kopfzeile_lesen(vorlage_lauf *lauf, char *satz) {
+    bool gelesen = vorlagezeile_lesen(lauf, satz);
+    trimmen(satz);
+    return !gelesen;
 }
 
-// Header and run on the open files: the error number of the command.
-int erzeugen(const dateien &d, char trenner) {
-    int kopf = kopf_lesen(d.vorlage, d.ausgabe);
-    if (kopf == -1) return FEHLER_KOPF;
-    if (kopf != 0) return FEHLER_ZEILE;
-    int ergebnis = stueckliste_schreiben(d.vorlage, d.ausgabe, d.uebergabe, d.attribute, trenner);
-    if (ergebnis == -1) return FEHLER_PLATZHALTER;
-    if (ergebnis == -3) return FEHLER_SPEICHER;
-    return ergebnis; // 0 or -(100 + n)
+// True when satz begins with marke.
+bool beginnt_mit(const char *satz, std::string_view marke) {
+    return std::strncmp(satz, marke.data(), marke.size()) == 0;
 }
 
-// Closes the four files; a read error on an input goes before the run's
-// result, a write error only replaces a success.
-int schliessen(const dateien &d, int nummer) {
-    const eingabe_datei eingaben[] = {{d.uebergabe, FEHLER_UEBERGABE},
-                                      {d.vorlage, FEHLER_VORLAGE},
-                                      {d.attribute, FEHLER_ATTRIBUTE}};
-    return lauf_schliessen(eingaben, 3, d.ausgabe, nummer);
+// Writes every part of the transfer file as the filled lines of the layout.
+void teile_schreiben(vorlage_lauf *lauf) {
+    const zeilen_layout *layout = &lauf->layout;
+    teil_sicht sicht;
+    while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht))
+        for (int j = 0; j < layout->zeilen_anzahl; ++j)
+            zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
 }
 
-// The path that the message of nummer names.
-const char *meldungspfad(int nummer, const char *UebFile, const char *Kdatei, const char *Datei,
-                         const char *Attrdatei) {
-    switch (nummer) {
-        case FEHLER_UEBERGABE:
-            return UebFile;
-        case FEHLER_AUSGABE:
-        case FEHLER_SCHREIBEN:
-            return Datei;
-        case FEHLER_ATTRIBUTE:
-            return Attrdatei;
-        default:
-            return Kdatei;
-    }
-}
-
-// True when the output path names one of the three inputs: opening it for
-// writing would empty that input before it is read.
-bool ausgabe_ist_eingabe(const char *UebFile, const char *Kdatei, const char *Datei,
-                         const char *Attrdatei) {
-    return dieselbe_datei(Datei, UebFile) || dieselbe_datei(Datei, Kdatei) ||
-           dieselbe_datei(Datei, Attrdatei);
+// Header and run on the open files of lauf.
+vorlage_ergebnis erzeugen(vorlage_lauf *lauf) {
+    vorlage_ergebnis ergebnis = kopf_lesen(lauf);
+    if (ergebnis == VORLAGE_GUT) ergebnis = stueckliste_schreiben(lauf);
+    return ergebnis;
 }
 
 } // namespace
 
+vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf) {
+    char satz[TEXT_GROESSE];
+    bool ende = kopfzeile_lesen(lauf, satz);
+    while (!ende && !beginnt_mit(satz, MARKE_KOPF))
+        ende = kopfzeile_lesen(lauf, satz);
+    if (ende) return VORLAGE_OHNE_KOPF;
+    ende = kopfzeile_lesen(lauf, satz);
+    while (!ende && !beginnt_mit(satz, MARKE_ZEILE)) {
+        std::fputs(satz, lauf->ausgabe);
+        std::fputc('\n', lauf->ausgabe);
+        ende = kopfzeile_lesen(lauf, satz);
+    }
+    return ende ? VORLAGE_OHNE_ZEILE : VORLAGE_GUT;
+}
+
+vorlage_ergebnis stueckliste_schreiben(vorlage_lauf *lauf) {
+    vorlage_ergebnis ergebnis = VORLAGE_GUT;
+    if (!lauf_anlegen(lauf) || liste_lesen(lauf->attribute, lauf->attributnamen) != LESER_GUT)
+        ergebnis = VORLAGE_SPEICHER;
+    if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(lauf);
+    if (ergebnis == VORLAGE_GUT && !layout_erstellen(lauf, REGELN_STUECKLISTE))
+        ergebnis = VORLAGE_SPEICHER;
+    if (ergebnis == VORLAGE_GUT) teile_schreiben(lauf);
+    lauf_freigeben(lauf);
+    return ergebnis;
+}
+
+int stueckliste_fehlernummer(vorlage_ergebnis ergebnis, const vorlage_lauf *lauf) {
+    switch (ergebnis) {
+        case VORLAGE_GUT:
+            return 0;
+        case VORLAGE_OHNE_KOPF:
+            return FEHLER_KOPF;
+        case VORLAGE_OHNE_ZEILE:
+            return FEHLER_ZEILE;
+        case VORLAGE_OHNE_PLATZHALTER:
+            return FEHLER_PLATZHALTER;
+        case VORLAGE_SPEICHER:
+            return FEHLER_SPEICHER;
+        case VORLAGE_SYNTAXFEHLER:
+            return syntaxfehler_nummer(lauf->fehlerzeile);
+    }
+    return FEHLER_SPEICHER;
+}
+
 int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Datei,
                          const char *Attrdatei, char trenner, char *err_msg) {
     err_msg[0] = '\0';
-    dateien d{};
-    int nummer = 0;
-    if ((d.uebergabe = datei_lesen_oeffnen(UebFile)) == nullptr) {
-        nummer = FEHLER_UEBERGABE;
-    } else if ((d.vorlage = datei_lesen_oeffnen(Kdatei)) == nullptr) {
-        nummer = FEHLER_VORLAGE;
-    } else if (ausgabe_ist_eingabe(UebFile, Kdatei, Datei, Attrdatei) ||
-               (d.ausgabe = datei_schreiben_oeffnen(Datei)) == nullptr) {
-        nummer = FEHLER_AUSGABE;
-    } else if ((d.attribute = datei_lesen_oeffnen(Attrdatei)) == nullptr) {
-        nummer = FEHLER_ATTRIBUTE;
-    } else {
-        nummer = erzeugen(d, trenner);
-    }
-    nummer = schliessen(d, nummer);
-    meldung_setzen(err_msg, nummer, meldungspfad(nummer, UebFile, Kdatei, Datei, Attrdatei));
+    vorlage_lauf lauf{};
+    lauf.trenner = trenner;
+    const lauf_datei dateien[] = {{UebFile, &lauf.uebergabe, FEHLER_UEBERGABE, false},
+                                  {Kdatei, &lauf.vorlage, FEHLER_VORLAGE, false},
+                                  {Datei, &lauf.ausgabe, FEHLER_AUSGABE, true},
+                                  {Attrdatei, &lauf.attribute, FEHLER_ATTRIBUTE, false}};
+    constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
+    int nummer = dateien_oeffnen(dateien, ANZAHL);
+    if (nummer == 0) nummer = stueckliste_fehlernummer(erzeugen(&lauf), &lauf);
+    nummer = dateien_schliessen(dateien, ANZAHL, nummer);
+    meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));
     return nummer;
-}
-
-int stueckliste_schreiben(std::FILE *vorlage, std::FILE *ausgabe, std::FILE *uebergabe,
-                          std::FILE *attribute, char trenner) {
-    dml_list *attributnamen = dml_create_list();
-    dml_list *vorlagezeilen = dml_create_list();
-    dml_list *platzhalter = dml_create_list();
-    int ergebnis = 0;
-    if (attributnamen == nullptr || vorlagezeilen == nullptr || platzhalter == nullptr)
-        ergebnis = -3;
-    if (ergebnis == 0 && liste_lesen(attribute, attributnamen) < 0) ergebnis = -3;
-    if (ergebnis == 0)
-        ergebnis = zeilenvorlage_lesen(attributnamen, vorlagezeilen, platzhalter, vorlage);
-    if (ergebnis == 0) zeilen_schreiben(platzhalter, vorlagezeilen, uebergabe, ausgabe, trenner);
-    liste_freigeben(attributnamen, eintrag_freigeben);
-    liste_freigeben(vorlagezeilen, eintrag_freigeben);
-    liste_freigeben(platzhalter, platzhalter_freigeben);
-    return ergebnis;
 }

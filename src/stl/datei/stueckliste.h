@@ -2,18 +2,27 @@
 #ifndef STL_DATEI_STUECKLISTE_H
 #define STL_DATEI_STUECKLISTE_H
 
-#include <cstdio>
+#include "vorlage/modell.h"
 
 // Writes the parts list Datei from the transfer file UebFile, the template
 // Kdatei and the attribute file Attrdatei. Returns the error number (0 on
-// success) and leaves the German message (Roman-8) in err_msg (1024 bytes).
+// success) and leaves the German message (Roman-8) in err_msg
+// (MELDUNG_GROESSE bytes).
 int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Datei,
                          const char *Attrdatei, char trenner, char *err_msg);
 
-// One run of the generator on open files, the template standing behind its
-// "STUECKLISTE ZEILE" line. 0, -1 no placeholder marker, -3 memory,
-// -(100 + n) syntax error in template line n.
-int stueckliste_schreiben(std::FILE *vorlage, std::FILE *ausgabe, std::FILE *uebergabe,
-                          std::FILE *attribute, char trenner);
+// Copies the header section of the template (behind a line beginning with
+// "STUECKLISTE KOPF", up to a line beginning with "STUECKLISTE ZEILE")
+// trimmed into the output of lauf.
+vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf);
+
+// The rest of a run on the open files of lauf, the template standing
+// behind its "STUECKLISTE ZEILE" line: reads the attribute names and the
+// line template, then writes the lines of every part. Releases what it
+// read.
+vorlage_ergebnis stueckliste_schreiben(vorlage_lauf *lauf);
+
+// The command's error number for the result of a run.
+int stueckliste_fehlernummer(vorlage_ergebnis ergebnis, const vorlage_lauf *lauf);
 
 #endif

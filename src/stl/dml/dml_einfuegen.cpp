@@ -3,8 +3,8 @@
 //
 // Every insertion allocates exactly one node and every removal releases
 // exactly one node (or none); items are never released here.
-#include "dml.h"
-#include "speicher.h"
+#include "dml/dml.h"
+#include "dml/speicher.h"
 
 namespace {
 

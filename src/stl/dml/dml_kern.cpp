@@ -4,8 +4,8 @@
 // Headers and nodes come from speicher_holen and go back with
 // speicher_freigeben; items are never read or released here, except by the
 // caller's function in dml_destroy_list.
-#include "dml.h"
-#include "speicher.h"
+#include "dml/dml.h"
+#include "dml/speicher.h"
 
 // A new empty list; NULL when no header could be allocated.
 dml_list *dml_create_list(void) {

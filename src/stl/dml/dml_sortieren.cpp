@@ -9,7 +9,7 @@
 // stays at most log2(n) frames deep; short ranges go to an insertion sort.
 // Sorted, reversed and all-equal lists all take n log n time. The sort is
 // not stable.
-#include "dml.h"
+#include "dml/dml.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 //
 // All three relink the existing nodes: nothing is allocated or released,
 // and every item stays in its node.
-#include "dml.h"
+#include "dml/dml.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // speicher.cpp - heap allocation with a fault-injection hook for tests.
-#include "speicher.h"
+#include "dml/speicher.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,8 @@
 // Writes the paginated form Datei from the transfer file UebFile, the
 // variables file VarFile, the form template Kdatei and the attribute file
 // Attrdatei. Returns the error number (0 on success) and leaves the German
-// message (Roman-8) in err_msg (1024 bytes).
+// message (Roman-8) in err_msg
+// (MELDUNG_GROESSE bytes).
 int formular_erzeugen(const char *UebFile, const char *VarFile, const char *Kdatei,
                       const char *Datei, const char *Attrdatei, char trenner, int teileanzahl,
                       int unterdruecken, char *err_msg);

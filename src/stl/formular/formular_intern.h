@@ -2,16 +2,18 @@
 // (internal).
 //
 // A run reads the variables file, the attribute file and the form template
-// into the module-level run state formular_zustand, then writes the pages:
-// header, body, fill lines, footer, separated by a form feed line.
+// into its run record (formular_lauf), then writes the pages: header, body,
+// fill lines, footer, separated by a form feed line.
 #ifndef STL_FORMULAR_FORMULAR_INTERN_H
 #define STL_FORMULAR_FORMULAR_INTERN_H
 
 #include <cstdint>
 #include <cstdio>
 
-#include "datei/vorlage.h"
-#include "dml.h"
+#include "dml/dml.h"
+#include "str/grenzen.h"
+#include "vorlage/modell.h"
+#include "vorlage/teil.h"
 
 // Kinds of form variables.
 enum : std::int32_t {
@@ -54,96 +56,71 @@ struct formular_variable {
     char gemerkt_text[64];
 };
 
-// One placeholder of the body as the page writer fills it, worked out from
-// its deciding definition.
-struct formular_feld {
-    std::int32_t erste;       // first column in its line
-    std::int32_t breite;      // width there; 0: the line leaves it no column
-    std::int32_t teilzeile;   // the part line shown (TEIL_NAME ..), or -1
-    std::int32_t ausrichtung; // of the deciding definition; 0 without one
-    long feld_nr;             // the attribute field shown (from 2), or 0
-    bool posnr_leeren;        // one of its definitions is #P
+// The sum variables of the body, by the attribute field they add, worked
+// out once per run.
+struct summen_plan {
+    int anzahl;                 // entries of feld and variable
+    int *feld;                  // attribute field (from 2) that variable[i] adds
+    formular_variable **variable; // SUMME and TEILSUMME records, by field
 };
 
-// The precomputed layout of the body: per template line its text, length
-// and placeholders; per placeholder how it is filled (from the definition
-// that decides); per attribute field the variables that sum it.
-struct seiten_plan {
-    int zeilen_anzahl;          // lines of the line template
-    char **texte;               // the template lines, with the fields blank
-                                // where no two of a line overlap
-    bool *ueberlappend;         // per line: two of its fields overlap
-    int *laengen;               // their lengths
-    int *beginn;                // fields of line j: beginn[j] .. beginn[j + 1] - 1
-    platzhalter_feld **felder;  // the placeholders sorted by line
-    formular_feld *feld;        // per placeholder how it is filled
-    int summen_anzahl;          // entries of summen_feld and summen
-    int *summen_feld;           // attribute field (from 2) that summen[i] adds
-    formular_variable **summen; // SUMME and TEILSUMME records, by field
-    int groesstes_feld;         // highest attribute field that is read
-};
-
-// The run state of one form command run.
-struct formular_laufzustand {
-    dml_list *kopfzeilen;                    // header lines (1024-byte buffers)
+// Everything one form run reads and writes.
+struct formular_lauf {
+    vorlage_lauf vorlage;                    // files, line counter, line template, layout
+    std::FILE *variablen_datei;              // the variables file
+    dml_list *kopfzeilen;                    // header lines (texts)
     dml_list *variablen;                     // formular_variable records
-    dml_list *platzhalter;                   // platzhalter_feld records
-    dml_list *attributnamen;                 // attribute names
-    dml_list *vorlagezeilen;                 // lines of the line template
-    dml_list *fusszeilen;                    // footer lines
+    dml_list *fusszeilen;                    // footer lines (texts)
     std::int32_t zeilen_pro_seite;           // body lines per page
     std::int32_t zeilen_auf_seite;           // body lines written on this page
-    std::int32_t leere_zeilen_unterdruecken; // nonzero: drop lines that came out empty
+    bool leere_zeilen_unterdruecken;         // drop lines that came out empty
     double seitennummer;                     // current page, from 1.0
-    char zeilenpuffer[1024];                 // line buffer of the readers
-    seiten_plan plan;                        // body layout, built once the template is read
+    summen_plan summen;                      // built once the template is read
+    int groesstes_feld;                      // highest attribute field that is read
     teil_sicht teil;                         // the part being written
     bool teil_vorgelesen;                    // teil already holds the next part
+    char zeilenpuffer[TEXT_GROESSE];         // line buffer of the readers
 };
 
-extern formular_laufzustand formular_zustand;
+// Sets up the lists of f (everything else as it is); false when memory ran
+// out. formular_lauf_freigeben releases what was made.
+bool formular_lauf_anlegen(formular_lauf *f);
+// Releases the lists with their items, the layout and the sums plan.
+void formular_lauf_freigeben(formular_lauf *f);
 
-// Sets the run state to its start: six new empty lists (false when memory
-// ran out), the counters 0, the suppress flag.
-bool zustand_anlegen(int unterdruecken);
-// Releases the lists with their items and the plan; the state is zero.
-void zustand_freigeben();
+// Reads the variables file into f's variables, one record per line.
+// VORLAGE_GUT at the end, VORLAGE_SPEICHER when memory ran out.
+vorlage_ergebnis variablen_lesen(formular_lauf *f);
 
-// Reads the variables file into liste, one record per line. 0 at the end,
-// -1 when memory ran out.
-int variablen_lesen(std::FILE *variablen, dml_list *liste);
+// Reads lines into liste, each a text of its length, up to the end of the
+// file or a line holding ende (consumed, not stored).
+vorlage_ergebnis abschnitt_lesen(formular_lauf *f, dml_list *liste, const char *ende);
 
-// Reads lines into liste, each in a zero-filled 1024-byte buffer, up to the
-// end of the file or a line holding ende (consumed, not stored). 0, -3.
-int abschnitt_lesen(dml_list *liste, std::FILE *vorlage, const char *ende);
+// Reads the variable definition satz (trimmed) into f's variables; a
+// syntax error concerns the template line last read.
+vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz);
 
-// Reads the variable definition satz (trimmed) into variablen. 0, -3 when
-// memory ran out, or a syntax error of the line last read.
-int variable_definieren(dml_list *variablen, const char *satz);
+// Reads the whole form template into f.
+vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f);
 
-// Reads the whole form template into the run state. 0, -1 no
-// "STUECKLISTE PLATZHALTER" line, -3 memory, -(100 + n) syntax error.
-int formular_vorlage_lesen(std::FILE *vorlage);
+// Builds the layout and the sums plan of f. False when memory ran out.
+bool formular_planen(formular_lauf *f);
 
-// Builds plan from the run state. False when memory ran out.
-bool plan_erstellen(seiten_plan *plan);
-// Releases the arrays of plan.
-void plan_freigeben(seiten_plan *plan);
-
-// Formats the value of variable into text (1024 bytes); returns its length
-// (at most 1023). -1 when the variable has no format.
-int variable_formatieren(const formular_variable *variable, char *text);
+// Formats the value of variable into text (TEXT_GROESSE bytes) for page
+// seitennummer; returns its length (at most ZEILE_MAX). -1 when the
+// variable has no format.
+int variable_formatieren(const formular_variable *variable, double seitennummer, char *text);
 
 // Writes the lines of liste with their variable references replaced.
-int kopf_fuss_schreiben(std::FILE *ausgabe, dml_list *liste);
+void kopf_fuss_schreiben(formular_lauf *f, dml_list *liste);
 
 // Writes the body of one page; returns the number of parts read and leaves
 // the lines written in zeilen_auf_seite.
-int seite_schreiben(std::FILE *uebergabe, std::FILE *ausgabe, char trenner);
+int seite_schreiben(formular_lauf *f);
 
-// True when the transfer file holds a further part (read ahead into the
-// run state's teil).
-bool weiterer_teil(std::FILE *uebergabe, char trenner);
+// True when the transfer file holds a further part (read ahead into f's
+// teil).
+bool weiterer_teil(formular_lauf *f);
 
 // The number at the start of the first laenge characters of text, read as
 // strtod reads it (0 when there is none).
@@ -156,10 +133,12 @@ double zahl_lesen(const char *text, std::size_t laenge);
 // to nearest).
 int festkomma_schreiben(double wert, int breite, int stellen, char *text);
 
-// One run on open files. 0, -1 memory, -2 a section marker missing,
-// -(100 + n) syntax error in template line n.
-int formular_schreiben(std::FILE *variablen, std::FILE *attribute, std::FILE *ausgabe,
-                       std::FILE *uebergabe, std::FILE *vorlage, int teileanzahl, char trenner,
-                       int unterdruecken);
+// One run on the open files of f (its suppress flag set): reads the
+// variables, the attribute names and the template, then writes the pages,
+// up to teileanzahl parts. Releases what it read.
+vorlage_ergebnis formular_schreiben(formular_lauf *f, int teileanzahl);
+
+// The command's error number for the result of a run.
+int formular_fehlernummer(vorlage_ergebnis ergebnis, const formular_lauf *f);
 
 #endif

@@ -7,20 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "formular_intern.h"
-#include "leser.h"
+#include "formular/formular_intern.h"
+#include "str/text.h"
 
 namespace {
 
-bool ist_ziffer(char zeichen) {
-    return zeichen >= '0' && zeichen <= '9';
-}
-
-// The current value of a page-number or sum variable.
-double zahlenwert(const formular_variable *variable) {
+// The current value of a page-number or sum variable on page seitennummer.
+double zahlenwert(const formular_variable *variable, double seitennummer) {
     switch (variable->typ) {
         case VARIABLE_SEITE:
-            return formular_zustand.seitennummer;
+            return seitennummer;
         case VARIABLE_SUMME:
             return variable->summe;
         case VARIABLE_TEILSUMME:
@@ -78,9 +74,9 @@ int macro_formatieren(const formular_variable *variable, char *text) {
 
 // snprintf of the page number or a sum: as a double, as a 64-bit integer,
 // or, under "%s", as the text that "%g" gives.
-int zahl_formatieren(const formular_variable *variable, char *text) {
+int zahl_formatieren(const formular_variable *variable, double seitennummer, char *text) {
     const char *format = variable->druckformat;
-    double wert = zahlenwert(variable);
+    double wert = zahlenwert(variable, seitennummer);
     switch (variable->umwandlung) {
         case 's': {
             char zahl[64];
@@ -109,10 +105,10 @@ int zahl_formatieren(const formular_variable *variable, char *text) {
 
 #pragma GCC diagnostic pop
 
-// The first variable whose number is nr; NULL when none carries it.
-formular_variable *variable_finden(long long nr) {
-    for (dml_node *knoten = formular_zustand.variablen->first; knoten != nullptr;
-         knoten = knoten->next) {
+// The first variable of variablen whose number is nr; NULL when none
+// carries it.
+formular_variable *variable_finden(dml_list *variablen, long long nr) {
+    for (dml_node *knoten = variablen->first; knoten != nullptr; knoten = knoten->next) {
         auto *variable = static_cast<formular_variable *>(knoten->data);
         if (variable->nr == nr) return variable;
     }
@@ -122,14 +118,15 @@ formular_variable *variable_finden(long long nr) {
 // The formatted value of variable in *text: the text remembered from the
 // last time when the value is the same (a MACRO value never changes), else
 // newly formatted into wert. The length, or -1 without a format.
-int gemerkt_formatieren(formular_variable *variable, char *wert, const char **text) {
-    double zahl = zahlenwert(variable);
+int gemerkt_formatieren(formular_variable *variable, double seitennummer, char *wert,
+                        const char **text) {
+    double zahl = zahlenwert(variable, seitennummer);
     if (variable->gemerkt && (variable->typ == VARIABLE_MACRO ||
                               std::memcmp(&zahl, &variable->gemerkt_wert, sizeof zahl) == 0)) {
         *text = variable->gemerkt_text;
         return variable->gemerkt_laenge;
     }
-    int n = variable_formatieren(variable, wert);
+    int n = variable_formatieren(variable, seitennummer, wert);
     *text = wert;
     variable->gemerkt = n >= 0 && n < static_cast<int>(sizeof variable->gemerkt_text);
     if (variable->gemerkt) {
@@ -169,11 +166,11 @@ void schreiben(zeilen_sammler &s, const char *text, std::size_t laenge) {
 }
 
 // Writes one header or footer line (laenge characters) and its line feed.
-void zeile_schreiben(std::FILE *ausgabe, const char *zeile, std::size_t laenge) {
+void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
     char wert[TEXT_GROESSE];
     char leer[TEXT_GROESSE];
     zeilen_sammler sammler;
-    sammler.ausgabe = ausgabe;
+    sammler.ausgabe = f->vorlage.ausgabe;
     sammler.belegt = 0;
     zeilen_sammler &aus = sammler;
     std::size_t i = 0;
@@ -195,14 +192,14 @@ void zeile_schreiben(std::FILE *ausgabe, const char *zeile, std::size_t laenge) 
             ++ende;
         }
         std::size_t ziffern = ende - i - 1;
-        formular_variable *variable = nr <= INT_MAX ? variable_finden(nr) : nullptr;
+        formular_variable *variable = nr <= INT_MAX ? variable_finden(f->variablen, nr) : nullptr;
         if (variable == nullptr) {
             schreiben(aus, zeile + i, ende - i);
             i = ende;
             continue;
         }
         const char *text = wert;
-        int n = gemerkt_formatieren(variable, wert, &text);
+        int n = gemerkt_formatieren(variable, f->seitennummer, wert, &text);
         if (n < 0) {
             text = zeile + i + 1;
             n = static_cast<int>(ziffern);
@@ -224,22 +221,21 @@ void zeile_schreiben(std::FILE *ausgabe, const char *zeile, std::size_t laenge) 
 
 } // namespace
 
-int variable_formatieren(const formular_variable *variable, char *text) {
+int variable_formatieren(const formular_variable *variable, double seitennummer, char *text) {
     text[0] = '\0';
     if (variable->format[0] == '\0' || variable->umwandlung == '\0') return -1;
     int n = variable->typ == VARIABLE_MACRO ? macro_formatieren(variable, text)
-                                            : zahl_formatieren(variable, text);
+                                            : zahl_formatieren(variable, seitennummer, text);
     if (n < 0) {
         text[0] = '\0';
         return 0;
     }
-    return n > TEXT_GROESSE - 1 ? TEXT_GROESSE - 1 : n;
+    return n > ZEILE_MAX ? ZEILE_MAX : n;
 }
 
-int kopf_fuss_schreiben(std::FILE *ausgabe, dml_list *liste) {
+void kopf_fuss_schreiben(formular_lauf *f, dml_list *liste) {
     for (dml_node *knoten = liste->first; knoten != nullptr; knoten = knoten->next) {
         auto *zeile = static_cast<const char *>(knoten->data);
-        zeile_schreiben(ausgabe, zeile, strnlen(zeile, TEXT_GROESSE - 1));
+        zeile_schreiben(f, zeile, strnlen(zeile, ZEILE_MAX));
     }
-    return 0;
 }

@@ -3,10 +3,10 @@
 // take over by its name.
 #include <cstring>
 
-#include "formular_intern.h"
-#include "leser.h"
-#include "speicher.h"
-#include "str.h"
+#include "dml/speicher.h"
+#include "formular/formular_intern.h"
+#include "str/leser.h"
+#include "str/str.h"
 
 namespace {
 
@@ -31,19 +31,19 @@ void eintrag_fuellen(formular_variable *variable, char *satz) {
 
 } // namespace
 
-int variablen_lesen(std::FILE *variablen, dml_list *liste) {
-    char *satz = formular_zustand.zeilenpuffer;
-    while (zeile_lesen(variablen, satz) == 0) {
+vorlage_ergebnis variablen_lesen(formular_lauf *f) {
+    char *satz = f->zeilenpuffer;
+    while (zeile_lesen(f->variablen_datei, satz) == LESER_GUT) {
         auto *variable =
             static_cast<formular_variable *>(speicher_holen(sizeof(formular_variable)));
-        if (variable == nullptr) return -1;
+        if (variable == nullptr) return VORLAGE_SPEICHER;
         std::memset(variable, 0, sizeof *variable);
-        if (dml_append_data(liste, variable) == nullptr) {
+        if (dml_append_data(f->variablen, variable) == nullptr) {
             speicher_freigeben(variable);
-            return -1;
+            return VORLAGE_SPEICHER;
         }
         variable->typ = VARIABLE_MACRO;
         eintrag_fuellen(variable, satz);
     }
-    return 0;
+    return VORLAGE_GUT;
 }

@@ -17,10 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "formular_intern.h"
-#include "leser.h"
-#include "speicher.h"
-#include "str.h"
+#include "dml/speicher.h"
+#include "formular/formular_intern.h"
+#include "str/leser.h"
+#include "str/text.h"
 
 namespace {
 
@@ -31,31 +31,9 @@ constexpr const char *MARKE_ZEILE = "STUECKLISTE ZEILE";
 // No template line holds this text, so the footer runs to the end of the file.
 constexpr const char *MARKE_FUSSENDE = "ndhsffahsdbfashdbfashdbire";
 
-// Widths and precisions of a format go up to this value.
-constexpr long FORMAT_ZAHL_MAX = 1023;
-
-// The result for a syntax error in the template line last read.
-int syntaxfehler() {
-    return -(100 + vorlage_zeilenzaehler);
-}
-
-// Reads the next template line into satz and counts it. False when the file
-// has ended.
-bool vorlagezeile_lesen(std::FILE *vorlage, char *satz) {
-    int ergebnis = zeile_lesen(vorlage, satz);
-    ++vorlage_zeilenzaehler;
-    return ergebnis == 0;
-}
-
-// Replaces satz by itself without leading and trailing spaces.
-void trimmen(char *satz) {
-    char *anfang = trim(satz);
-    if (anfang != satz) std::memmove(satz, anfang, std::strlen(anfang) + 1);
-}
-
-bool ist_ziffer(char zeichen) {
-    return zeichen >= '0' && zeichen <= '9';
-}
+// Widths and precisions of a format go up to this value: a formatted value
+// must fit a text buffer.
+constexpr long FORMAT_ZAHL_MAX = ZEILE_MAX;
 
 // Reads a run of digits at *text as a number, saturated above
 // FORMAT_ZAHL_MAX, and moves *text behind it.
@@ -221,60 +199,62 @@ formular_variable *ziel_finden(dml_list *variablen, std::int32_t typ, const char
 
 // Reads the lines-per-page line satz into zeilen_pro_seite ("%d" after
 // trimming, clamped to the int range). False for a value below 1.
-bool seitenzeilen_lesen(char *satz) {
+bool seitenzeilen_lesen(formular_lauf *f, char *satz) {
     trimmen(satz);
     long wert = std::strtol(satz, nullptr, 10);
     if (wert > INT_MAX) wert = INT_MAX;
     if (wert < 1) return false;
-    formular_zustand.zeilen_pro_seite = static_cast<std::int32_t>(wert);
+    f->zeilen_pro_seite = static_cast<std::int32_t>(wert);
     return true;
 }
 
 // Reads up to and including the line holding marke, or to the end of the
 // file. False when the file ended first.
-bool bis_marke_lesen(std::FILE *vorlage, char *satz, const char *marke) {
-    while (vorlagezeile_lesen(vorlage, satz))
+bool bis_marke_lesen(vorlage_lauf *lauf, char *satz, const char *marke) {
+    while (vorlagezeile_lesen(lauf, satz))
         if (std::strstr(satz, marke) != nullptr) return true;
     return false;
 }
 
-// Reads the lines per page: the line behind the marker line. 0 or a syntax
-// error; *zeile receives the line's number.
-int seitenzeilen_abschnitt(std::FILE *vorlage, char *satz, int *zeile) {
-    if (!bis_marke_lesen(vorlage, satz, MARKE_ANZAHL)) {
-        *zeile = vorlage_zeilenzaehler;
-        return syntaxfehler();
+// Reads the lines per page: the line behind the marker line; *zeile
+// receives the line's number.
+vorlage_ergebnis seitenzeilen_abschnitt(formular_lauf *f, char *satz, std::int64_t *zeile) {
+    vorlage_lauf *lauf = &f->vorlage;
+    if (!bis_marke_lesen(lauf, satz, MARKE_ANZAHL)) {
+        *zeile = lauf->zeilenzaehler;
+        return syntaxfehler(lauf);
     }
-    bool gelesen = vorlagezeile_lesen(vorlage, satz);
-    *zeile = vorlage_zeilenzaehler;
-    if (!gelesen || !seitenzeilen_lesen(satz)) return syntaxfehler();
-    return 0;
+    bool gelesen = vorlagezeile_lesen(lauf, satz);
+    *zeile = lauf->zeilenzaehler;
+    if (!gelesen || !seitenzeilen_lesen(f, satz)) return syntaxfehler(lauf);
+    return VORLAGE_GUT;
 }
 
-// Reads the variable definitions up to "STUECKLISTE KOPF". 0, -3 or a
-// syntax error.
-int variablen_abschnitt(std::FILE *vorlage, char *satz) {
-    bis_marke_lesen(vorlage, satz, MARKE_VARIABLEN);
-    while (vorlagezeile_lesen(vorlage, satz) && std::strstr(satz, MARKE_KOPF) == nullptr) {
+// Reads the variable definitions up to "STUECKLISTE KOPF".
+vorlage_ergebnis variablen_abschnitt(formular_lauf *f, char *satz) {
+    vorlage_lauf *lauf = &f->vorlage;
+    bis_marke_lesen(lauf, satz, MARKE_VARIABLEN);
+    while (vorlagezeile_lesen(lauf, satz) && std::strstr(satz, MARKE_KOPF) == nullptr) {
         trimmen(satz);
-        int ergebnis = variable_definieren(formular_zustand.variablen, satz);
-        if (ergebnis != 0) return ergebnis;
+        vorlage_ergebnis ergebnis = variable_definieren(f, satz);
+        if (ergebnis != VORLAGE_GUT) return ergebnis;
     }
-    return 0;
+    return VORLAGE_GUT;
 }
 
 } // namespace
 
-int variable_definieren(dml_list *variablen, const char *satz) {
+vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz) {
+    vorlage_lauf *lauf = &f->vorlage;
     std::int32_t nr = 0;
-    if (!nummer_lesen(satz, &nr)) return syntaxfehler();
+    if (!nummer_lesen(satz, &nr)) return syntaxfehler(lauf);
     std::int32_t typ = art_finden(satz);
-    if (typ == 0) return syntaxfehler();
+    if (typ == 0) return syntaxfehler(lauf);
     const char *komma1 = std::strchr(satz, ',');
     const char *komma2 = komma1 != nullptr ? std::strchr(komma1 + 1, ',') : nullptr;
-    if (komma2 == nullptr) return syntaxfehler();
+    if (komma2 == nullptr) return syntaxfehler(lauf);
     std::size_t name_laenge = static_cast<std::size_t>(komma2 - komma1 - 1);
-    if (name_laenge > VARIABLE_NAME_MAX) return syntaxfehler();
+    if (name_laenge > VARIABLE_NAME_MAX) return syntaxfehler(lauf);
     char name[VARIABLE_NAME_MAX + 1];
     std::memcpy(name, komma1 + 1, name_laenge);
     name[name_laenge] = '\0';
@@ -286,15 +266,15 @@ int variable_definieren(dml_list *variablen, const char *satz) {
         rest += 6;
         if (*rest != '\0') ++rest;
     }
-    if (std::strchr(rest, ',') == nullptr) return syntaxfehler();
+    if (std::strchr(rest, ',') == nullptr) return syntaxfehler(lauf);
     double faktor = 0.0;
     char format[VARIABLE_FORMAT_MAX + 1];
-    if (!faktor_und_format_lesen(rest, &faktor, format)) return syntaxfehler();
+    if (!faktor_und_format_lesen(rest, &faktor, format)) return syntaxfehler(lauf);
     umwandlung_teile teile{};
-    if (format[0] != '%' || !format_zerlegen(format, &teile)) return syntaxfehler();
+    if (format[0] != '%' || !format_zerlegen(format, &teile)) return syntaxfehler(lauf);
 
-    formular_variable *variable = ziel_finden(variablen, typ, name);
-    if (variable == nullptr) return -3;
+    formular_variable *variable = ziel_finden(f->variablen, typ, name);
+    if (variable == nullptr) return VORLAGE_SPEICHER;
     variable->typ = typ;
     variable->nr = nr;
     std::memcpy(variable->name, name, name_laenge + 1);
@@ -306,36 +286,38 @@ int variable_definieren(dml_list *variablen, const char *satz) {
     variable->umwandlung = teile.buchstabe;
     druckformat_setzen(variable, teile);
     festkomma_erkennen(variable);
-    return 0;
+    return VORLAGE_GUT;
 }
 
-int abschnitt_lesen(dml_list *liste, std::FILE *vorlage, const char *ende) {
-    char *satz = formular_zustand.zeilenpuffer;
-    while (vorlagezeile_lesen(vorlage, satz)) {
-        if (std::strstr(satz, ende) != nullptr) return 0;
-        auto *zeile = static_cast<char *>(speicher_holen(TEXT_GROESSE));
-        if (zeile == nullptr) return -3;
-        std::memset(zeile, 0, TEXT_GROESSE);
-        std::memcpy(zeile, satz, strnlen(satz, TEXT_GROESSE - 1));
+vorlage_ergebnis abschnitt_lesen(formular_lauf *f, dml_list *liste, const char *ende) {
+    char *satz = f->zeilenpuffer;
+    while (vorlagezeile_lesen(&f->vorlage, satz)) {
+        if (std::strstr(satz, ende) != nullptr) return VORLAGE_GUT;
+        std::size_t laenge = strnlen(satz, ZEILE_MAX);
+        auto *zeile = static_cast<char *>(speicher_holen(laenge + 1));
+        if (zeile == nullptr) return VORLAGE_SPEICHER;
+        std::memcpy(zeile, satz, laenge);
+        zeile[laenge] = '\0';
         if (dml_append_data(liste, zeile) == nullptr) {
             speicher_freigeben(zeile);
-            return -3;
+            return VORLAGE_SPEICHER;
         }
     }
-    return 0;
+    return VORLAGE_GUT;
 }
 
-int formular_vorlage_lesen(std::FILE *vorlage) {
-    formular_laufzustand &z = formular_zustand;
-    char *satz = z.zeilenpuffer;
-    int seitenzeile = 0;
-    int ergebnis = seitenzeilen_abschnitt(vorlage, satz, &seitenzeile);
-    if (ergebnis == 0) ergebnis = variablen_abschnitt(vorlage, satz);
-    if (ergebnis == 0) ergebnis = abschnitt_lesen(z.kopfzeilen, vorlage, MARKE_ZEILE);
-    if (ergebnis == 0)
-        ergebnis = zeilenvorlage_lesen(z.attributnamen, z.vorlagezeilen, z.platzhalter, vorlage);
-    if (ergebnis != 0) return ergebnis;
+vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f) {
+    char *satz = f->zeilenpuffer;
+    std::int64_t seitenzeile = 0;
+    vorlage_ergebnis ergebnis = seitenzeilen_abschnitt(f, satz, &seitenzeile);
+    if (ergebnis == VORLAGE_GUT) ergebnis = variablen_abschnitt(f, satz);
+    if (ergebnis == VORLAGE_GUT) ergebnis = abschnitt_lesen(f, f->kopfzeilen, MARKE_ZEILE);
+    if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(&f->vorlage);
+    if (ergebnis != VORLAGE_GUT) return ergebnis;
     // A page must hold the lines of at least one part.
-    if (z.zeilen_pro_seite < z.vorlagezeilen->length) return -(100 + seitenzeile);
-    return abschnitt_lesen(z.fusszeilen, vorlage, MARKE_FUSSENDE);
+    if (f->zeilen_pro_seite < f->vorlage.vorlagezeilen->length) {
+        f->vorlage.fehlerzeile = seitenzeile;
+        return VORLAGE_SYNTAXFEHLER;
+    }
+    return abschnitt_lesen(f, f->fusszeilen, MARKE_FUSSENDE);
 }

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "formular_intern.h"
-#include "leser.h"
+#include "formular/formular_intern.h"
+#include "str/text.h"
 
 namespace {
 
@@ -20,14 +20,10 @@ constexpr double ZEHNERPOTENZEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t GROESSTE_GENAUE = std::uint64_t{1} << 53;
 
-bool ist_ziffer(char zeichen) {
-    return zeichen >= '0' && zeichen <= '9';
-}
-
 // strtod on the first laenge characters of text.
 double allgemein_lesen(const char *text, std::size_t laenge) {
     char kopie[TEXT_GROESSE];
-    if (laenge > TEXT_GROESSE - 1) laenge = TEXT_GROESSE - 1;
+    if (laenge > static_cast<std::size_t>(ZEILE_MAX)) laenge = ZEILE_MAX;
     std::memcpy(kopie, text, laenge);
     kopie[laenge] = '\0';
     return std::strtod(kopie, nullptr);

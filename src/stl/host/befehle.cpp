@@ -3,17 +3,17 @@
 // texts and integers, the generator, then the error number and the message
 // back as the command's two results.
 //
-// A path whose 8-bit form does not fit the 1024-byte buffers is refused, not
+// A path whose 8-bit form does not fit the TEXT_GROESSE-byte buffers is refused, not
 // cut (a cut path could name another file): the generator gets the empty
 // path, which cannot be opened, and reports that file's error at its turn;
 // the message then names the path's first bytes instead of the empty text.
-#include "host.h"
+#include "host/host.h"
 
 #include <cstring>
 
-#include "datei/meldungen.h"
 #include "datei/stueckliste.h"
 #include "formular/formular.h"
+#include "vorlage/meldungen.h"
 
 namespace {
 

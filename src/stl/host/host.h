@@ -7,9 +7,7 @@
 #include <cstddef>
 
 #include "lisp_schnittstelle.h"
-
-// Size of every text buffer of the binding: paths, separator, messages.
-constexpr std::size_t TEXT_GROESSE = 1024;
+#include "str/grenzen.h"
 
 // How a Lisp string came through the conversion to 8-bit text.
 enum class umwandlung {
@@ -30,7 +28,7 @@ char *object_to_text(char *target, std::size_t size, LAOBJ *const &object,
                      bool *abgewiesen = nullptr);
 
 // A new Lisp string from the 8-bit text, at most count wide characters
-// (1024 at most); bytes that are no character of the locale are Roman-8.
+// (TEXT_GROESSE at most); bytes that are no character of the locale are Roman-8.
 LAOBJ *make_text_string(const char *text, std::size_t count);
 
 // Registers function under the 8-bit name in package; the host's result.

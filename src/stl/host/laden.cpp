@@ -1,7 +1,7 @@
 // laden.cpp - the plug-in's load and unload entries, called by the host by
 // name: registration of the two Lisp commands in the package
 // "stl_ai_package".
-#include "host.h"
+#include "host/host.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // texte.cpp - conversions between the host's Lisp strings and the library's
 // 8-bit texts, in the current locale (which the plug-in never sets).
-#include "host.h"
+#include "host/host.h"
 
 #include <cwchar>
 

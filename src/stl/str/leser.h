@@ -6,15 +6,21 @@
 
 #include <cstdio>
 
-#include "dml.h"
+#include "dml/dml.h"
+#include "str/grenzen.h"
 
-// Size of every text buffer of the generators: a line holds 1023 bytes.
-constexpr int TEXT_GROESSE = 1024;
+// Results of the readers.
+enum leser_ergebnis : int {
+    LESER_GUT = 0,       // a line that ended in a line feed; a list read whole
+    LESER_ENDE = -1,     // the end of the file
+    LESER_SPEICHER = -3, // memory ran out
+};
 
 // Reads one line into puffer (TEXT_GROESSE bytes) without its line feed and
-// one carriage return before it. 0 for a line ending in a line feed, -1 at
-// the end of the file (the text read before it stays in the buffer). A
-// longer physical line keeps its first 1023 characters; the rest is skipped.
+// one carriage return before it. LESER_GUT for a line ending in a line
+// feed, LESER_ENDE at the end of the file (the text read before it stays in
+// the buffer). A longer physical line keeps its first ZEILE_MAX characters;
+// the rest is skipped.
 int zeile_lesen(std::FILE *datei, char *puffer);
 
 // Field n (from 1) of zeile into feld (TEXT_GROESSE bytes): 1 when the field
@@ -22,7 +28,7 @@ int zeile_lesen(std::FILE *datei, char *puffer);
 int feld_holen(const char *zeile, char *feld, char trenner, int n);
 
 // Appends the first word of every non-blank line to liste, each a heap copy.
-// 0 at the end of the file, -3 when memory ran out.
+// LESER_GUT at the end of the file, LESER_SPEICHER when memory ran out.
 int liste_lesen(std::FILE *datei, dml_list *liste);
 
 // Bounded copy of up to n characters, zero-filled, like strncpy; the empty

@@ -3,8 +3,8 @@
 // Fields are the pieces of a line between separators, without quoting.
 // Field 1 runs up to the first separator, so a line without any separator
 // has no field at all.
-#include "leser.h"
-#include "str.h"
+#include "str/leser.h"
+#include "str/str.h"
 
 #include <cstring>
 
@@ -19,9 +19,9 @@ void zeichen_kopieren(char *ziel, const char *quelle, int n) {
 }
 
 namespace {
-// Copies count characters of the line into feld, cut to 1023, terminated.
+// Copies count characters of the line into feld, cut to ZEILE_MAX, terminated.
 void feld_kopieren(char *feld, const char *quelle, int anzahl) {
-    if (anzahl > TEXT_GROESSE - 1) anzahl = TEXT_GROESSE - 1;
+    if (anzahl > ZEILE_MAX) anzahl = ZEILE_MAX;
     zeichen_kopieren(feld, quelle, anzahl);
     feld[anzahl < 0 ? 0 : anzahl] = '\0';
 }

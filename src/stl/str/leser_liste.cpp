@@ -1,10 +1,11 @@
 // leser_liste.cpp - the list reader: the first word of every non-blank line.
 //
-// Lines are read whole, however long they are; the word is kept up to 1023
+// Lines are read whole, however long they are; the word is kept up to ZEILE_MAX
 // characters (a longer word is cut). A line's text ends at its line feed or
 // at a zero byte in it, whichever comes first.
-#include "leser.h"
-#include "speicher.h"
+#include "str/leser.h"
+
+#include "dml/speicher.h"
 
 #include <cstring>
 
@@ -31,7 +32,7 @@ bool wort_lesen(std::FILE *datei, char *wort) {
             fertig = true;
         } else if (!ist_leerraum(c)) {
             im_wort = true;
-            if (laenge < TEXT_GROESSE - 1) wort[laenge++] = static_cast<char>(c);
+            if (laenge < ZEILE_MAX) wort[laenge++] = static_cast<char>(c);
         }
     }
     wort[laenge] = '\0';
@@ -48,18 +49,19 @@ char *wort_kopie(const char *wort) {
 } // namespace
 
 // Appends a copy of the first word of every non-blank line to liste, in the
-// order of the lines. 0 at the end of the file (or a read error), -3 when
-// memory ran out; the words appended before stay in the list.
+// order of the lines. LESER_GUT at the end of the file (or a read error),
+// LESER_SPEICHER when memory ran out; the words appended before stay in the
+// list.
 int liste_lesen(std::FILE *datei, dml_list *liste) {
     char wort[TEXT_GROESSE];
     while (wort_lesen(datei, wort)) {
         if (wort[0] == '\0') continue;
         char *kopie = wort_kopie(wort);
-        if (!kopie) return -3;
+        if (!kopie) return LESER_SPEICHER;
         if (!dml_append_data(liste, kopie)) {
             speicher_freigeben(kopie);
-            return -3;
+            return LESER_SPEICHER;
         }
     }
-    return 0;
+    return LESER_GUT;
 }

@@ -1,36 +1,38 @@
 // leser_zeile.cpp - the line reader of the generators.
 //
 // A line is delivered without its line feed and one carriage return
-// directly before it. A physical line keeps its first 1023 characters in
-// the 1024-byte buffer; the rest of it is skipped, so one physical line
+// directly before it. A physical line keeps its first ZEILE_MAX characters
+// in the TEXT_GROESSE-byte buffer; the rest of it is skipped, so one physical line
 // stays one line and the grouping of the following lines is kept. Bytes
 // are stored as read, zero bytes included.
 //
-// On glibc the reader scans the stream's own buffer with memchr and copies
-// a line with memcpy; where that buffer is empty, getc_unlocked refills it.
-// Elsewhere it reads character by character with getc_unlocked. The
+// Where the stream's own buffer can be seen (str/strompuffer.h), the reader
+// scans it with memchr and copies a line with memcpy; where that buffer is
+// empty, getc_unlocked refills it. Elsewhere it reads character by
+// character with getc_unlocked. The
 // streams are not shared between threads during a call, so the unlocked
 // calls are safe.
-#include "leser.h"
-#include "leser_intern.h"
+#include "str/leser.h"
+#include "str/leser_intern.h"
 
 #include <cstring>
 
+#include "str/strompuffer.h"
+
 namespace {
-constexpr std::size_t ZEILE_MAX = TEXT_GROESSE - 1;
 
 // The state of one line while it is read.
 struct zeile_zustand {
     char *puffer;
     std::size_t gespeichert; // characters in the buffer
-    bool abgeschnitten;      // characters were dropped behind the 1023rd
+    bool abgeschnitten;      // characters were dropped behind the ZEILE_MAX-th
     int letztes;             // last character of the physical line, or -1
 };
 
 // Stores n characters of the line, as far as the buffer has room.
 void zeile_anhaengen(zeile_zustand &z, const char *text, std::size_t n) {
     if (n == 0) return;
-    std::size_t platz = ZEILE_MAX - z.gespeichert;
+    std::size_t platz = static_cast<std::size_t>(ZEILE_MAX) - z.gespeichert;
     std::size_t k = n < platz ? n : platz;
     std::memcpy(z.puffer + z.gespeichert, text, k);
     z.gespeichert += k;
@@ -39,21 +41,22 @@ void zeile_anhaengen(zeile_zustand &z, const char *text, std::size_t n) {
 }
 
 // Ends the line at its line feed: drops a carriage return directly in front
-// of it (if that was stored) and terminates the text. Returns 0.
+// of it (if that was stored) and terminates the text. Returns LESER_GUT.
 int zeile_beenden(zeile_zustand &z) {
     if (z.letztes == '\r' && !z.abgeschnitten) --z.gespeichert;
     z.puffer[z.gespeichert] = '\0';
-    return 0;
+    return LESER_GUT;
 }
 
-// Ends the text at the end of the file: nothing is removed. Returns -1.
+// Ends the text at the end of the file: nothing is removed. Returns
+// LESER_ENDE.
 int zeile_dateiende(zeile_zustand &z) {
     z.puffer[z.gespeichert] = '\0';
-    return -1;
+    return LESER_ENDE;
 }
 
-// Handles one character read by getc_unlocked: 1 when the line goes on,
-// otherwise the reader's result (0 or -1).
+// Handles one character read by getc_unlocked: fertig false when the line
+// goes on, otherwise the reader's result.
 int zeichen_verarbeiten(zeile_zustand &z, int c, bool &fertig) {
     fertig = true;
     if (c == EOF) return zeile_dateiende(z);
@@ -75,30 +78,31 @@ int zeile_lesen_portabel(std::FILE *datei, char *puffer) {
     }
 }
 
-#ifdef __GLIBC__
+#ifdef STL_STROMPUFFER
 // Reads one line out of the stream's buffer: one memchr and one memcpy per
 // buffer's worth of the line.
 int zeile_lesen(std::FILE *datei, char *puffer) {
     zeile_zustand z{puffer, 0, false, -1};
     bool fertig = false;
     for (;;) {
-        char *anfang = datei->_IO_read_ptr;
-        char *ende = datei->_IO_read_end;
+        const char *anfang;
+        const char *ende;
+        lesepuffer(datei, &anfang, &ende);
         if (anfang >= ende) {
             int ergebnis = zeichen_verarbeiten(z, getc_unlocked(datei), fertig);
             if (fertig) return ergebnis;
             continue;
         }
         std::size_t verfuegbar = static_cast<std::size_t>(ende - anfang);
-        char *zeilenende = static_cast<char *>(std::memchr(anfang, '\n', verfuegbar));
+        auto *zeilenende = static_cast<const char *>(std::memchr(anfang, '\n', verfuegbar));
         std::size_t stueck =
             zeilenende ? static_cast<std::size_t>(zeilenende - anfang) : verfuegbar;
         zeile_anhaengen(z, anfang, stueck);
         if (zeilenende) {
-            datei->_IO_read_ptr = zeilenende + 1;
+            lesepuffer_verbrauchen(datei, zeilenende + 1);
             return zeile_beenden(z);
         }
-        datei->_IO_read_ptr = ende;
+        lesepuffer_verbrauchen(datei, ende);
     }
 }
 #else

@@ -7,8 +7,8 @@
 // ignored, and spaces behind a separator that ends a field are dropped from
 // the next field. With the space as separator, a run of spaces separates
 // two fields, so the count returned is the number of fields delivered.
-#include "punkt.h"
-#include "str.h"
+#include "str/punkt.h"
+#include "str/str.h"
 
 #include <cstdio>
 #include <cstring>

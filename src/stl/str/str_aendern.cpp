@@ -1,12 +1,13 @@
 // str_aendern.cpp - changing a text in its buffer: exchanging and removing
 // characters, taking, inserting and removing pieces.
-#include "str.h"
+#include "str/str.h"
+#include "str/grenzen.h"
 
 #include <cstring>
 
 namespace {
-// Shared result buffer of str; a longer result is cut to 1023 characters.
-constexpr std::size_t STR_ERGEBNIS_GROESSE = 1024;
+// Shared result buffer of str; a longer result is cut to ZEILE_MAX characters.
+constexpr std::size_t STR_ERGEBNIS_GROESSE = TEXT_GROESSE;
 char str_ergebnis[STR_ERGEBNIS_GROESSE];
 
 // Size of the work buffer of insert_string: a result holds 255 characters.

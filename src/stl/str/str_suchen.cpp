@@ -2,7 +2,7 @@
 //
 // strpos, rightpos and charpos answer 1-based positions, strnpos a 0-based
 // index. The zero character is never found inside a text.
-#include "str.h"
+#include "str/str.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 //
 // Only the space character counts as blank here; tabs, carriage returns and
 // line feeds are ordinary characters.
-#include "str.h"
+#include "str/str.h"
 
 #include <cstring>
 

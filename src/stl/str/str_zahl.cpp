@@ -1,6 +1,7 @@
 // str_zahl.cpp - file name extensions and numbers without trailing zeros.
-#include "punkt.h"
-#include "str.h"
+#include "str/punkt.h"
+#include "str/str.h"
+#include "str/grenzen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,9 +31,9 @@ bool endet_in_bruch(const char *punkt) {
 // trailing zeros of the fraction and then a '.' left at the end; an empty
 // result becomes "0". A result that does not end in a fraction (an
 // exponent as in "1.50e+10", "inf", a unit behind the number) stays as
-// formatted. The result is at most 1023 characters.
+// formatted. The result is at most ZEILE_MAX characters.
 char *wq_double_nullen_abschneiden(double value, const char *format, char *result) {
-    char puffer[1024];
+    char puffer[TEXT_GROESSE];
     punkt_gebiet gebiet; // the fraction follows a "." in every locale
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"

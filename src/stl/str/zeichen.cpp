@@ -3,7 +3,7 @@
 // The library's message texts are Roman-8 bytes, while a path inside a
 // message is in the locale's charset. text_zu_wide keeps every valid
 // character of the locale and reads every other byte as Roman-8.
-#include "zeichen.h"
+#include "str/zeichen.h"
 
 #include <cwchar>
 

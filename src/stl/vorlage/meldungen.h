@@ -1,10 +1,11 @@
 // meldungen.h - the error numbers and German messages of both commands
 // (internal). The texts are Roman-8 bytes: 0xCE is o-umlaut, 0xCF u-umlaut.
-#ifndef STL_DATEI_MELDUNGEN_H
-#define STL_DATEI_MELDUNGEN_H
+#ifndef STL_VORLAGE_MELDUNGEN_H
+#define STL_VORLAGE_MELDUNGEN_H
 
-// Size of the message buffer err_msg.
-constexpr int MELDUNG_GROESSE = 1024;
+#include <cstdint>
+
+#include "str/grenzen.h"
 
 // Error numbers of both commands.
 enum : int {
@@ -18,7 +19,12 @@ enum : int {
     FEHLER_SPEICHER = -8,    // memory exhausted
     FEHLER_SCHREIBEN = -9,   // writing the output file failed
     FEHLER_VARIABLEN = -10,  // variables file cannot be opened
+    FEHLER_SYNTAX = -100,    // -(100 + n): syntax error in template line n
 };
+
+// The error number of a syntax error in template line zeile (from 1):
+// -(100 + zeile), and always below -100, however long the template.
+int syntaxfehler_nummer(std::int64_t zeile);
 
 // Writes the message of error number nummer into err_msg (MELDUNG_GROESSE
 // bytes, cut to fit), filled with pfad (the file concerned) and, for a

@@ -2,8 +2,9 @@
 //
 // The texts are stored as Roman-8 bytes (0xCE is o-umlaut, 0xCF u-umlaut);
 // the caller decodes them for display.
-#include "meldungen.h"
+#include "vorlage/meldungen.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -41,14 +42,22 @@ const char *muster(int nummer) {
 
 } // namespace
 
+int syntaxfehler_nummer(std::int64_t zeile) {
+    constexpr std::int64_t GROESSTE = INT_MAX + static_cast<std::int64_t>(FEHLER_SYNTAX);
+    if (zeile < 1) zeile = 1;
+    if (zeile > GROESSTE) zeile = GROESSTE;
+    return FEHLER_SYNTAX - static_cast<int>(zeile);
+}
+
 void meldung_setzen(char *err_msg, int nummer, const char *pfad) {
     if (pfad == nullptr) pfad = "";
     err_msg[0] = '\0';
     if (nummer == 0) return;
     if (nummer == FEHLER_SPEICHER) {
         std::snprintf(err_msg, MELDUNG_GROESSE, "%s", SPEICHER);
-    } else if (nummer < -100) {
-        std::snprintf(err_msg, MELDUNG_GROESSE, "Syntaxfehler in Zeile %d in %s", -(nummer + 100),
+    } else if (nummer < FEHLER_SYNTAX) {
+        std::snprintf(err_msg, MELDUNG_GROESSE, "Syntaxfehler in Zeile %d in %s",
+                      FEHLER_SYNTAX - nummer,
                       pfad);
     } else if (const char *text = muster(nummer)) {
         std::snprintf(err_msg, MELDUNG_GROESSE, text, pfad);

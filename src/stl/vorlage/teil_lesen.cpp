@@ -1,20 +1,23 @@
-// teil_sicht.cpp - reading a part of the transfer file for the line
-// writers without copying its lines.
+// teil_lesen.cpp - reading a part of the transfer file: the copying reader,
+// and the reader for the line writers that leaves the lines where they are.
 //
 // A part is four lines. Where all four stand complete in the input stream's
 // buffer, one pass over them, a block of 16 bytes at a time (32 where the
 // processor has AVX2), finds their line feeds and the separators of the
 // attribute line, and the part's lines are left where they are. A part
 // that runs past the buffer, holds a zero byte or a line longer than a
-// buffer line (1023 characters), goes through the copying reader instead,
-// which gives the same texts: lines without their line feed and one
-// carriage return before it, cut at 1023 characters and ending at their
-// first zero byte.
-#include "vorlage.h"
-#include "teil_sicht_intern.h"
+// buffer line (ZEILE_MAX characters), goes through the copying reader
+// instead, which gives the same texts: lines without their line feed and
+// one carriage return before it, cut at ZEILE_MAX characters and ending at
+// their first zero byte.
+#include "vorlage/teil.h"
+#include "vorlage/teil_intern.h"
 
 #include <cstdint>
 #include <cstring>
+
+#include "str/leser.h"
+#include "str/strompuffer.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -69,7 +72,7 @@ struct block32 {
 };
 #endif
 
-#ifdef __GLIBC__
+#ifdef STL_STROMPUFFER
 // Records the four lines of the part at anfang whose line feeds stand at
 // zeilenende (columns from the part's start). False for a line too long
 // for a buffer line.
@@ -77,7 +80,7 @@ bool zeilen_merken(teil_sicht *sicht, const char *anfang, const int *zeilenende)
     int start = 0;
     for (int k = 0; k < 4; ++k) {
         int laenge = zeilenende[k] - start;
-        if (laenge > TEXT_GROESSE - 1) return false;
+        if (laenge > ZEILE_MAX) return false;
         if (laenge > 0 && anfang[start + laenge - 1] == '\r') --laenge;
         sicht->zeile[k] = anfang + start;
         sicht->laenge[k] = laenge;
@@ -86,10 +89,9 @@ bool zeilen_merken(teil_sicht *sicht, const char *anfang, const int *zeilenende)
     return true;
 }
 
-// Takes the part from the stream's buffer (glibc: _IO_read_ptr up to
-// _IO_read_end holds the bytes read and not yet consumed) and consumes it.
-// False, with nothing consumed, when the part does not stand there whole
-// or needs the copying reader.
+// Takes the part from the stream's buffer (its unread bytes) and consumes
+// it. False, with nothing consumed, when the part does not stand there
+// whole or needs the copying reader.
 //
 // One pass over the part, block by block, notes its line feeds and, once
 // the attribute line has begun, the separators in it, as columns of that
@@ -99,8 +101,10 @@ template <typename Block>
                                                   teil_sicht *sicht) {
     constexpr int N = Block::GROESSE;
     constexpr std::uint64_t ALLE = (std::uint64_t{1} << N) - 1;
-    const char *anfang = datei->_IO_read_ptr;
-    long verfuegbar = datei->_IO_read_end - anfang;
+    const char *anfang;
+    const char *puffer_ende;
+    lesepuffer(datei, &anfang, &puffer_ende);
+    long verfuegbar = puffer_ende - anfang;
     // Four lines of the part that fit in buffer lines take at most this.
     if (verfuegbar > 4L * TEXT_GROESSE) verfuegbar = 4L * TEXT_GROESSE;
     int *stellen = sicht->trenner_stellen;
@@ -130,7 +134,7 @@ template <typename Block>
         // A carriage return dropped at the line's end is no separator.
         if (anzahl > 0 && stellen[anzahl - 1] >= sicht->laenge[TEIL_ATTRIBUTE]) --anzahl;
         sicht->trenner_anzahl = anzahl < bedarf ? anzahl : bedarf;
-        datei->_IO_read_ptr = const_cast<char *>(anfang + zeilenende[3] + 1);
+        lesepuffer_verbrauchen(datei, anfang + zeilenende[3] + 1);
         return true;
     }
     return false;
@@ -204,4 +208,12 @@ bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht
 
 bool teil_sicht_lesen_block16(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht) {
     return lesen(aus_dem_puffer16, uebergabe, trenner, bedarf, sicht);
+}
+
+bool teil_lesen(std::FILE *uebergabe, teil_daten *teil) {
+    if (zeile_lesen(uebergabe, teil->teilename) != LESER_GUT) return false;
+    zeile_lesen(uebergabe, teil->anzahl);
+    zeile_lesen(uebergabe, teil->posnr);
+    zeile_lesen(uebergabe, teil->attribute);
+    return true;
 }

@@ -1,11 +1,11 @@
-// teil_sicht_intern.h - the part reader with a given block width, for
+// teil_intern.h - the part reader with a given block width, for
 // comparing the passes of different processors in tests (internal).
-#ifndef STL_DATEI_TEIL_SICHT_INTERN_H
-#define STL_DATEI_TEIL_SICHT_INTERN_H
+#ifndef STL_VORLAGE_TEIL_INTERN_H
+#define STL_VORLAGE_TEIL_INTERN_H
 
 #include <cstdio>
 
-#include "vorlage.h"
+#include "vorlage/teil.h"
 
 // teil_sicht_lesen with its pass over blocks of 16 bytes, whatever the
 // processor has; the same results.

@@ -1,0 +1,54 @@
+// dateien.h - opening and closing the files of a command run (internal).
+//
+// Both commands open their files here, in the order of their table, so
+// that a directory is never read as an empty file, an output that names an
+// input is refused before it empties that input, streams get large
+// buffers, and read and write errors are noticed when the files are closed.
+#ifndef STL_VORLAGE_DATEIEN_H
+#define STL_VORLAGE_DATEIEN_H
+
+#include <cstdio>
+
+// One file of a run: its path, where its stream goes, the error number that
+// stands for it and whether it is the output (opened for writing, created
+// or emptied).
+struct lauf_datei {
+    const char *pfad;
+    std::FILE **datei;
+    int fehlernummer;
+    bool ausgabe;
+};
+
+// Opens the anzahl files of the table in its order. 0, or the error number
+// of the first file that cannot be opened (a directory cannot; the output
+// cannot when its path names one of the inputs of the table); the files
+// opened before stay open for dateien_schliessen.
+int dateien_oeffnen(const lauf_datei *dateien, int anzahl);
+
+// Closes the files of the table (those not opened are skipped) and gives
+// the run's error number: a read error on an input gives that input's
+// number, the first in the table's order, before nummer, the run's own
+// result (a file that could not be read looks empty to the readers, so a
+// missing marker or a syntax error would follow); a failed write on a
+// successful run gives FEHLER_SCHREIBEN.
+int dateien_schliessen(const lauf_datei *dateien, int anzahl, int nummer);
+
+// The path that the message of nummer names: the file whose error number it
+// is (the output for a write error), else the template's.
+const char *meldungspfad(const lauf_datei *dateien, int anzahl, int nummer);
+
+// Opens a file for reading ("r"); NULL when it cannot be opened or is a
+// directory.
+std::FILE *datei_lesen_oeffnen(const char *pfad);
+// Opens (creates or empties) a file for writing ("w"); NULL on failure.
+std::FILE *datei_schreiben_oeffnen(const char *pfad);
+// True when pfad names a regular file that is also the file at anderer
+// (another name or link included), so that opening pfad for writing would
+// empty it. A path that does not exist, or a device such as /dev/null, is
+// never the same.
+bool dieselbe_datei(const char *pfad, const char *anderer);
+// Closes the file (NULL is ignored). False when a read or write error
+// happened on it or closing failed (unwritten data).
+bool datei_schliessen(std::FILE *datei);
+
+#endif

@@ -1,0 +1,29 @@
+// einfach.h - the simple twin of the layout filler (internal).
+//
+// It fills a template line the plain way: it walks the template's lists for
+// the placeholders of the line, copies each part's texts and formats every
+// field with the field formatter. It follows the same rules as the layout
+// (vorlage/layout.h) and gives the same bytes; tests and fuzz targets
+// compare the two. The commands never use it.
+#ifndef STL_VORLAGE_EINFACH_H
+#define STL_VORLAGE_EINFACH_H
+
+#include "vorlage/layout.h"
+#include "vorlage/modell.h"
+#include "vorlage/teil.h"
+
+// The text that definition shows for teil: an attribute value (taken into
+// attribut, TEXT_GROESSE bytes), or the part's name, quantity or position
+// number (a position number "-1" is emptied in teil first). The field
+// formatter may shorten the returned text in place.
+char *definition_text(const platzhalter_definition *definition, teil_daten *teil, char trenner,
+                      char *attribut);
+
+// Fills line j (from 1) of the line template of lauf, whose text is
+// vorlagezeile, for teil into zeile (TEXT_GROESSE + 1 bytes) with the rules
+// of regeln, ending it with a line feed; *laenge receives the characters
+// written. True when one of its fields had a text.
+bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
+                           const char *vorlagezeile, teil_daten *teil, char *zeile, int *laenge);
+
+#endif

@@ -1,0 +1,110 @@
+// feld.h - the field formatter and the copy kernels of the line writers
+// (internal).
+//
+// A field of a template line has a width; its text is cut to that width
+// and aligned in it: 1 right, -1 left, anything else centred, with the odd
+// spare column behind the text.
+#ifndef STL_VORLAGE_FELD_H
+#define STL_VORLAGE_FELD_H
+
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+
+#include "str/grenzen.h"
+
+// Formats quelle (shortened in place to breite) into exactly breite
+// characters of ziel and a terminating zero, aligned by ausrichtung. The
+// simple formatter, which the writers' field setting is tested against.
+void feld_formatieren(char *ziel, char *quelle, int breite, int ausrichtung);
+
+// Writes exactly breite characters into ziel (no terminator): the first
+// breite of the laenge characters of text, aligned by ausrichtung. The
+// field formatter without its terminator and without shortening text.
+void feld_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung);
+
+// Copies a template line of laenge characters (at most ZEILE_MAX) from
+// vorlage, which holds whole KOPIER_BLOCK-byte blocks, to ziel, which has
+// room for TEXT_GROESSE bytes, block by block: the bytes behind the line up
+// to the end of its last block are overwritten too.
+inline void vorlagezeile_kopieren(char *__restrict ziel, const char *__restrict vorlage,
+                                  int laenge) {
+    assert(laenge >= 0 && laenge <= ZEILE_MAX);
+    for (int k = 0; k < laenge; k += KOPIER_BLOCK) {
+        char block[KOPIER_BLOCK];
+        std::memcpy(block, vorlage + k, KOPIER_BLOCK);
+        std::memcpy(ziel + k, block, KOPIER_BLOCK);
+    }
+}
+
+// The bytes that a template line of laenge characters takes in memory so
+// that vorlagezeile_kopieren may read it: whole blocks, at least one.
+inline int vorlagezeile_groesse(int laenge) {
+    return (laenge / KOPIER_BLOCK + 1) * KOPIER_BLOCK;
+}
+
+// Copies n characters (n >= 0) from quelle to ziel, which do not overlap:
+// memcpy for the short texts of fields, without a call for up to 64
+// characters. Blocks of 16, 8 or 4 bytes from the front and the back cover
+// the text; they overlap where n is not twice the block.
+inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
+    assert(n >= 0);
+    std::size_t k = static_cast<std::size_t>(n);
+    if (n >= 16) {
+        if (n > 64) {
+            std::memcpy(ziel, quelle, k);
+            return;
+        }
+        char a[16], b[16], c[16], d[16];
+        std::memcpy(a, quelle, 16);
+        std::memcpy(d, quelle + k - 16, 16);
+        if (n > 32) {
+            std::memcpy(b, quelle + 16, 16);
+            std::memcpy(c, quelle + k - 32, 16);
+            std::memcpy(ziel + 16, b, 16);
+            std::memcpy(ziel + k - 32, c, 16);
+        }
+        std::memcpy(ziel, a, 16);
+        std::memcpy(ziel + k - 16, d, 16);
+    } else if (n >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, quelle, 8);
+        std::memcpy(&b, quelle + k - 8, 8);
+        std::memcpy(ziel, &a, 8);
+        std::memcpy(ziel + k - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, quelle, 4);
+        std::memcpy(&b, quelle + k - 4, 4);
+        std::memcpy(ziel, &a, 4);
+        std::memcpy(ziel + k - 4, &b, 4);
+    } else if (n > 0) {
+        ziel[0] = quelle[0];
+        ziel[k / 2] = quelle[k / 2];
+        ziel[k - 1] = quelle[k - 1];
+    }
+}
+
+// Copies the first laenge characters of text, aligned by ausrichtung as
+// feld_setzen aligns them, into a field of breite columns at ziel that is
+// blank already.
+inline void text_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung) {
+    long n = laenge > breite ? breite : laenge;
+    long vorne = 0;
+    if (ausrichtung == 1)
+        vorne = breite - n;
+    else if (ausrichtung != -1 && laenge < breite)
+        vorne = (breite - laenge) / 2;
+    kurz_kopieren(ziel + vorne, text, static_cast<int>(n));
+}
+
+// Sets a field of breite columns at ziel to the first laenge characters of
+// text, aligned: with blank (the columns are blank already) only the text
+// is copied, otherwise as feld_setzen does.
+inline void feld_belegen(char *ziel, const char *text, long laenge, int breite, int ausrichtung,
+                         bool blank) {
+    if (!blank && laenge < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
+    text_setzen(ziel, text, laenge, breite, ausrichtung);
+}
+
+#endif

@@ -1,0 +1,182 @@
+// layout.cpp - building the line layout from the template, once per run.
+#include "vorlage/layout.h"
+
+#include <cstring>
+
+#include "dml/speicher.h"
+#include "vorlage/modell.h"
+
+namespace {
+
+// The layout's form of definition.
+layout_quelle quelle_von(const platzhalter_definition *definition) {
+    layout_quelle quelle{definition->art, 0, definition->ausrichtung};
+    if (definition->art == QUELLE_ATTRIBUT) quelle.feld_nr = static_cast<long>(definition->attribut_nr) + 1;
+    return quelle;
+}
+
+// The layout's copy of a template line of laenge characters: zero-filled
+// whole copy blocks, or NULL when memory ran out.
+char *zeile_kopieren(const char *text, int laenge) {
+    auto groesse = static_cast<std::size_t>(vorlagezeile_groesse(laenge));
+    auto *kopie = static_cast<char *>(speicher_holen(groesse));
+    if (kopie == nullptr) return nullptr;
+    std::memset(kopie, 0, groesse);
+    std::memcpy(kopie, text, static_cast<std::size_t>(laenge));
+    return kopie;
+}
+
+// Makes the fields of a template line blank in its text where no two of
+// them overlap, so that a field needs only its text: true when two of the
+// n fields overlap (the text is then left as it is). A field of breite 0
+// has no columns.
+bool felder_blank_machen(char *text, const layout_feld *felder, int n) {
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            if (felder[a].breite > 0 && felder[b].breite > 0 &&
+                felder[a].erste < felder[b].erste + felder[b].breite &&
+                felder[b].erste < felder[a].erste + felder[a].breite)
+                return true;
+    for (int i = 0; i < n; ++i)
+        if (felder[i].breite > 0)
+            std::memset(text + felder[i].erste, ' ', static_cast<std::size_t>(felder[i].breite));
+    return false;
+}
+
+// Sorts the records of platzhalter by their template line into felder,
+// stable (list order, left to right, within a line): the fields of line j
+// (from 1) are felder[beginn[j - 1]] .. felder[beginn[j] - 1]. beginn holds
+// zeilen_anzahl + 1 entries, felder one per record; records of no line 1 to
+// zeilen_anzahl are left out. A counting sort: count the records of each
+// line, turn the counts into start positions, place the records, then
+// shift the starts back.
+void platzhalter_ordnen(dml_list *platzhalter, int zeilen_anzahl, int *beginn,
+                        const platzhalter_feld **felder) {
+    for (int k = 0; k <= zeilen_anzahl; ++k)
+        beginn[k] = 0;
+    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+        int zeile = static_cast<platzhalter_feld *>(knoten->data)->zeilennummer;
+        if (zeile >= 1 && zeile <= zeilen_anzahl) ++beginn[zeile];
+    }
+    for (int k = 1; k <= zeilen_anzahl; ++k)
+        beginn[k] += beginn[k - 1];
+    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+        auto *feld = static_cast<const platzhalter_feld *>(knoten->data);
+        if (feld->zeilennummer >= 1 && feld->zeilennummer <= zeilen_anzahl)
+            felder[beginn[feld->zeilennummer - 1]++] = feld;
+    }
+    for (int k = zeilen_anzahl; k >= 1; --k)
+        beginn[k] = beginn[k - 1];
+    beginn[0] = 0;
+}
+
+// Adds the definitions of platz to the layout as the field ziel: all in
+// list order, or only the last one.
+void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_feld *platz,
+                              layout_regeln regeln, layout_feld *ziel, int *q) {
+    ziel->von = *q;
+    ziel->posnr_leeren = false;
+    const dml_node *k = platz->definitionen != nullptr ? platz->definitionen->first : nullptr;
+    if (regeln.letzte_entscheidet && k != nullptr) {
+        for (; k->next != nullptr; k = k->next)
+            if (static_cast<const platzhalter_definition *>(k->data)->art == QUELLE_POSNR)
+                ziel->posnr_leeren = true;
+    }
+    for (; k != nullptr; k = k->next) {
+        layout_quelle quelle = quelle_von(static_cast<const platzhalter_definition *>(k->data));
+        if (quelle.art == QUELLE_ATTRIBUT && quelle.feld_nr > layout->trenner_bedarf)
+            layout->trenner_bedarf =
+                quelle.feld_nr < TEXT_GROESSE ? static_cast<int>(quelle.feld_nr) : TEXT_GROESSE;
+        layout->quellen[(*q)++] = quelle;
+    }
+    ziel->bis = *q;
+    ziel->einzeln = ziel->bis - ziel->von == 1;
+    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von] : layout_quelle{QUELLE_KEINE, 0, 0};
+}
+
+// Lays out the fields of line j from its records (sortiert[von] ..
+// sortiert[bis - 1]); n fields and q definitions are laid out so far.
+void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, int j,
+                    const platzhalter_feld *const *sortiert, int von, int bis, int *n, int *q) {
+    int laenge = layout->laengen[j];
+    layout->beginn[j] = *n;
+    for (int i = von; i < bis; ++i) {
+        const platzhalter_feld *platz = sortiert[i];
+        int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
+        int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
+        if (erste > letzte && !regeln.felder_ohne_spalten) continue;
+        layout_feld &ziel = layout->felder[(*n)++];
+        ziel.erste = erste;
+        ziel.breite = erste > letzte ? 0 : letzte - erste + 1;
+        definitionen_uebernehmen(layout, platz, regeln, &ziel, q);
+    }
+    layout->beginn[j + 1] = *n;
+    layout->ueberlappend[j] = felder_blank_machen(layout->texte[j], layout->felder + layout->beginn[j],
+                                                  layout->beginn[j + 1] - layout->beginn[j]);
+}
+
+// The number of definitions of all records of platzhalter.
+int definitionen_zaehlen(dml_list *platzhalter) {
+    int anzahl = 0;
+    for (dml_node *k = platzhalter->first; k != nullptr; k = k->next) {
+        dml_list *definitionen = static_cast<platzhalter_feld *>(k->data)->definitionen;
+        if (definitionen != nullptr) anzahl += definitionen->length;
+    }
+    return anzahl;
+}
+
+} // namespace
+
+bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
+    zeilen_layout *layout = &lauf->layout;
+    int n = lauf->vorlagezeilen->length;
+    int m = lauf->platzhalter->length;
+    int d = definitionen_zaehlen(lauf->platzhalter);
+    std::memset(layout, 0, sizeof *layout);
+    layout->texte = static_cast<char **>(speicher_holen(sizeof(char *) * (n + 1)));
+    if (layout->texte != nullptr) std::memset(layout->texte, 0, sizeof(char *) * (n + 1));
+    layout->zeilen_anzahl = n;
+    layout->laengen = static_cast<int *>(speicher_holen(sizeof(int) * (n + 1)));
+    layout->ueberlappend = static_cast<bool *>(speicher_holen(sizeof(bool) * (n + 1)));
+    layout->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
+    layout->felder = static_cast<layout_feld *>(speicher_holen(sizeof(layout_feld) * (m + 1)));
+    layout->quellen = static_cast<layout_quelle *>(speicher_holen(sizeof(layout_quelle) * (d + 1)));
+    auto **sortiert =
+        static_cast<const platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
+    int *sortiert_beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
+    bool gut = layout->texte && layout->laengen && layout->ueberlappend && layout->beginn &&
+               layout->felder && layout->quellen && sortiert && sortiert_beginn;
+    int j = 0;
+    for (dml_node *knoten = lauf->vorlagezeilen->first; gut && knoten != nullptr;
+         knoten = knoten->next, ++j) {
+        const char *text = static_cast<const char *>(knoten->data);
+        layout->laengen[j] = static_cast<int>(strnlen(text, ZEILE_MAX));
+        layout->texte[j] = zeile_kopieren(text, layout->laengen[j]);
+        gut = layout->texte[j] != nullptr;
+    }
+    if (gut) {
+        platzhalter_ordnen(lauf->platzhalter, n, sortiert_beginn, sortiert);
+        int felder = 0;
+        int quellen = 0;
+        for (int z = 0; z < n; ++z)
+            zeile_auslegen(layout, regeln, z, sortiert, sortiert_beginn[z], sortiert_beginn[z + 1],
+                           &felder, &quellen);
+    }
+    speicher_freigeben(sortiert);
+    speicher_freigeben(sortiert_beginn);
+    if (!gut) layout_freigeben(layout);
+    return gut;
+}
+
+void layout_freigeben(zeilen_layout *layout) {
+    if (layout->texte != nullptr)
+        for (int j = 0; j < layout->zeilen_anzahl; ++j)
+            speicher_freigeben(layout->texte[j]);
+    speicher_freigeben(layout->texte);
+    speicher_freigeben(layout->laengen);
+    speicher_freigeben(layout->ueberlappend);
+    speicher_freigeben(layout->beginn);
+    speicher_freigeben(layout->felder);
+    speicher_freigeben(layout->quellen);
+    std::memset(layout, 0, sizeof *layout);
+}

@@ -1,0 +1,185 @@
+// layout.h - the line layout that both commands fill for every part
+// (internal).
+//
+// Built once per run from the template (vorlage/modell.h): for each line of
+// the line template its text and length and the fields that stand in it,
+// each with its columns cut to the line and the sources of its definitions
+// resolved. A line whose fields do not overlap starts from its text with
+// every field already blank, so that a field only needs its text; where
+// fields overlap every field is blanked in turn, and the later one wins.
+//
+// The two commands decide a field differently, and the layout holds the
+// rule of its command (layout_regeln): in the parts list the first
+// definition whose text is not empty decides; in the form the last
+// definition decides, a "#P" among the field's definitions empties the
+// position number "-1", and a field that its line leaves no column still
+// counts when empty lines are left out.
+#ifndef STL_VORLAGE_LAYOUT_H
+#define STL_VORLAGE_LAYOUT_H
+
+#include <cstdio>
+
+#include "str/grenzen.h"
+#include "str/strompuffer.h"
+#include "vorlage/feld.h"
+#include "vorlage/teil.h"
+
+struct vorlage_lauf;
+
+// Where a definition's text comes from, decided when the definition is
+// read.
+enum quelle_art : int {
+    QUELLE_ATTRIBUT, // an attribute value (by its name)
+    QUELLE_NAME,     // "#T": the part's name
+    QUELLE_ANZAHL,   // "#A": its quantity
+    QUELLE_POSNR,    // "#P": its position number
+    QUELLE_KEINE,    // nothing (a field without a definition)
+};
+
+// One definition as the filler uses it.
+struct layout_quelle {
+    quelle_art art;
+    long feld_nr;    // QUELLE_ATTRIBUT: its field of the attribute line (from 2)
+    int ausrichtung; // 1 right, -1 left, else centred
+};
+
+// One field of a template line: its columns, cut to the line, and its
+// definitions quellen[von] .. quellen[bis - 1] in the order that decides.
+struct layout_feld {
+    int erste;
+    int breite;          // 0: the line leaves the field no column
+    int von;
+    int bis;
+    bool einzeln;        // exactly one definition, which is
+    layout_quelle quelle; // this one
+    bool posnr_leeren;   // empty "-1" before the field is filled
+};
+
+// How a command decides its fields.
+struct layout_regeln {
+    // true: the last definition decides, and a "#P" among them empties the
+    // position number; false: the first with a text that is not empty.
+    bool letzte_entscheidet;
+    // true: fields that the line leaves no column are kept (they fill
+    // nothing but count as filled when their text is not empty).
+    bool felder_ohne_spalten;
+};
+constexpr layout_regeln REGELN_STUECKLISTE{false, false};
+constexpr layout_regeln REGELN_FORMULAR{true, true};
+
+struct zeilen_layout {
+    int zeilen_anzahl;
+    char **texte;          // the lines, fields blank where they do not overlap,
+                           // each in vorlagezeile_groesse bytes
+    int *laengen;          // their lengths
+    bool *ueberlappend;    // the line has fields that overlap
+    int *beginn;           // fields of line j: felder[beginn[j]] .. felder[beginn[j + 1] - 1]
+    layout_feld *felder;   // by line, in the order of the placeholders within a line
+    layout_quelle *quellen; // the definitions of every field
+    int trenner_bedarf;    // highest attribute field shown: separators to look for
+};
+
+// Builds the layout of lauf from its template with the rules of its
+// command. False when memory ran out (the layout is then released).
+bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln);
+// Releases the arrays of the layout; it is zero then.
+void layout_freigeben(zeilen_layout *layout);
+
+// Line k of the part (name, quantity or position number) with its length
+// in laenge; a line longer than a field of breite columns is cut to it for
+// the rest of the part.
+inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *laenge) {
+    int n = sicht->laenge[k];
+    if (n > breite && breite > 0) sicht->laenge[k] = breite;
+    *laenge = n;
+    return sicht->zeile[k];
+}
+
+// The text that quelle shows for the part in sicht in a field of breite
+// columns, with its length in laenge (0: nothing). A position number "-1"
+// is emptied once a definition asks for it.
+inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sicht *sicht,
+                               int *laenge) {
+    switch (quelle.art) {
+        case QUELLE_ATTRIBUT:
+            return sicht_feld(sicht, quelle.feld_nr, laenge);
+        case QUELLE_POSNR:
+            posnr_leeren(sicht);
+            return teilzeile_text(sicht, TEIL_POSNR, breite, laenge);
+        case QUELLE_NAME:
+            return teilzeile_text(sicht, TEIL_NAME, breite, laenge);
+        case QUELLE_ANZAHL:
+            return teilzeile_text(sicht, TEIL_ANZAHL, breite, laenge);
+        default:
+            *laenge = 0;
+            return nullptr;
+    }
+}
+
+// The text that decides feld for the part in sicht, with its length in
+// laenge (0: the field stays blank) and its alignment.
+inline const char *feld_text(const zeilen_layout *layout, const layout_feld &feld,
+                             teil_sicht *sicht, int *laenge, int *ausrichtung) {
+    if (feld.posnr_leeren) posnr_leeren(sicht);
+    if (feld.einzeln) {
+        *ausrichtung = feld.quelle.ausrichtung;
+        return quelle_text(feld.quelle, feld.breite, sicht, laenge);
+    }
+    for (int i = feld.von; i < feld.bis; ++i) {
+        const layout_quelle &quelle = layout->quellen[i];
+        const char *text = quelle_text(quelle, feld.breite, sicht, laenge);
+        if (*laenge > 0) {
+            *ausrichtung = quelle.ausrichtung;
+            return text;
+        }
+    }
+    *laenge = 0;
+    *ausrichtung = 0;
+    return nullptr;
+}
+
+// Fills line j of the layout for the part in sicht into zeile (room for
+// TEXT_GROESSE + 1 bytes) and ends it with a line feed. True when one of
+// its fields had a text. zeile overlaps neither the layout nor the part,
+// which lets the compiler keep their values in registers across the writes.
+[[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j,
+                                                 teil_sicht *sicht, char *__restrict zeile) {
+    const int laenge = layout->laengen[j];
+    const bool blank = !layout->ueberlappend[j];
+    const layout_feld *feld = layout->felder + layout->beginn[j];
+    const layout_feld *const ende = layout->felder + layout->beginn[j + 1];
+    vorlagezeile_kopieren(zeile, layout->texte[j], laenge);
+    bool gefuellt = false;
+    for (; feld < ende; ++feld) {
+        int text_laenge;
+        int ausrichtung;
+        const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        gefuellt |= text_laenge > 0;
+        if (feld->breite > 0)
+            feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite, ausrichtung, blank);
+    }
+    zeile[laenge] = '\n';
+    return gefuellt;
+}
+
+// Writes line j of the layout for the part in sicht to ausgabe, filled
+// straight into the stream's buffer where it has room, otherwise through a
+// line buffer. With leere_weglassen a line that has fields, none of which
+// had a text, is left out. Returns the lines written (1 or 0).
+[[gnu::always_inline]] inline int zeile_schreiben(const zeilen_layout *layout, int j,
+                                                  teil_sicht *sicht, std::FILE *ausgabe,
+                                                  bool leere_weglassen) {
+    char puffer[TEXT_GROESSE + 1];
+    char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
+    char *zeile = platz != nullptr ? platz : puffer;
+    bool gefuellt = zeile_fuellen(layout, j, sicht, zeile);
+    if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j]) return 0;
+    int n = layout->laengen[j] + 1;
+    if (platz != nullptr)
+        schreibpuffer_belegen(ausgabe, n);
+    else
+        fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
+    return 1;
+}
+
+#endif

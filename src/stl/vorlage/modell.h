@@ -1,0 +1,96 @@
+// modell.h - the template that both commands read: the line template, its
+// placeholders and their definitions, and the run record that a command's
+// run passes down (internal).
+//
+// A template file holds a line template, lines in which "#" and digits mark
+// placeholder fields, and placeholder definitions that say what each field
+// shows ("#1=Benennung,-1": the attribute Benennung, left-aligned). The
+// parts-list template puts a header section in front of it, the form
+// template the lines per page, the variables and the page header; the form
+// template's footer follows it.
+#ifndef STL_VORLAGE_MODELL_H
+#define STL_VORLAGE_MODELL_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "dml/dml.h"
+#include "str/grenzen.h"
+#include "vorlage/layout.h"
+
+// Results of the template readers.
+enum vorlage_ergebnis : int {
+    VORLAGE_GUT = 0,
+    VORLAGE_OHNE_KOPF,        // no header marker
+    VORLAGE_OHNE_ZEILE,       // no line-template marker
+    VORLAGE_OHNE_PLATZHALTER, // no "STUECKLISTE PLATZHALTER" line
+    VORLAGE_SPEICHER,         // memory ran out
+    VORLAGE_SYNTAXFEHLER,     // a line that does not read; the run's fehlerzeile
+};
+
+// One definition of a placeholder: what it shows and how it is aligned.
+struct platzhalter_definition {
+    quelle_art art;           // where its text comes from
+    std::int32_t ausrichtung; // 1 right, -1 left, anything else centred
+    std::int32_t attribut_nr; // QUELLE_ATTRIBUT: position (from 1) in attributnamen; else 0
+    char attribut_name[256];  // the source text as written
+};
+
+// One placeholder of the line template with its field columns.
+struct platzhalter_feld {
+    std::int32_t zeilennummer;  // line of the line template, from 1
+    std::int32_t erste_spalte;  // first column, from 0
+    std::int32_t letzte_spalte; // last column, inclusive
+    char name[256];             // "#" and digits
+    dml_list *definitionen;     // platzhalter_definition items; NULL until the first
+};
+
+// What a run of either command reads and writes: its files, the template
+// line counter and the template as read. Each command's own run record
+// holds one; nothing of a run lives outside it.
+struct vorlage_lauf {
+    std::FILE *uebergabe; // the transfer file
+    std::FILE *vorlage;   // the template
+    std::FILE *ausgabe;   // the output
+    std::FILE *attribute; // the attribute names
+    char trenner;         // the separator of the attribute values
+
+    // Number, from 1, of the template line last read; it never wraps.
+    std::int64_t zeilenzaehler;
+    // The line that a VORLAGE_SYNTAXFEHLER result concerns.
+    std::int64_t fehlerzeile;
+
+    dml_list *attributnamen; // the attribute names (texts)
+    dml_list *vorlagezeilen; // the lines of the line template (texts)
+    dml_list *platzhalter;   // platzhalter_feld records, in the order of the lines
+    zeilen_layout layout;    // built from the three once the template is read
+};
+
+// Sets up the lists of lauf (everything else zero). False when memory ran
+// out; lauf_freigeben releases what was made.
+bool lauf_anlegen(vorlage_lauf *lauf);
+// Releases the lists with their items and the layout; NULL lists are
+// skipped.
+void lauf_freigeben(vorlage_lauf *lauf);
+
+// VORLAGE_SYNTAXFEHLER for the template line last read.
+inline vorlage_ergebnis syntaxfehler(vorlage_lauf *lauf) {
+    lauf->fehlerzeile = lauf->zeilenzaehler;
+    return VORLAGE_SYNTAXFEHLER;
+}
+
+// Reads the next template line into satz (TEXT_GROESSE bytes) and counts
+// it. False when the file has ended (satz holds the text read before).
+bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz);
+
+// Reads the line template behind its marker line, up to the line holding
+// "STUECKLISTE PLATZHALTER", and the placeholder definitions behind it, up
+// to a line holding "STUECKLISTE ENDE" or the end of the file, into the
+// lists of lauf. The attribute names must be read before.
+vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf);
+
+// Release callbacks: a platzhalter_feld with its definitions; a plain item.
+void platzhalter_freigeben(void *eintrag);
+void eintrag_freigeben(void *eintrag);
+
+#endif

@@ -1,0 +1,73 @@
+// teil.h - one part of the transfer file and its two readers (internal).
+//
+// The transfer file holds four lines per part: the part's name, its
+// quantity, its position number ("-1": none) and its attribute values,
+// separated by one character; the line begins with the separator, so the
+// value of the k-th attribute is field k + 1.
+#ifndef STL_VORLAGE_TEIL_H
+#define STL_VORLAGE_TEIL_H
+
+#include <cstdio>
+
+#include "str/grenzen.h"
+
+// The four transfer-file lines of one part, each a TEXT_GROESSE-byte text.
+struct teil_daten {
+    char teilename[TEXT_GROESSE]; // the part's name (#T)
+    char anzahl[TEXT_GROESSE];    // its quantity as text (#A)
+    char posnr[TEXT_GROESSE];     // its position number (#P); "-1" means none
+    char attribute[TEXT_GROESSE]; // attribute values separated by the separator
+};
+
+// Reads the next part, copying its lines (the simple reader). False when
+// the file ended at the part's first line (no part); the later three lines
+// may be cut short by the end of the file.
+bool teil_lesen(std::FILE *uebergabe, teil_daten *teil);
+
+// One part as the line writers see it: its four lines, each as a start and
+// a length, and the columns of the separators in its attribute line. Where
+// the whole part stands in the input stream's buffer, the lines point into
+// that buffer and nothing is copied; otherwise they point into kopie. A
+// writer may shorten a line by lowering its length.
+enum : int { TEIL_NAME = 0, TEIL_ANZAHL = 1, TEIL_POSNR = 2, TEIL_ATTRIBUTE = 3 };
+struct teil_sicht {
+    const char *zeile[4];              // TEIL_NAME .. TEIL_ATTRIBUTE
+    int laenge[4];                     // their lengths
+    int trenner_anzahl;                // separators in the attribute line
+    int trenner_stellen[TEXT_GROESSE]; // their columns, ascending
+    teil_daten kopie;                  // the lines when they had to be copied
+};
+
+// Reads the next part into sicht: the texts that teil_lesen gives, each
+// ending at its first zero byte. Only the first bedarf separators are
+// looked for (enough for fields up to number bedarf). False when the file
+// ended at the part's first line. The lines stay valid until the stream is
+// read again.
+bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht);
+
+// Empties the position number "-1" of sicht (as a text shown, not in the
+// file).
+inline void posnr_leeren(teil_sicht *sicht) {
+    const char *posnr = sicht->zeile[TEIL_POSNR];
+    if (sicht->laenge[TEIL_POSNR] == 2 && posnr[0] == '-' && posnr[1] == '1')
+        sicht->laenge[TEIL_POSNR] = 0;
+}
+
+// Field n of the attribute line of sicht, counted as the field reader
+// counts (field 2 stands behind the first separator): its start, and its
+// length in laenge; length 0 when the line holds fewer than n - 1
+// separators.
+inline const char *sicht_feld(const teil_sicht *sicht, long n, int *laenge) {
+    const char *zeile = sicht->zeile[TEIL_ATTRIBUTE];
+    if (n < 2 || n - 1 > sicht->trenner_anzahl) {
+        *laenge = 0;
+        return zeile;
+    }
+    int von = sicht->trenner_stellen[n - 2] + 1;
+    int bis = n - 1 < sicht->trenner_anzahl ? sicht->trenner_stellen[n - 1]
+                                            : sicht->laenge[TEIL_ATTRIBUTE];
+    *laenge = bis - von;
+    return zeile + von;
+}
+
+#endif

@@ -1,0 +1,244 @@
+// zeilenvorlage.cpp - reading the line template and its placeholder
+// definitions, and the run record's lists.
+//
+// The line template runs from the line behind its marker line up to a line
+// holding "STUECKLISTE PLATZHALTER"; then follows one definition per line
+// ("#1=Benennung,-1") up to a line holding "STUECKLISTE ENDE" or the end of
+// the file. A definition's source is an attribute name or one of "#T" (the
+// part's name), "#A" (its quantity) and "#P" (its position number).
+#include "vorlage/modell.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "dml/speicher.h"
+#include "str/leser.h"
+#include "str/text.h"
+
+namespace {
+
+constexpr const char *MARKE_PLATZHALTER = "STUECKLISTE PLATZHALTER";
+constexpr const char *MARKE_ENDE = "STUECKLISTE ENDE";
+
+constexpr std::size_t NAME_MAX_LAENGE = 79;    // placeholder and definition names
+constexpr std::size_t QUELLE_MAX_LAENGE = 255; // sources of definitions
+static_assert(QUELLE_MAX_LAENGE < sizeof(platzhalter_definition::attribut_name));
+static_assert(NAME_MAX_LAENGE < sizeof(platzhalter_feld::name));
+
+// The record of platzhalter named name, or NULL.
+platzhalter_feld *platzhalter_finden(dml_list *platzhalter, const char *name) {
+    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+        auto *feld = static_cast<platzhalter_feld *>(knoten->data);
+        if (std::strcmp(feld->name, name) == 0) return feld;
+    }
+    return nullptr;
+}
+
+// Appends a heap copy of the template line satz to vorlagezeilen.
+vorlage_ergebnis vorlagezeile_anhaengen(dml_list *vorlagezeilen, const char *satz) {
+    std::size_t groesse = std::strlen(satz) + 1;
+    auto *kopie = static_cast<char *>(speicher_holen(groesse));
+    if (kopie == nullptr) return VORLAGE_SPEICHER;
+    std::memcpy(kopie, satz, groesse);
+    if (dml_append_data(vorlagezeilen, kopie) == nullptr) {
+        speicher_freigeben(kopie);
+        return VORLAGE_SPEICHER;
+    }
+    return VORLAGE_GUT;
+}
+
+// Appends a record for the placeholder of satz whose "#" stands in column
+// anfang and whose last digit in column ende - 1. Its field takes the
+// spaces on both sides of it.
+vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std::size_t laenge,
+                                       std::size_t anfang, std::size_t ende, int zeilennummer) {
+    std::size_t name_laenge = ende - anfang;
+    if (name_laenge > NAME_MAX_LAENGE) return syntaxfehler(lauf);
+    char pl[NAME_MAX_LAENGE + 1];
+    std::memcpy(pl, satz + anfang, name_laenge);
+    pl[name_laenge] = '\0';
+    if (platzhalter_finden(lauf->platzhalter, pl) != nullptr) return syntaxfehler(lauf);
+
+    auto *feld = static_cast<platzhalter_feld *>(speicher_holen(sizeof(platzhalter_feld)));
+    if (feld == nullptr) return VORLAGE_SPEICHER;
+    std::memcpy(feld->name, pl, name_laenge + 1);
+    feld->definitionen = nullptr;
+    feld->zeilennummer = zeilennummer;
+    std::size_t letzte = ende - 1;
+    while (letzte + 1 < laenge && satz[letzte + 1] == ' ')
+        ++letzte;
+    std::size_t erste = anfang;
+    while (erste > 0 && satz[erste - 1] == ' ')
+        --erste;
+    feld->erste_spalte = static_cast<std::int32_t>(erste);
+    feld->letzte_spalte = static_cast<std::int32_t>(letzte);
+    if (dml_append_data(lauf->platzhalter, feld) == nullptr) {
+        speicher_freigeben(feld);
+        return VORLAGE_SPEICHER;
+    }
+    return VORLAGE_GUT;
+}
+
+// Appends a record for every placeholder ("#" and digits) of the template
+// line satz, line zeilennummer of the line template.
+vorlage_ergebnis platzhalter_suchen(vorlage_lauf *lauf, const char *satz, int zeilennummer) {
+    std::size_t laenge = std::strlen(satz);
+    std::size_t i = 0;
+    while (i < laenge) {
+        if (satz[i] != '#' || !ist_ziffer(satz[i + 1])) {
+            ++i;
+            continue;
+        }
+        std::size_t ende = i + 1;
+        while (ist_ziffer(satz[ende]))
+            ++ende;
+        vorlage_ergebnis ergebnis = platzhalter_anhaengen(lauf, satz, laenge, i, ende, zeilennummer);
+        if (ergebnis != VORLAGE_GUT) return ergebnis;
+        i = ende;
+    }
+    return VORLAGE_GUT;
+}
+
+// The alignment code at the start of text, read like "%d"; 0 (centred) when
+// text holds no whole number there, clamped to the int range.
+std::int32_t ausrichtung_lesen(const char *text) {
+    char *rest = nullptr;
+    long wert = std::strtol(text, &rest, 10);
+    if (rest == text) return 0;
+    if (wert > INT_MAX) return INT_MAX;
+    if (wert < INT_MIN) return INT_MIN;
+    return static_cast<std::int32_t>(wert);
+}
+
+// Position (from 1) of the first name of attributnamen equal to quelle; 0
+// when there is none.
+std::int32_t attribut_suchen(dml_list *attributnamen, const char *quelle) {
+    std::int32_t nr = 1;
+    for (dml_node *knoten = attributnamen->first; knoten != nullptr; knoten = knoten->next, ++nr)
+        if (std::strcmp(static_cast<const char *>(knoten->data), quelle) == 0) return nr;
+    return 0;
+}
+
+// The source that quelle names when it is no attribute name: the only
+// place where the names of the part's own lines are known.
+quelle_art sonderquelle(const char *quelle) {
+    if (std::strcmp(quelle, "#T") == 0) return QUELLE_NAME;
+    if (std::strcmp(quelle, "#A") == 0) return QUELLE_ANZAHL;
+    if (std::strcmp(quelle, "#P") == 0) return QUELLE_POSNR;
+    return QUELLE_KEINE;
+}
+
+// Stores the definition line satz (trimmed, not empty) in the record it
+// names: "name=source,alignment", the source up to the last comma. An
+// attribute name goes before a special name of the same spelling.
+vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
+    std::string_view zeile(satz);
+    std::size_t gleich = zeile.find('=');
+    if (gleich == std::string_view::npos || gleich > NAME_MAX_LAENGE) return syntaxfehler(lauf);
+    std::size_t komma = zeile.rfind(',');
+    if (komma == std::string_view::npos || komma < gleich + 2) return syntaxfehler(lauf);
+    std::size_t quelle_laenge = komma - gleich - 1;
+    if (quelle_laenge > QUELLE_MAX_LAENGE) return syntaxfehler(lauf);
+
+    char name[NAME_MAX_LAENGE + 1];
+    std::memcpy(name, satz, gleich);
+    name[gleich] = '\0';
+    char attr[QUELLE_MAX_LAENGE + 1];
+    std::memcpy(attr, satz + gleich + 1, quelle_laenge);
+    attr[quelle_laenge] = '\0';
+    std::int32_t zent = ausrichtung_lesen(satz + komma + 1);
+
+    std::int32_t attribut_nr = attribut_suchen(lauf->attributnamen, attr);
+    quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr);
+    if (art == QUELLE_KEINE) return syntaxfehler(lauf);
+    platzhalter_feld *feld = platzhalter_finden(lauf->platzhalter, name);
+    if (feld == nullptr) return syntaxfehler(lauf);
+    if (feld->definitionen == nullptr) {
+        feld->definitionen = dml_create_list();
+        if (feld->definitionen == nullptr) return VORLAGE_SPEICHER;
+    }
+    auto *definition =
+        static_cast<platzhalter_definition *>(speicher_holen(sizeof(platzhalter_definition)));
+    if (definition == nullptr) return VORLAGE_SPEICHER;
+    definition->art = art;
+    definition->ausrichtung = zent;
+    definition->attribut_nr = attribut_nr;
+    std::memcpy(definition->attribut_name, attr, quelle_laenge + 1);
+    if (dml_append_data(feld->definitionen, definition) == nullptr) {
+        speicher_freigeben(definition);
+        return VORLAGE_SPEICHER;
+    }
+    return VORLAGE_GUT;
+}
+
+// Reads the definitions section up to "STUECKLISTE ENDE" or the end of the
+// file. A last line without its line feed is not read as a definition.
+vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
+    char satz[TEXT_GROESSE];
+    while (zeile_lesen(lauf->vorlage, satz) == LESER_GUT) {
+        ++lauf->zeilenzaehler;
+        if (std::strstr(satz, MARKE_ENDE) != nullptr) return VORLAGE_GUT;
+        trimmen(satz);
+        if (satz[0] == '\0') continue;
+        vorlage_ergebnis ergebnis = definition_lesen(lauf, satz);
+        if (ergebnis != VORLAGE_GUT) return ergebnis;
+    }
+    return VORLAGE_GUT;
+}
+
+// Destroys *liste with its items (NULL is ignored) and clears the pointer.
+void liste_zerstoeren(dml_list **liste, dml_item_fn freigeben) {
+    if (*liste != nullptr) dml_destroy_list(*liste, freigeben);
+    *liste = nullptr;
+}
+
+} // namespace
+
+bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
+    int ergebnis = zeile_lesen(lauf->vorlage, satz);
+    ++lauf->zeilenzaehler;
+    return ergebnis == LESER_GUT;
+}
+
+vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf) {
+    char satz[TEXT_GROESSE];
+    int zeilen = 0;
+    // An unterminated last line ends the line template without being one
+    // of its lines; it may still be the marker line.
+    while (vorlagezeile_lesen(lauf, satz) && std::strstr(satz, MARKE_PLATZHALTER) == nullptr) {
+        ++zeilen;
+        vorlage_ergebnis ergebnis = vorlagezeile_anhaengen(lauf->vorlagezeilen, satz);
+        if (ergebnis == VORLAGE_GUT) ergebnis = platzhalter_suchen(lauf, satz, zeilen);
+        if (ergebnis != VORLAGE_GUT) return ergebnis;
+    }
+    if (std::strstr(satz, MARKE_PLATZHALTER) == nullptr) return VORLAGE_OHNE_PLATZHALTER;
+    return definitionen_lesen(lauf);
+}
+
+bool lauf_anlegen(vorlage_lauf *lauf) {
+    lauf->attributnamen = dml_create_list();
+    lauf->vorlagezeilen = dml_create_list();
+    lauf->platzhalter = dml_create_list();
+    return lauf->attributnamen != nullptr && lauf->vorlagezeilen != nullptr &&
+           lauf->platzhalter != nullptr;
+}
+
+void lauf_freigeben(vorlage_lauf *lauf) {
+    layout_freigeben(&lauf->layout);
+    liste_zerstoeren(&lauf->attributnamen, eintrag_freigeben);
+    liste_zerstoeren(&lauf->vorlagezeilen, eintrag_freigeben);
+    liste_zerstoeren(&lauf->platzhalter, platzhalter_freigeben);
+}
+
+void platzhalter_freigeben(void *eintrag) {
+    auto *feld = static_cast<platzhalter_feld *>(eintrag);
+    if (feld == nullptr) return;
+    if (feld->definitionen != nullptr) dml_destroy_list(feld->definitionen, eintrag_freigeben);
+    speicher_freigeben(feld);
+}
+
+void eintrag_freigeben(void *eintrag) {
+    if (eintrag != nullptr) speicher_freigeben(eintrag);
+}
