@@ -176,6 +176,7 @@ inline speicher_bilanz jede_allokation(const std::function<ergebnis()> &lauf,
         speicher_fehler_setzen(k, dauerhaft);
         ergebnis e = lauf();
         bool ausgeloest = speicher_fehler_ausgeloest();
+        bool verzichtbar = speicher_verzichtbar_ausgeloest();
         speicher_fehler_setzen(0, false);
         std::string text = lesen(ausgabe);
         if (!ausgeloest) {
@@ -191,6 +192,9 @@ inline speicher_bilanz jede_allokation(const std::function<ergebnis()> &lauf,
             EXPECT_EQ(text, nach_fehler) << "k = " << k;
         } else {
             ++bilanz.umgangen;
+            EXPECT_TRUE(verzichtbar) << "k = " << k
+                                     << ": a failure that is not declared "
+                                        "tolerated was absorbed";
             EXPECT_EQ(e.nummer, 0) << "k = " << k << ": " << e.meldung;
             EXPECT_EQ(text, voll) << "k = " << k << ": success after a failure must be complete";
         }

@@ -20,8 +20,7 @@ class FormularWert : public MitZustand {
     std::string formatiert(const std::string &definition, const char *wert, double zahl) {
         zustand_freigeben();
         EXPECT_TRUE(zustand_anlegen(0));
-        if (definieren(definition.c_str()) != 0)
-            return "<rejected>";
+        if (definieren(definition.c_str()) != 0) return "<rejected>";
         formular_variable *v = variablen().at(0);
         std::snprintf(v->wert, sizeof v->wert, "%s", wert);
         v->summe = v->teilsumme = zahl;

@@ -117,8 +117,7 @@ TEST_F(FormularVorlage, MarkersAnywhereInALineAndLinesBeforeThemIgnored) {
                              "\n";
     ASSERT_EQ(vorlage_lesen(text), 0);
     EXPECT_EQ(lauf.zeilen_pro_seite, 4);
-    EXPECT_EQ(zeilen(lauf.kopfzeilen),
-              (std::vector<std::string>{"  Kopf mit Leerzeichen  ", ""}));
+    EXPECT_EQ(zeilen(lauf.kopfzeilen), (std::vector<std::string>{"  Kopf mit Leerzeichen  ", ""}));
     EXPECT_EQ(zeilen(lauf.vorlage.vorlagezeilen), (std::vector<std::string>{"#1"}));
     EXPECT_EQ(zeilen(lauf.fusszeilen), (std::vector<std::string>{"Fuss $1 ", ""}));
     ASSERT_EQ(variablen().size(), 1u);
@@ -228,8 +227,7 @@ TEST_F(FormularVorlage, DefinitionSyntaxErrors) {
     // Just within the limits.
     const std::string name99(99, 'n');
     const std::string format49 = "%" + std::string(46, '0') + "1d";
-    EXPECT_EQ(definieren(("$1=MACRO," + name99 + ",1," + format49).c_str()),
-              0);
+    EXPECT_EQ(definieren(("$1=MACRO," + name99 + ",1," + format49).c_str()), 0);
 }
 
 TEST_F(FormularVorlage, MacroDefinitionsTakeOverVariablesFileEntries) {

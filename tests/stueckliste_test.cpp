@@ -62,8 +62,7 @@ std::string einfach(const std::string &vorlage, const std::string &attribute,
 // the output stream aus; the run's error number in *nummer. davor counts
 // the template lines before vorlage.
 void schreiben_in(std::FILE *aus, const std::string &vorlage, const std::string &attribute,
-                  const std::string &uebergabe, char trenner, int *nummer,
-                  std::int64_t davor = 0) {
+                  const std::string &uebergabe, char trenner, int *nummer, std::int64_t davor = 0) {
     auto v = lesedatei(vorlage);
     auto a = lesedatei(attribute);
     auto u = lesedatei(uebergabe);
@@ -284,6 +283,7 @@ TEST(StuecklisteErzeugen, EveryAllocationFailureGivesMinusEightAndTheHeaderOnly)
         speicher_fehler_setzen(k, false);
         int nummer = b.laufen();
         ausgeloest = speicher_fehler_ausgeloest();
+        bool verzichtbar = speicher_verzichtbar_ausgeloest();
         speicher_fehler_setzen(0, false);
         if (!ausgeloest) {
             EXPECT_EQ(nummer, 0);
@@ -293,8 +293,8 @@ TEST(StuecklisteErzeugen, EveryAllocationFailureGivesMinusEightAndTheHeaderOnly)
                                     "gbar");
             EXPECT_EQ(datei_lesen(b.ausgabe), kopf);
         } else {
-            // Only the writer's own index may fail without harm: it then
-            // walks the lists and writes the same lines.
+            // Only an allocation declared tolerated may fail without harm.
+            EXPECT_TRUE(verzichtbar);
             EXPECT_EQ(nummer, 0);
             EXPECT_EQ(datei_lesen(b.ausgabe), ganz);
         }

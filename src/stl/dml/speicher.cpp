@@ -1,22 +1,40 @@
 // speicher.cpp - heap allocation with a fault-injection hook for tests.
+//
+// The hook's counters are atomic, so that runs in several threads at once
+// may allocate while the injection is off; a test that injects failures
+// runs its commands in one thread.
 #include "dml/speicher.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
-long zaehler = 0;    // allocations since the last setting
-long fehler_bei = 0; // the allocation that fails; 0: none
-bool fehler_dauerhaft = false;
-bool ausgeloest = false;
+std::atomic<long> zaehler{0};    // allocations since the last setting
+std::atomic<long> fehler_bei{0}; // the allocation that fails; 0: none
+std::atomic<bool> fehler_dauerhaft{false};
+std::atomic<bool> ausgeloest{false};
+std::atomic<bool> verzichtbar_ausgeloest{false};
+
+// True when the fault injection says that this allocation fails.
+bool soll_fehlen() {
+    long bei = fehler_bei.load(std::memory_order_relaxed);
+    if (bei <= 0) return false;
+    long k = zaehler.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (k != bei && !(fehler_dauerhaft.load(std::memory_order_relaxed) && k > bei)) return false;
+    ausgeloest.store(true, std::memory_order_relaxed);
+    return true;
+}
 } // namespace
 
 void *speicher_holen(std::size_t groesse) {
-    if (fehler_bei > 0) {
-        ++zaehler;
-        if (zaehler == fehler_bei || (fehler_dauerhaft && zaehler > fehler_bei)) {
-            ausgeloest = true;
-            return nullptr;
-        }
+    if (soll_fehlen()) return nullptr;
+    return std::malloc(groesse);
+}
+
+void *speicher_holen_verzichtbar(std::size_t groesse) {
+    if (soll_fehlen()) {
+        verzichtbar_ausgeloest.store(true, std::memory_order_relaxed);
+        return nullptr;
     }
     return std::malloc(groesse);
 }
@@ -26,16 +44,21 @@ void speicher_freigeben(void *p) {
 }
 
 void speicher_fehler_setzen(long k, bool dauerhaft) {
-    zaehler = 0;
-    fehler_bei = k > 0 ? k : 0;
-    fehler_dauerhaft = dauerhaft;
-    ausgeloest = false;
+    zaehler.store(0, std::memory_order_relaxed);
+    fehler_bei.store(k > 0 ? k : 0, std::memory_order_relaxed);
+    fehler_dauerhaft.store(dauerhaft, std::memory_order_relaxed);
+    ausgeloest.store(false, std::memory_order_relaxed);
+    verzichtbar_ausgeloest.store(false, std::memory_order_relaxed);
 }
 
 long speicher_zaehler() {
-    return zaehler;
+    return zaehler.load(std::memory_order_relaxed);
 }
 
 bool speicher_fehler_ausgeloest() {
-    return ausgeloest;
+    return ausgeloest.load(std::memory_order_relaxed);
+}
+
+bool speicher_verzichtbar_ausgeloest() {
+    return verzichtbar_ausgeloest.load(std::memory_order_relaxed);
 }

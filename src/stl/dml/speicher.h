@@ -9,8 +9,19 @@
 
 #include <cstddef>
 
+// The policy for failed allocations: a command whose allocation fails ends
+// with the memory error (-8), and nothing it wrote is taken for complete.
+// The one exception is an allocation made with speicher_holen_verzichtbar:
+// its caller has a way on without that memory that gives the same output
+// (say, a lookup index whose absence makes the lookups slower), and says so
+// at the call. The fault tests check that a run that succeeds although an
+// injected failure happened had only a tolerated allocation fail.
+
 // malloc(groesse), or NULL when the fault injection says this one fails.
 void *speicher_holen(std::size_t groesse);
+// The same, for an allocation whose failure the caller tolerates with
+// identical output.
+void *speicher_holen_verzichtbar(std::size_t groesse);
 // free(p).
 void speicher_freigeben(void *p);
 
@@ -22,5 +33,8 @@ void speicher_fehler_setzen(long k, bool dauerhaft);
 long speicher_zaehler();
 // True once an injected failure has happened since the last setting.
 bool speicher_fehler_ausgeloest();
+// True once an injected failure has hit a tolerated allocation since the
+// last setting.
+bool speicher_verzichtbar_ausgeloest();
 
 #endif

@@ -59,27 +59,27 @@ struct formular_variable {
 // The sum variables of the body, by the attribute field they add, worked
 // out once per run.
 struct summen_plan {
-    int anzahl;                 // entries of feld and variable
-    int *feld;                  // attribute field (from 2) that variable[i] adds
+    int anzahl;                   // entries of feld and variable
+    int *feld;                    // attribute field (from 2) that variable[i] adds
     formular_variable **variable; // SUMME and TEILSUMME records, by field
 };
 
 // Everything one form run reads and writes.
 struct formular_lauf {
-    vorlage_lauf vorlage;                    // files, line counter, line template, layout
-    std::FILE *variablen_datei;              // the variables file
-    dml_list *kopfzeilen;                    // header lines (texts)
-    dml_list *variablen;                     // formular_variable records
-    dml_list *fusszeilen;                    // footer lines (texts)
-    std::int32_t zeilen_pro_seite;           // body lines per page
-    std::int32_t zeilen_auf_seite;           // body lines written on this page
-    bool leere_zeilen_unterdruecken;         // drop lines that came out empty
-    double seitennummer;                     // current page, from 1.0
-    summen_plan summen;                      // built once the template is read
-    int groesstes_feld;                      // highest attribute field that is read
-    teil_sicht teil;                         // the part being written
-    bool teil_vorgelesen;                    // teil already holds the next part
-    char zeilenpuffer[TEXT_GROESSE];         // line buffer of the readers
+    vorlage_lauf vorlage;            // files, line counter, line template, layout
+    std::FILE *variablen_datei;      // the variables file
+    dml_list *kopfzeilen;            // header lines (texts)
+    dml_list *variablen;             // formular_variable records
+    dml_list *fusszeilen;            // footer lines (texts)
+    std::int32_t zeilen_pro_seite;   // body lines per page
+    std::int32_t zeilen_auf_seite;   // body lines written on this page
+    bool leere_zeilen_unterdruecken; // drop lines that came out empty
+    double seitennummer;             // current page, from 1.0
+    summen_plan summen;              // built once the template is read
+    int groesstes_feld;              // highest attribute field that is read
+    teil_sicht teil;                 // the part being written
+    bool teil_vorgelesen;            // teil already holds the next part
+    char zeilenpuffer[TEXT_GROESSE]; // line buffer of the readers
 };
 
 // Sets up the lists of f (everything else as it is); false when memory ran

@@ -121,7 +121,7 @@ int seite_schreiben(formular_lauf *f) {
 
 bool weiterer_teil(formular_lauf *f) {
     if (!f->teil_vorgelesen)
-        f->teil_vorgelesen = teil_sicht_lesen(f->vorlage.uebergabe, f->vorlage.trenner,
-                                              f->groesstes_feld, &f->teil);
+        f->teil_vorgelesen =
+            teil_sicht_lesen(f->vorlage.uebergabe, f->vorlage.trenner, f->groesstes_feld, &f->teil);
     return f->teil_vorgelesen;
 }

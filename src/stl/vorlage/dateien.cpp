@@ -28,8 +28,7 @@ puffer_platz puffer[PUFFER_ANZAHL];
 void puffer_zuteilen(std::FILE *datei) {
     for (puffer_platz &platz : puffer) {
         std::FILE *frei = nullptr;
-        if (!platz.datei.compare_exchange_strong(frei, datei, std::memory_order_acquire))
-            continue;
+        if (!platz.datei.compare_exchange_strong(frei, datei, std::memory_order_acquire)) continue;
         if (std::setvbuf(datei, platz.speicher, _IOFBF, PUFFER_GROESSE) != 0)
             platz.datei.store(nullptr, std::memory_order_release);
         return;

@@ -22,8 +22,8 @@ const platzhalter_definition *letzte_definition(const platzhalter_feld *feld, bo
 
 // The text that decides feld for teil, with its alignment; attribut
 // (TEXT_GROESSE bytes) takes an attribute value or the empty text.
-char *feld_text(const platzhalter_feld *feld, layout_regeln regeln, teil_daten *teil,
-                char trenner, char *attribut, int *ausrichtung) {
+char *feld_text(const platzhalter_feld *feld, layout_regeln regeln, teil_daten *teil, char trenner,
+                char *attribut, int *ausrichtung) {
     char *leer = attribut;
     leer[0] = '\0';
     *ausrichtung = 0;

@@ -11,7 +11,8 @@ namespace {
 // The layout's form of definition.
 layout_quelle quelle_von(const platzhalter_definition *definition) {
     layout_quelle quelle{definition->art, 0, definition->ausrichtung};
-    if (definition->art == QUELLE_ATTRIBUT) quelle.feld_nr = static_cast<long>(definition->attribut_nr) + 1;
+    if (definition->art == QUELLE_ATTRIBUT)
+        quelle.feld_nr = static_cast<long>(definition->attribut_nr) + 1;
     return quelle;
 }
 
@@ -111,8 +112,9 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, int j,
         definitionen_uebernehmen(layout, platz, regeln, &ziel, q);
     }
     layout->beginn[j + 1] = *n;
-    layout->ueberlappend[j] = felder_blank_machen(layout->texte[j], layout->felder + layout->beginn[j],
-                                                  layout->beginn[j + 1] - layout->beginn[j]);
+    layout->ueberlappend[j] =
+        felder_blank_machen(layout->texte[j], layout->felder + layout->beginn[j],
+                            layout->beginn[j + 1] - layout->beginn[j]);
 }
 
 // The number of definitions of all records of platzhalter.

@@ -47,12 +47,12 @@ struct layout_quelle {
 // definitions quellen[von] .. quellen[bis - 1] in the order that decides.
 struct layout_feld {
     int erste;
-    int breite;          // 0: the line leaves the field no column
+    int breite; // 0: the line leaves the field no column
     int von;
     int bis;
-    bool einzeln;        // exactly one definition, which is
+    bool einzeln;         // exactly one definition, which is
     layout_quelle quelle; // this one
-    bool posnr_leeren;   // empty "-1" before the field is filled
+    bool posnr_leeren;    // empty "-1" before the field is filled
 };
 
 // How a command decides its fields.
@@ -69,14 +69,14 @@ constexpr layout_regeln REGELN_FORMULAR{true, true};
 
 struct zeilen_layout {
     int zeilen_anzahl;
-    char **texte;          // the lines, fields blank where they do not overlap,
-                           // each in vorlagezeile_groesse bytes
-    int *laengen;          // their lengths
-    bool *ueberlappend;    // the line has fields that overlap
-    int *beginn;           // fields of line j: felder[beginn[j]] .. felder[beginn[j + 1] - 1]
-    layout_feld *felder;   // by line, in the order of the placeholders within a line
+    char **texte;           // the lines, fields blank where they do not overlap,
+                            // each in vorlagezeile_groesse bytes
+    int *laengen;           // their lengths
+    bool *ueberlappend;     // the line has fields that overlap
+    int *beginn;            // fields of line j: felder[beginn[j]] .. felder[beginn[j + 1] - 1]
+    layout_feld *felder;    // by line, in the order of the placeholders within a line
     layout_quelle *quellen; // the definitions of every field
-    int trenner_bedarf;    // highest attribute field shown: separators to look for
+    int trenner_bedarf;     // highest attribute field shown: separators to look for
 };
 
 // Builds the layout of lauf from its template with the rules of its

@@ -57,8 +57,7 @@ void meldung_setzen(char *err_msg, int nummer, const char *pfad) {
         std::snprintf(err_msg, MELDUNG_GROESSE, "%s", SPEICHER);
     } else if (nummer < FEHLER_SYNTAX) {
         std::snprintf(err_msg, MELDUNG_GROESSE, "Syntaxfehler in Zeile %d in %s",
-                      FEHLER_SYNTAX - nummer,
-                      pfad);
+                      FEHLER_SYNTAX - nummer, pfad);
     } else if (const char *text = muster(nummer)) {
         std::snprintf(err_msg, MELDUNG_GROESSE, text, pfad);
     } else {

@@ -94,7 +94,8 @@ vorlage_ergebnis platzhalter_suchen(vorlage_lauf *lauf, const char *satz, int ze
         std::size_t ende = i + 1;
         while (ist_ziffer(satz[ende]))
             ++ende;
-        vorlage_ergebnis ergebnis = platzhalter_anhaengen(lauf, satz, laenge, i, ende, zeilennummer);
+        vorlage_ergebnis ergebnis =
+            platzhalter_anhaengen(lauf, satz, laenge, i, ende, zeilennummer);
         if (ergebnis != VORLAGE_GUT) return ergebnis;
         i = ende;
     }
