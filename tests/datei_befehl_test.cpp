@@ -44,9 +44,8 @@ struct lauf {
     // Runs "stl ARGUMENTE" (shell words) in locale gebiet.
     void starten(const std::string &argumente, const std::string &gebiet = "C.UTF-8") {
         std::string befehl = "cd " + wort(ordner) + " && LOCPATH=" + wort(STL_GEBIETSSCHEMATA) +
-                             " LC_ALL=" + gebiet + " " +
-                             wort(STL_BEFEHL) + " " + argumente + " >" + wort(pfad(".out")) +
-                             " 2>" + wort(pfad(".err"));
+                             " LC_ALL=" + gebiet + " " + wort(STL_BEFEHL) + " " + argumente + " >" +
+                             wort(pfad(".out")) + " 2>" + wort(pfad(".err"));
         int roh = std::system(befehl.c_str());
         status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
         fehler = datei_lesen(pfad(".err"));
@@ -227,10 +226,18 @@ TEST(DateiBefehl, MessagesAreShownInTheLocalesCharset) {
         {"C", "fehlt.ueb", "Kann Datei fehlt.ueb nicht zum Lesen eroeffnen"},
         {"C", "St" + UE + "ckliste/fehlt.ueb",
          "Kann Datei Stueckliste/fehlt.ueb nicht zum Lesen eroeffnen"},
-        {"de_DE.ISO-8859-1", "St\xFC" "ckliste/fehlt.ueb",
-         "Kann Datei St\xFC" "ckliste/fehlt.ueb nicht zum Lesen er\xF6" "ffnen"},
-        {"de_DE.ISO-8859-15", "St\xFC" "ckliste/\xA4.ueb",
-         "Kann Datei St\xFC" "ckliste/\xA4.ueb nicht zum Lesen er\xF6" "ffnen"},
+        {"de_DE.ISO-8859-1",
+         "St\xFC"
+         "ckliste/fehlt.ueb",
+         "Kann Datei St\xFC"
+         "ckliste/fehlt.ueb nicht zum Lesen er\xF6"
+         "ffnen"},
+        {"de_DE.ISO-8859-15",
+         "St\xFC"
+         "ckliste/\xA4.ueb",
+         "Kann Datei St\xFC"
+         "ckliste/\xA4.ueb nicht zum Lesen er\xF6"
+         "ffnen"},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.gebiet);

@@ -205,14 +205,22 @@ cl_object lisp_plugin_laden(cl_object pfad) {
 // locales (the C locale); NULL for every other character.
 const char *deutsch_umschreiben(wchar_t z) {
     switch (z) {
-        case L'\u00E4': return "ae";
-        case L'\u00F6': return "oe";
-        case L'\u00FC': return "ue";
-        case L'\u00C4': return "Ae";
-        case L'\u00D6': return "Oe";
-        case L'\u00DC': return "Ue";
-        case L'\u00DF': return "ss";
-        default: return nullptr;
+        case L'\u00E4':
+            return "ae";
+        case L'\u00F6':
+            return "oe";
+        case L'\u00FC':
+            return "ue";
+        case L'\u00C4':
+            return "Ae";
+        case L'\u00D6':
+            return "Oe";
+        case L'\u00DC':
+            return "Ue";
+        case L'\u00DF':
+            return "ss";
+        default:
+            return nullptr;
     }
 }
 

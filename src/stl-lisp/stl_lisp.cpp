@@ -31,14 +31,14 @@ constexpr const char *PAKETNAME = "stl_ai_package";
 
 // One step of the run: a file to load or the text of --eval.
 struct schritt {
-    bool form;        // true: text holds Lisp forms, else the file's path
+    bool form; // true: text holds Lisp forms, else the file's path
     std::string text;
 };
 
 // The command line as understood.
 struct aufruf {
-    std::string plugin;             // empty: the default plug-in
-    std::vector<schritt> schritte;  // files and forms, in order
+    std::string plugin;            // empty: the default plug-in
+    std::vector<schritt> schritte; // files and forms, in order
 };
 
 void hilfe_zeigen(std::FILE *aus) {

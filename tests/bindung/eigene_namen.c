@@ -25,8 +25,7 @@ int main(void) {
 
     /* The same with a capacity bound. */
     char satz_c[] = " 7;8 ";
-    if (satz_analyse_c(satz_c, 3, texte, zahlen, ';') != 2 || zahlen[0] != 7.0 ||
-        zahlen[1] != 8.0)
+    if (satz_analyse_c(satz_c, 3, texte, zahlen, ';') != 2 || zahlen[0] != 7.0 || zahlen[1] != 8.0)
         return 5;
 
     /* Functions built on the others: strtrim, wq_get_extension, strnpos. */

@@ -14,9 +14,12 @@ umwandlung text_umwandeln(char *target, std::size_t size, LAOBJ *const &object, 
     if (size == 0) return umwandlung::zu_lang;
     target[0] = 0;
     switch (dateiname_kodieren(object_to_string(object), target, size, kuerzen)) {
-        case kodierung::ganz: return umwandlung::ganz;
-        case kodierung::unwandelbar: return umwandlung::unwandelbar;
-        case kodierung::zu_lang: break;
+        case kodierung::ganz:
+            return umwandlung::ganz;
+        case kodierung::unwandelbar:
+            return umwandlung::unwandelbar;
+        case kodierung::zu_lang:
+            break;
     }
     return umwandlung::zu_lang;
 }

@@ -100,18 +100,26 @@ kodierung mit_iconv(const wchar_t *text, const char *ziel_satz, char *ziel, std:
     return ergebnis;
 }
 
-// The transliteration of the German letters that iconv's in some locales
+// The transliteration of the German letters that iconv lacks in some locales
 // (the C locale) lacks; NULL for every other character.
 const char *deutsch_umschreiben(wchar_t z) {
     switch (z) {
-        case L'\u00E4': return "ae";
-        case L'\u00F6': return "oe";
-        case L'\u00FC': return "ue";
-        case L'\u00C4': return "Ae";
-        case L'\u00D6': return "Oe";
-        case L'\u00DC': return "Ue";
-        case L'\u00DF': return "ss";
-        default: return nullptr;
+        case L'\u00E4':
+            return "ae";
+        case L'\u00F6':
+            return "oe";
+        case L'\u00FC':
+            return "ue";
+        case L'\u00C4':
+            return "Ae";
+        case L'\u00D6':
+            return "Oe";
+        case L'\u00DC':
+            return "Ue";
+        case L'\u00DF':
+            return "ss";
+        default:
+            return nullptr;
     }
 }
 
