@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -42,9 +43,9 @@ struct lauf {
 
     // Runs "stl ARGUMENTE" (shell words) in locale gebiet.
     void starten(const std::string &argumente, const std::string &gebiet = "C.UTF-8") {
-        std::string befehl = "cd " + wort(ordner) + " && LC_ALL=" + gebiet + " " +
-                             wort(STL_BEFEHL) + " " + argumente + " >" + wort(pfad(".out")) +
-                             " 2>" + wort(pfad(".err"));
+        std::string befehl = "cd " + wort(ordner) + " && LOCPATH=" + wort(STL_GEBIETSSCHEMATA) +
+                             " LC_ALL=" + gebiet + " " + wort(STL_BEFEHL) + " " + argumente + " >" +
+                             wort(pfad(".out")) + " 2>" + wort(pfad(".err"));
         int roh = std::system(befehl.c_str());
         status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
         fehler = datei_lesen(pfad(".err"));
@@ -211,14 +212,44 @@ TEST(DateiBefehl, AFullDiskIsAWriteError) {
               "stl: -6: Kennung fuer Zeile in Datei " + k.pfad("t.vorlage") + " nicht gefunden\n");
 }
 
+// The message's own o-umlaut and the path's u-umlaut (given as the locale's
+// bytes) show right in UTF-8 and in 8-bit locales, transliterated in C. The
+// 8-bit locales are made at configure time; missing ones are skipped.
 TEST(DateiBefehl, MessagesAreShownInTheLocalesCharset) {
-    lauf l;
-    const std::string pfad = "St" + UE + "ckliste/fehlt.ueb"; // a UTF-8 path stays UTF-8
-    l.datei(pfad, DATEN + "beispiel.vorlage", l.pfad("liste.txt"), DATEN + "beispiel.attr");
-    EXPECT_EQ(l.fehler, "stl: -1: Kann Datei " + pfad + " nicht zum Lesen er" + OE + "ffnen\n");
-    lauf c;
-    c.starten("datei fehlt.ueb v a t ';'", "C");
-    EXPECT_EQ(c.fehler, "stl: -1: Kann Datei fehlt.ueb nicht zum Lesen er?ffnen\n");
+    struct fall {
+        const char *gebiet;
+        std::string pfad;    // the argument's bytes
+        std::string meldung; // stderr
+    } faelle[] = {
+        {"C.UTF-8", "St" + UE + "ckliste/fehlt.ueb",
+         "Kann Datei St" + UE + "ckliste/fehlt.ueb nicht zum Lesen er" + OE + "ffnen"},
+        {"C", "fehlt.ueb", "Kann Datei fehlt.ueb nicht zum Lesen eroeffnen"},
+        {"C", "St" + UE + "ckliste/fehlt.ueb",
+         "Kann Datei Stueckliste/fehlt.ueb nicht zum Lesen eroeffnen"},
+        {"de_DE.ISO-8859-1",
+         "St\xFC"
+         "ckliste/fehlt.ueb",
+         "Kann Datei St\xFC"
+         "ckliste/fehlt.ueb nicht zum Lesen er\xF6"
+         "ffnen"},
+        {"de_DE.ISO-8859-15",
+         "St\xFC"
+         "ckliste/\xA4.ueb",
+         "Kann Datei St\xFC"
+         "ckliste/\xA4.ueb nicht zum Lesen er\xF6"
+         "ffnen"},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.gebiet);
+        if (std::string(f.gebiet).find("ISO") != std::string::npos &&
+            !gibt_es(std::string(STL_GEBIETSSCHEMATA) + "/" + f.gebiet)) {
+            std::printf("skipped %s: localedef could not make it at configure time\n", f.gebiet);
+            continue;
+        }
+        lauf l;
+        l.starten("datei " + wort(f.pfad) + " v a t ';'", f.gebiet);
+        EXPECT_EQ(l.fehler, "stl: -1: " + f.meldung + "\n");
+    }
 }
 
 TEST(DateiBefehl, UsageErrorsCreateNothing) {

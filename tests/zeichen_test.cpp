@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
 #include "str/zeichen.h"
+#include "vorlage/meldungen.h"
 
 namespace {
 
@@ -92,6 +94,94 @@ TEST(TextZuWide, OutputIsBounded) {
     ziel[0] = L'Q';
     EXPECT_EQ(text_zu_wide("abc", ziel, 0), 0u);
     EXPECT_EQ(ziel[0], L'Q');
+}
+
+// A file name's bytes: the locale's where it holds the name, UTF-8 where
+// it does not; never the empty path. Decoding gives the name back.
+TEST(Dateiname, LocaleBytesOrUtf8AndBack) {
+    struct fall {
+        const char *gebiet;
+        const wchar_t *name;
+        const char *bytes;
+    } faelle[] = {
+        {"C.UTF-8", L"d\u00F6se.ueb", "d\xC3\xB6se.ueb"},
+        {"C", L"d\u00F6se.ueb", "d\xC3\xB6se.ueb"},
+        {"C", L"plain.ueb", "plain.ueb"},
+        {"C", L"\u20AC", "\xE2\x82\xAC"},
+    };
+    for (const auto &f : faelle) {
+        locale_wechsel l(f.gebiet);
+        ASSERT_TRUE(l.ok) << f.gebiet;
+        char bytes[64];
+        EXPECT_EQ(dateiname_kodieren(f.name, bytes, sizeof bytes, false), kodierung::ganz);
+        EXPECT_STREQ(bytes, f.bytes) << f.gebiet;
+        wchar_t zurueck[64];
+        dateiname_dekodieren(bytes, std::strlen(bytes), zurueck, 64);
+        EXPECT_EQ(std::wstring(zurueck), f.name) << f.gebiet;
+    }
+    locale_wechsel l("C");
+    char klein[4];
+    // Too long: refused (empty), or cut at a whole character.
+    EXPECT_EQ(dateiname_kodieren(L"\u00F6\u00F6", klein, sizeof klein, false), kodierung::zu_lang);
+    EXPECT_STREQ(klein, "");
+    EXPECT_EQ(dateiname_kodieren(L"\u00F6\u00F6", klein, sizeof klein, true), kodierung::zu_lang);
+    EXPECT_STREQ(klein, "\xC3\xB6");
+}
+
+// A message's words are Roman-8 and its path a file name, in every form of
+// message: a path, a syntax error's line, a cut message, none at all.
+TEST(MeldungDekodieren, WordsAsRoman8AndThePathAsAFileName) {
+    locale_wechsel l("C");
+    struct fall {
+        const char *meldung;
+        const wchar_t *text;
+    } faelle[] = {
+        {"Kann Datei /t/St\xC3\xBC"
+         "ck nicht zum Lesen er\xCE"
+         "ffnen",
+         L"Kann Datei /t/St\u00FCck nicht zum Lesen er\u00F6ffnen"},
+        {"Syntaxfehler in Zeile 12 in /t/\xC3\xA4.txt",
+         L"Syntaxfehler in Zeile 12 in /t/\u00E4.txt"},
+        {"Kann Datei /t/\xC3\xA4 nicht zum Les", L"Kann Datei /t/\u00E4 nicht zum Les"},
+        {"Zu wenig Speicherplatz verf\xCF"
+         "gbar",
+         L"Zu wenig Speicherplatz verf\u00FCgbar"},
+        {"", L""},
+    };
+    for (const auto &f : faelle) {
+        wchar_t ziel[256];
+        meldung_dekodieren(f.meldung, ziel, 256);
+        EXPECT_EQ(std::wstring(ziel), f.text) << f.meldung;
+    }
+    // Every message the library makes comes back whole.
+    char meldung[MELDUNG_GROESSE];
+    for (int nummer : {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -112}) {
+        meldung_setzen(meldung, nummer, "/t/x");
+        wchar_t ziel[256];
+        meldung_dekodieren(meldung, ziel, 256);
+        std::wstring text(ziel);
+        if (nummer != -8) {
+            EXPECT_NE(text.find(L"/t/x"), std::wstring::npos) << nummer;
+        }
+        EXPECT_EQ(text.find(L'\u00CE'), std::wstring::npos) << nummer;
+    }
+}
+
+// Display: the locale's bytes, transliterated where the locale lacks a
+// letter, bounded.
+TEST(AnzeigeKodieren, TransliteratesWhereTheLocaleLacksALetter) {
+    char aus[64];
+    {
+        locale_wechsel l("C");
+        anzeige_kodieren(L"er\u00F6ffnen \u00C4\u00DF \u20AC", aus, sizeof aus);
+        EXPECT_STREQ(aus, "eroeffnen Aess EUR");
+        EXPECT_EQ(anzeige_kodieren(L"\u00F6\u00F6\u00F6", aus, 6), 4u); // whole letters only
+        EXPECT_STREQ(aus, "oeoe");
+    }
+    locale_wechsel l("C.UTF-8");
+    anzeige_kodieren(L"er\u00F6ffnen", aus, sizeof aus);
+    EXPECT_STREQ(aus, "er\xC3\xB6"
+                      "ffnen");
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 #include "laufzeit.h"
 #include "stlhost.h"
 
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <dlfcn.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <string>
 
 namespace {
 
@@ -56,22 +60,105 @@ is reported on *error-output* and makes the form return NIL."
       (load file)
       t)))
 
-(defun %repl ()
+(defun %repl (interaktiv)
+  "Reads, evaluates and prints the forms of standard input; returns the exit
+status. INTERAKTIV (a terminal): with prompts, and an error only ends the
+form. Otherwise without prompts, and the first unhandled error ends the
+input with status 1, as in a file."
   (let ((eof (list nil)))
     (loop
-      (format t "~&~A> " (package-name *package*))
-      (finish-output)
-      (let ((form (%abgesichert () (read *standard-input* nil eof))))
+      (when interaktiv
+        (format t "~&~A> " (package-name *package*))
+        (finish-output))
+      (let* ((gelesen nil)
+             (form (%abgesichert () (prog1 (read *standard-input* nil eof) (setf gelesen t)))))
         (when (eq form eof)
-          (terpri)
+          (if interaktiv (terpri) (fresh-line))
           (finish-output)
           (return 0))
-        (%abgesichert ()
-          (let ((werte (multiple-value-list (eval form))))
-            (setf *** ** ** * * (first werte))
-            (dolist (w werte)
-              (format t "~&~S" w))
-            (finish-output)))))))
+        (unless (and gelesen
+                     (%abgesichert ()
+                       (let ((werte (multiple-value-list (eval form))))
+                         (setf *** ** ** * * (first werte))
+                         (dolist (w werte)
+                           (format t "~&~S" w))
+                         (finish-output)
+                         t)))
+          (unless interaktiv
+            (fresh-line)
+            (finish-output)
+            (return 1)))))))
+
+(defun %formen-auswerten (bytes)
+  "Evaluates the forms of BYTES (a string of byte codes, in the locale's
+charset) as --eval does; T, or NIL after an unhandled error."
+  (%abgesichert ("--eval")
+    (let ((ein (ext:make-sequence-input-stream
+                (map '(vector (unsigned-byte 8)) #'char-code bytes)
+                :external-format ext:*default-external-format*))
+          (eof (list nil)))
+      (loop for form = (read ein nil eof)
+            until (eq form eof)
+            do (eval form))
+      t)))
+
+;;; Output to the standard streams in a locale that is not UTF-8: every
+;;; character goes out as the locale's bytes, transliterated where the
+;;; locale lacks it (%zeichen-kodieren), through a Latin-1 stream that
+;;; writes each byte as it is.
+(defclass %ausgabe (gray:fundamental-character-output-stream)
+  ((ziel :initarg :ziel)
+   (spalte :initform 0)
+   (bytes :initform (make-hash-table))))
+
+(defmethod gray:stream-write-char ((s %ausgabe) c)
+  (let ((code (char-code c))
+        (ziel (slot-value s 'ziel)))
+    (if (< code 128)
+        (write-char c ziel)
+        (write-string (or (gethash code (slot-value s 'bytes))
+                          (setf (gethash code (slot-value s 'bytes)) (%zeichen-kodieren code)))
+                      ziel))
+    (setf (slot-value s 'spalte) (if (char= c #\Newline) 0 (1+ (slot-value s 'spalte))))
+    c))
+(defmethod gray:stream-line-column ((s %ausgabe)) (slot-value s 'spalte))
+(defmethod gray:stream-finish-output ((s %ausgabe)) (finish-output (slot-value s 'ziel)))
+(defmethod gray:stream-force-output ((s %ausgabe)) (force-output (slot-value s 'ziel)))
+(defmethod gray:stream-clear-output ((s %ausgabe)) (clear-output (slot-value s 'ziel)))
+
+(defun %format-von (zeichensatz)
+  "ECL's external format for the locale's charset name, or NIL."
+  (let ((namen (list zeichensatz
+                     (if (and (> (length zeichensatz) 4) (string-equal "ISO-" zeichensatz :end2 4))
+                         (concatenate 'string "ISO" (subseq zeichensatz 4))
+                         zeichensatz))))
+    (dolist (n namen)
+      (let ((k (find-symbol (string-upcase n) "KEYWORD")))
+        (when (and k (member k (ext:all-encodings)))
+          (return k))))))
+
+(defun %zeichensatz-einrichten (zeichensatz)
+  "Sets the streams up for ZEICHENSATZ, the locale's charset: source files,
+standard input and files opened by Lisp are read in it (in UTF-8 under the
+C locale or when ECL lacks it, Latin-1 as the last resort); output to the
+standard streams is written in it."
+  (let* ((utf8 (string-equal zeichensatz "UTF-8"))
+         (ascii (member zeichensatz '("ANSI_X3.4-1968" "ASCII" "US-ASCII") :test #'string-equal))
+         (format (cond ((or utf8 ascii) :utf-8)
+                       ((%format-von zeichensatz))
+                       (t :latin-1))))
+    (setf ext:*default-external-format* format)
+    (ignore-errors (setf (stream-external-format ext:+process-standard-input+) format))
+    (dolist (s (list ext:+process-standard-output+ ext:+process-error-output+))
+      (ignore-errors (setf (stream-external-format s) (if utf8 :utf-8 :latin-1))))
+    (unless utf8
+      (let ((aus (make-instance '%ausgabe :ziel ext:+process-standard-output+))
+            (fehler (make-instance '%ausgabe :ziel ext:+process-error-output+)))
+        (setf *standard-output* aus
+              *error-output* fehler
+              *trace-output* aus
+              *terminal-io* (make-two-way-stream ext:+process-standard-input+ aus))))
+    format))
 
 (defun %auswerten (text)
   (let ((*package* (find-package "CL-USER"))
@@ -108,10 +195,72 @@ int plugins_anzahl = 0;
 cl_object lisp_plugin_laden(cl_object pfad) {
     char p[4096];
     if (!ecl_stringp(pfad) || !lisp_zu_mb(pfad, p, sizeof p, 0, false))
-        return mb_zu_lisp("the path cannot be represented in the locale's character set");
+        return mb_zu_lisp("the path is too long for a file name");
     char fehler[1024];
     if (stlhost_plugin_laden(p, fehler, sizeof fehler) != 0) return mb_zu_lisp(fehler);
     return ECL_NIL;
+}
+
+// The transliteration of the German letters that iconv lacks in some
+// locales (the C locale); NULL for every other character.
+const char *deutsch_umschreiben(wchar_t z) {
+    switch (z) {
+        case L'\u00E4':
+            return "ae";
+        case L'\u00F6':
+            return "oe";
+        case L'\u00FC':
+            return "ue";
+        case L'\u00C4':
+            return "Ae";
+        case L'\u00D6':
+            return "Oe";
+        case L'\u00DC':
+            return "Ue";
+        case L'\u00DF':
+            return "ss";
+        default:
+            return nullptr;
+    }
+}
+
+// Converts the wide text with iconv into the charset satz; false when a
+// character has no form there or the text does not fit (groesse bytes).
+bool mit_iconv(const wchar_t *text, std::size_t laenge, const char *satz, char *ziel,
+               std::size_t groesse) {
+    if (groesse == 0) return false;
+    ziel[0] = 0;
+    iconv_t cd = iconv_open(satz, "WCHAR_T");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    char *ein = const_cast<char *>(reinterpret_cast<const char *>(text));
+    std::size_t ein_rest = laenge * sizeof(wchar_t);
+    char *aus = ziel;
+    std::size_t aus_rest = groesse - 1;
+    bool gut = iconv(cd, &ein, &ein_rest, &aus, &aus_rest) != static_cast<std::size_t>(-1) &&
+               iconv(cd, nullptr, nullptr, &aus, &aus_rest) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    *aus = 0;
+    return gut;
+}
+
+// STL-LISP::%ZEICHEN-KODIEREN: the locale's bytes of the character code (a
+// string of byte codes) for display: transliterated where the locale lacks
+// it, "?" when iconv cannot transliterate it either.
+cl_object lisp_zeichen_kodieren(cl_object code) {
+    wchar_t z = static_cast<wchar_t>(ecl_fixnum(code));
+    char teil[64];
+    std::mbstate_t zustand{};
+    std::size_t k = std::wcrtomb(teil, z, &zustand);
+    if (k != static_cast<std::size_t>(-1)) {
+        teil[k] = 0;
+    } else if (const char *deutsch = deutsch_umschreiben(z)) {
+        std::snprintf(teil, sizeof teil, "%s", deutsch);
+    } else {
+        char satz[96];
+        std::snprintf(satz, sizeof satz, "%s//TRANSLIT", nl_langinfo(CODESET));
+        if (!mit_iconv(&z, 1, satz, teil, sizeof teil)) std::snprintf(teil, sizeof teil, "?");
+    }
+    return ecl_make_simple_base_string(teil, static_cast<cl_fixnum>(std::strlen(teil)));
 }
 
 // STL-LISP::%BEFEHL-EINTRAG: the command entry for symbol and body.
@@ -157,6 +306,8 @@ void hilfen_einrichten() {
                        als_lisp_funktion(lisp_plugin_laden), 1);
     ecl_def_c_function(ecl_make_symbol("%BEFEHL-EINTRAG", "STL-LISP"),
                        als_lisp_funktion(lisp_befehl_eintrag), 2);
+    ecl_def_c_function(ecl_make_symbol("%ZEICHEN-KODIEREN", "STL-LISP"),
+                       als_lisp_funktion(lisp_zeichen_kodieren), 1);
     hilfen_auswerten(HILFEN);
 }
 
@@ -190,15 +341,28 @@ cl_object laufzeit_funktion(const char *name) {
 
 bool lisp_zu_mb(cl_object s, char *ziel, std::size_t groesse, char ersatz, bool kuerzen) {
     if (groesse == 0) return false;
-    std::mbstate_t zustand{};
-    std::size_t n = 0;
     cl_index laenge = ecl_length(s);
     ziel[0] = 0;
+    if (ersatz == 0) {
+        // The bytes of a file name: the locale's charset where it holds
+        // every character, else UTF-8.
+        std::wstring breit(laenge, L'\0');
+        for (cl_index i = 0; i < laenge; ++i)
+            breit[i] = static_cast<wchar_t>(ecl_char(s, i));
+        std::mbstate_t zustand{};
+        char teil[MB_LEN_MAX];
+        bool im_satz = true;
+        for (wchar_t z : breit)
+            im_satz = im_satz && std::wcrtomb(teil, z, &zustand) != static_cast<std::size_t>(-1);
+        return mit_iconv(breit.c_str(), breit.size(), im_satz ? nl_langinfo(CODESET) : "UTF-8",
+                         ziel, groesse);
+    }
+    std::mbstate_t zustand{};
+    std::size_t n = 0;
     for (cl_index i = 0; i < laenge; ++i) {
         char teil[MB_LEN_MAX];
         std::size_t k = std::wcrtomb(teil, static_cast<wchar_t>(ecl_char(s, i)), &zustand);
         if (k == static_cast<std::size_t>(-1)) {
-            if (ersatz == 0) return false;
             teil[0] = ersatz;
             k = 1;
             zustand = std::mbstate_t{};

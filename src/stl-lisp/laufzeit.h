@@ -31,9 +31,11 @@ cl_object laufzeit_funktion(const char *name);
 
 // Converts the Lisp string s into the locale's multibyte text in ziel
 // (groesse bytes). A character that the locale cannot represent becomes
-// ersatz, or fails the conversion when ersatz is 0; with kuerzen a text that
-// does not fit is cut at a whole character, else the conversion fails.
-// Returns true when ziel holds the text.
+// ersatz; with ersatz 0 the text is taken as a file name instead: the
+// locale's bytes where it can hold every character, else UTF-8, and a text
+// that does not fit fails. With ersatz, kuerzen cuts a text that does not
+// fit at a whole character, else the conversion fails. Returns true when
+// ziel holds the text.
 bool lisp_zu_mb(cl_object s, char *ziel, std::size_t groesse, char ersatz, bool kuerzen);
 
 // A Lisp string from the locale's multibyte text; a byte that begins no

@@ -1,5 +1,6 @@
 // lisp_schnittstelle.h - the Lisp runtime interface that the host offers to
-// its plug-ins.
+// its plug-ins: a C++ interface (C++11 or later), for plug-ins written in
+// C++. Programs that host plug-ins use the C interface of stlhost.h.
 //
 // A plug-in sees Lisp values only as pointers to the opaque LAOBJ, looks up
 // packages, registers command bodies, reads the arguments of a command call
@@ -14,6 +15,10 @@
 // signals the Lisp error in the caller once the body has returned.
 #ifndef STL_LISP_SCHNITTSTELLE_H
 #define STL_LISP_SCHNITTSTELLE_H
+
+#ifndef __cplusplus
+#error "lisp_schnittstelle.h is the C++ interface for plug-ins; C programs use stlhost.h"
+#endif
 
 #include <cstdint>
 

@@ -1,15 +1,17 @@
 // stl_lisp.cpp - the program stl-lisp: a Lisp host for the parts-list
 // plug-in on Embeddable Common-Lisp.
 //
-//   stl-lisp [--plugin PATH] [FILE...]
+//   stl-lisp [--plugin PATH] [--eval FORM | FILE]...
 //
 // Boots Lisp, creates the package "stl_ai_package" when it is missing, loads
-// the plug-in (default: libstl.so in the lib directory beside the program's
-// bin directory) and calls its init_load_init, then loads every FILE in
-// order, or starts a read-eval-print loop when there is none. Exit status:
-// 0 when every file loaded, 1 after an unhandled Lisp error (printed on
-// stderr) or when the plug-in cannot be loaded, 2 for a usage error;
-// (ext:quit n) exits with n.
+// the plug-in (default: libstl.so.N in the lib directory beside the
+// program's bin directory, else through the library search path) and calls
+// its init_load_init, then evaluates every --eval FORM and loads every FILE
+// in the order given, or reads Lisp from standard input when there is none
+// (with prompts only on a terminal). Exit status: 0 when everything ran, 1
+// after an unhandled Lisp error (printed on stderr; it ends the run, also
+// on piped standard input) or when the plug-in cannot be loaded, 2 for a
+// usage error; (ext:quit n) exits with n.
 #include "stlhost.h"
 
 #include <ecl/ecl.h>
@@ -27,29 +29,39 @@ namespace {
 
 constexpr const char *PAKETNAME = "stl_ai_package";
 
+// One step of the run: a file to load or the text of --eval.
+struct schritt {
+    bool form; // true: text holds Lisp forms, else the file's path
+    std::string text;
+};
+
 // The command line as understood.
 struct aufruf {
-    std::string plugin;               // empty: the default plug-in
-    std::vector<std::string> dateien; // files to load, in order
+    std::string plugin;            // empty: the default plug-in
+    std::vector<schritt> schritte; // files and forms, in order
 };
 
 void hilfe_zeigen(std::FILE *aus) {
     std::fprintf(aus,
-                 "Usage: stl-lisp [--plugin PATH] [FILE...]\n"
+                 "Usage: stl-lisp [--plugin PATH] [--eval FORM | FILE]...\n"
                  "Lisp host for the parts-list plug-in: loads the plug-in into the package\n"
-                 "\"stl_ai_package\", then loads each FILE in order, or reads Lisp from\n"
-                 "standard input when no FILE is given.\n"
+                 "\"stl_ai_package\", then evaluates each --eval FORM and loads each FILE in the\n"
+                 "order given, or reads Lisp from standard input when there is none.\n"
                  "\n"
                  "  --plugin PATH  load the plug-in at PATH instead of %s\n"
-                 "  --help         show this help and exit\n"
+                 "                 (or %s through the library search path)\n"
+                 "  --eval FORM    evaluate the Lisp forms of FORM (may be repeated)\n"
+                 "  -h, --help     show this help and exit\n"
                  "  --version      show the version and exit\n"
                  "\n"
                  "From Lisp: (|stl_ai_package|::wq_stl_erz_stldatei transfer template output\n"
                  "attributes \";\") returns the error number and the message;\n"
                  "(stl-lisp:load-plugin PATH) loads a further plug-in.\n"
-                 "Exit status: 0 when every file loaded, 1 after an unhandled Lisp error or\n"
-                 "when the plug-in cannot be loaded, 2 for a usage error.\n",
-                 "BIN/" STL_PLUGIN_RELATIV "/libstl.so");
+                 "Standard input is read with prompts on a terminal only. Exit status: 0 when\n"
+                 "everything ran, 1 after an unhandled Lisp error (it ends the run, also on\n"
+                 "piped standard input) or when the plug-in cannot be loaded, 2 for a usage\n"
+                 "error.\n",
+                 "BIN/" STL_PLUGIN_RELATIV "/" STL_PLUGIN_NAME, STL_PLUGIN_NAME);
 }
 
 // Parses the arguments; returns -1 to go on, else the exit status.
@@ -59,7 +71,7 @@ int argumente_lesen(int argc, char **argv, aufruf &a) {
         std::string arg = argv[i];
         if (optionen && arg == "--") {
             optionen = false;
-        } else if (optionen && arg == "--help") {
+        } else if (optionen && (arg == "--help" || arg == "-h")) {
             hilfe_zeigen(stdout);
             return 0;
         } else if (optionen && arg == "--version") {
@@ -75,12 +87,20 @@ int argumente_lesen(int argc, char **argv, aufruf &a) {
             a.plugin = argv[++i];
         } else if (optionen && arg.rfind("--plugin=", 0) == 0) {
             a.plugin = arg.substr(9);
+        } else if (optionen && arg == "--eval") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "stl-lisp: --eval needs a form\n");
+                return 2;
+            }
+            a.schritte.push_back({true, argv[++i]});
+        } else if (optionen && arg.rfind("--eval=", 0) == 0) {
+            a.schritte.push_back({true, arg.substr(7)});
         } else if (optionen && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "stl-lisp: unknown option %s\nTry 'stl-lisp --help'.\n",
                          arg.c_str());
             return 2;
         } else {
-            a.dateien.push_back(arg);
+            a.schritte.push_back({false, arg});
         }
     }
     // A path names a file, also without a slash (dlopen would search the
@@ -89,18 +109,21 @@ int argumente_lesen(int argc, char **argv, aufruf &a) {
     return -1;
 }
 
-// The default plug-in: libstl.so in the lib directory beside bin, found
-// from the program's own path.
+// The default plug-in: the library by its SONAME in the lib directory
+// beside bin, found from the program's own path; else the SONAME alone,
+// which dlopen looks up in the library search path (a runtime-only
+// installation has no libstl.so link).
 std::string standard_plugin() {
     char selbst[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", selbst, sizeof selbst - 1);
-    if (n <= 0) return "libstl.so";
+    if (n <= 0) return STL_PLUGIN_NAME;
     selbst[n] = 0;
     std::string bin(selbst);
     bin.erase(bin.rfind('/') + 1);
-    std::string kandidat = bin + STL_PLUGIN_RELATIV "/libstl.so";
-    if (access(kandidat.c_str(), F_OK) != 0) kandidat = bin + "../lib/libstl.so";
-    return kandidat;
+    for (std::string kandidat :
+         {bin + STL_PLUGIN_RELATIV "/" STL_PLUGIN_NAME, bin + "../lib/" STL_PLUGIN_NAME})
+        if (access(kandidat.c_str(), F_OK) == 0) return kandidat;
+    return STL_PLUGIN_NAME;
 }
 
 // Evaluates a Lisp form given as text.
@@ -108,17 +131,11 @@ cl_object auswerten(const char *text) {
     return cl_eval(c_string_to_object(text));
 }
 
-// Source files are read as UTF-8 when the locale is UTF-8, otherwise byte
-// for byte (Latin-1), and the standard streams follow.
+// Source files, standard input and the standard streams follow the
+// locale's charset (see STL-LISP::%ZEICHENSATZ-EINRICHTEN).
 void zeichensatz_waehlen() {
-    bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    if (utf8)
-        auswerten("(setf ext:*default-external-format* :utf-8)");
-    else
-        auswerten("(setf ext:*default-external-format* :latin-1)");
-    auswerten("(dolist (s (list ext:+process-standard-input+ ext:+process-standard-output+"
-              " ext:+process-error-output+))"
-              " (ignore-errors (setf (stream-external-format s) ext:*default-external-format*)))");
+    cl_object einrichten = cl_fdefinition(ecl_make_symbol("%ZEICHENSATZ-EINRICHTEN", "STL-LISP"));
+    cl_funcall(2, einrichten, ecl_make_simple_base_string(nl_langinfo(CODESET), -1));
 }
 
 // Creates the package the plug-in registers its commands in; it uses no
@@ -129,21 +146,22 @@ void paket_anlegen() {
         cl_make_package(3, name, ecl_make_keyword("USE"), ECL_NIL);
 }
 
-// Loads the files in order; the exit status.
-int dateien_laden(const std::vector<std::string> &dateien) {
+// Loads the files and evaluates the forms in order; the exit status.
+int schritte_ausfuehren(const std::vector<schritt> &schritte) {
     cl_object laden = cl_fdefinition(ecl_make_symbol("%DATEI-LADEN", "STL-LISP"));
-    for (const std::string &datei : dateien) {
-        cl_object pfad = ecl_make_simple_base_string(datei.c_str(), -1);
-        if (cl_funcall(2, laden, pfad) == ECL_NIL) return 1;
+    cl_object auswerten = cl_fdefinition(ecl_make_symbol("%FORMEN-AUSWERTEN", "STL-LISP"));
+    for (const schritt &s : schritte) {
+        cl_object text = ecl_make_simple_base_string(s.text.c_str(), -1);
+        if (cl_funcall(2, s.form ? auswerten : laden, text) == ECL_NIL) return 1;
     }
     return 0;
 }
 
-// Runs the read-eval-print loop; the exit status.
+// Runs the read-eval-print loop, with prompts on a terminal; the exit status.
 int repl_starten() {
     cl_object repl = cl_fdefinition(ecl_make_symbol("%REPL", "STL-LISP"));
-    cl_funcall(1, repl);
-    return 0;
+    cl_object status = cl_funcall(2, repl, isatty(STDIN_FILENO) ? ECL_T : ECL_NIL);
+    return ECL_FIXNUMP(status) ? static_cast<int>(ecl_fixnum(status)) : 1;
 }
 
 // Everything behind the arguments, inside the outermost Lisp frame, to
@@ -156,7 +174,7 @@ int ausfuehren(const aufruf &a, const char *plugin) {
         std::fprintf(stderr, "stl-lisp: cannot load the plug-in %s: %s\n", plugin, fehler);
         return 1;
     }
-    return a.dateien.empty() ? repl_starten() : dateien_laden(a.dateien);
+    return a.schritte.empty() ? repl_starten() : schritte_ausfuehren(a.schritte);
 }
 
 } // namespace

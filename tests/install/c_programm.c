@@ -3,13 +3,20 @@
  * sorts and walks it, and calls strpos and satz_analyse. Exits with 0 when
  * every result is right, else with the number of the first failed check.
  *
- * The installed headers live in PREFIX/include/stl/, and both the
- * pkg-config file (Cflags: -I${includedir}/stl) and the CMake target
- * stl::stl put that folder on the include path, so users include the
- * headers by their own names.
+ * The installed headers live in PREFIX/include/stl/; both the pkg-config
+ * file and the CMake target stl::stl put PREFIX/include on the include
+ * path, so users write <stl/str.h>. PREFIX/include/stl is on it as well,
+ * so the older form <dml.h> keeps working.
  */
-#include <dml.h>
-#include <str.h>
+#include <stl/dml.h>
+#include <stl/stl_version.h>
+#include <stl/str.h>
+
+#include <dml.h> /* the older form: the same header */
+
+#if !defined(STL_VERSION_MAJOR) || STL_VERSION_MAJOR < 1 || STL_VERSION < 10000
+#error "stl_version.h gives no version"
+#endif
 
 #include <stdbool.h>
 #include <stdio.h>

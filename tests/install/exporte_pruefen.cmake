@@ -1,17 +1,31 @@
 # Compares the defined dynamic symbols of a shared library with the names
 # of its version script: every name of the script's global section must be
-# defined, and nothing else may be. Any difference fails.
+# defined, in the script's version node, and nothing else may be. Any
+# difference fails. C++ names are compared demangled, as the script's
+# extern "C++" entries spell them.
 #   cmake -DNM=nm -DBIBLIOTHEK=libstl.so -DKARTE=stl.map -P exporte_pruefen.cmake
 
-# The names of the global section of the version script.
+# The version node and the names of the global section of the version script.
 file(READ ${KARTE} karte)
 string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" karte "${karte}")
-string(REGEX MATCH "global:([^}]*)local:" global "${karte}")
+if(NOT karte MATCHES "^[ \t\r\n]*([A-Za-z_][A-Za-z0-9_.]*)[ \t\r\n]*{")
+  message(FATAL_ERROR "${KARTE}: no version node")
+endif()
+set(knoten ${CMAKE_MATCH_1})
+string(REGEX MATCH "global:(.*)local:" global "${karte}")
 if(NOT global)
   message(FATAL_ERROR "${KARTE}: no global section followed by local")
 endif()
-string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t\r\n]*;" eintraege "${CMAKE_MATCH_1}")
+set(global "${CMAKE_MATCH_1}")
 set(erwartet "")
+# Quoted entries (inside extern "C++") first, then plain names.
+string(REGEX MATCHALL "\"[^\"]*\"[ \t\r\n]*;" eintraege "${global}")
+foreach(e IN LISTS eintraege)
+  string(REGEX REPLACE "^\"([^\"]*)\".*$" "\\1" e "${e}")
+  list(APPEND erwartet "${e}")
+endforeach()
+string(REGEX REPLACE "\"[^\"]*\"" "" global "${global}")
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t\r\n]*;" eintraege "${global}")
 foreach(e IN LISTS eintraege)
   string(REGEX REPLACE "[ \t\r\n;]" "" e "${e}")
   list(APPEND erwartet ${e})
@@ -22,21 +36,35 @@ if(NOT erwartet)
   message(FATAL_ERROR "${KARTE}: no names in the global section")
 endif()
 
-# The defined dynamic symbols: the last field of every line nm prints.
-execute_process(COMMAND ${NM} -D --defined-only ${BIBLIOTHEK}
+# The defined dynamic symbols, demangled, each with its version.
+execute_process(COMMAND ${NM} -D -C --defined-only ${BIBLIOTHEK}
   RESULT_VARIABLE status OUTPUT_VARIABLE ausgabe ERROR_VARIABLE fehler)
 if(NOT status EQUAL 0 AND NOT fehler MATCHES "no symbols")
   message(FATAL_ERROR "${NM} failed on ${BIBLIOTHEK}: ${fehler}")
 endif()
+string(REPLACE ";" "\\;" ausgabe "${ausgabe}")
 string(REPLACE "\n" ";" zeilen "${ausgabe}")
 set(vorhanden "")
+set(ohne_knoten "")
 foreach(z IN LISTS zeilen)
-  string(STRIP "${z}" z)
-  if(z STREQUAL "")
+  if(NOT z MATCHES "^[0-9a-fA-F]* *([A-Za-z]) (.*)$")
     continue()
   endif()
-  string(REGEX MATCH "[^ \t]+$" name "${z}")
-  list(APPEND vorhanden ${name})
+  set(art ${CMAKE_MATCH_1})
+  set(name "${CMAKE_MATCH_2}")
+  # The version node itself is an absolute symbol of its own name.
+  if(art STREQUAL "A" AND name STREQUAL knoten)
+    continue()
+  endif()
+  if(name MATCHES "^([^@]*)@@?(.*)$")
+    set(name "${CMAKE_MATCH_1}")
+    if(NOT CMAKE_MATCH_2 STREQUAL knoten)
+      list(APPEND ohne_knoten "${name}")
+    endif()
+  else()
+    list(APPEND ohne_knoten "${name}")
+  endif()
+  list(APPEND vorhanden "${name}")
 endforeach()
 list(REMOVE_DUPLICATES vorhanden)
 list(SORT vorhanden)
@@ -47,11 +75,15 @@ if(vorhanden)
 endif()
 set(zuviel ${vorhanden})
 list(REMOVE_ITEM zuviel ${erwartet})
-if(fehlend OR zuviel)
-  list(JOIN fehlend " " f)
-  list(JOIN zuviel " " z)
+if(fehlend OR zuviel OR ohne_knoten)
+  list(JOIN fehlend " | " f)
+  list(JOIN zuviel " | " z)
+  list(JOIN ohne_knoten " | " o)
   message(FATAL_ERROR "${BIBLIOTHEK}: exported names differ from ${KARTE}\n"
-    "  missing: ${f}\n  not in the map: ${z}")
+    "  missing: ${f}\n  not in the map: ${z}\n  not in the node ${knoten}: ${o}")
 endif()
 list(LENGTH erwartet anzahl)
-message(STATUS "${anzahl} names exported, exactly those of ${KARTE}")
+if(DEFINED ANZAHL AND NOT anzahl EQUAL ANZAHL)
+  message(FATAL_ERROR "${KARTE}: ${anzahl} names, expected ${ANZAHL}")
+endif()
+message(STATUS "${anzahl} names exported in ${knoten}, exactly those of ${KARTE}")

@@ -61,7 +61,7 @@ void ergebnis_abgeben(int nummer, const char *err_msg) {
     vs.clear();
     LAOBJ *lnum = make_fixnum(nummer);
     vs.set(lnum);
-    vs.push(make_text_string(err_msg, TEXT_GROESSE));
+    vs.push(make_meldung_string(err_msg));
 }
 
 } // namespace

@@ -12,12 +12,13 @@
 // How a Lisp string came through the conversion to 8-bit text.
 enum class umwandlung {
     ganz,        // whole
-    unwandelbar, // a character the locale cannot represent: the empty text
+    unwandelbar, // a character not even UTF-8 holds: the empty text
     zu_lang,     // more than size - 1 bytes
 };
 
-// Converts the Lisp string object into the locale's 8-bit text in target
-// (size bytes, zero-terminated). A text that does not fit gives, with
+// Converts the Lisp string object into the bytes of a file name in target
+// (size bytes, zero-terminated): the locale's charset where it can hold
+// every character, else UTF-8 (as in the C locale). A text that does not fit gives, with
 // kuerzen, its first bytes up to a whole character, else the empty text.
 umwandlung text_umwandeln(char *target, std::size_t size, LAOBJ *const &object, bool kuerzen);
 
@@ -30,6 +31,9 @@ char *object_to_text(char *target, std::size_t size, LAOBJ *const &object,
 // A new Lisp string from the 8-bit text, at most count wide characters
 // (TEXT_GROESSE at most); bytes that are no character of the locale are Roman-8.
 LAOBJ *make_text_string(const char *text, std::size_t count);
+
+// A new Lisp string from a message of the generators (meldung_dekodieren).
+LAOBJ *make_meldung_string(const char *err_msg);
 
 // Registers function under the 8-bit name in package; the host's result.
 LAOBJ *make_text_package_function(const char *name, lisp_befehl function, LAOBJ *const &package,

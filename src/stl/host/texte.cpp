@@ -1,32 +1,26 @@
 // texte.cpp - conversions between the host's Lisp strings and the library's
-// 8-bit texts, in the current locale (which the plug-in never sets).
+// 8-bit texts: a Lisp string becomes the bytes of a file name in the current
+// locale (which the plug-in never sets), UTF-8 where the locale cannot hold
+// it; a message goes back with its words read as Roman-8 and its path as
+// the file name it is.
 #include "host/host.h"
 
 #include <cwchar>
 
+#include "vorlage/meldungen.h"
 #include "str/zeichen.h"
 
 umwandlung text_umwandeln(char *target, std::size_t size, LAOBJ *const &object, bool kuerzen) {
     if (size == 0) return umwandlung::zu_lang;
     target[0] = 0;
-    const wchar_t *wc = object_to_string(object);
-    std::mbstate_t zustand{};
-    std::size_t n = std::wcsrtombs(target, &wc, size, &zustand);
-    if (n == static_cast<std::size_t>(-1)) {
-        target[0] = 0;
-        return umwandlung::unwandelbar;
+    switch (dateiname_kodieren(object_to_string(object), target, size, kuerzen)) {
+        case kodierung::ganz:
+            return umwandlung::ganz;
+        case kodierung::unwandelbar:
+            return umwandlung::unwandelbar;
+        case kodierung::zu_lang:
+            break;
     }
-    if (wc == nullptr) return umwandlung::ganz; // converted with its terminating zero
-    // The text did not fit: either cut it at the last whole character that
-    // leaves room for the zero, or refuse it.
-    if (!kuerzen) {
-        target[0] = 0;
-        return umwandlung::zu_lang;
-    }
-    wc = object_to_string(object);
-    zustand = std::mbstate_t{};
-    n = std::wcsrtombs(target, &wc, size - 1, &zustand);
-    target[n == static_cast<std::size_t>(-1) ? 0 : n] = 0;
     return umwandlung::zu_lang;
 }
 
@@ -41,6 +35,12 @@ LAOBJ *make_text_string(const char *text, std::size_t count) {
     if (count > TEXT_GROESSE) count = TEXT_GROESSE;
     if (count == 0) return make_simple_string(L"");
     text_zu_wide(text, wc, count);
+    return make_simple_string(wc);
+}
+
+LAOBJ *make_meldung_string(const char *err_msg) {
+    wchar_t wc[TEXT_GROESSE];
+    meldung_dekodieren(err_msg, wc, TEXT_GROESSE);
     return make_simple_string(wc);
 }
 

@@ -20,17 +20,25 @@
 extern "C" {
 #endif
 
-/* Cuts trailing spaces off in place; returns a pointer past the leading spaces. */
+/* Every text argument must be a valid zero-terminated string (not NULL);
+ * functions that change a text do so in its buffer and never make it
+ * longer, except insert_string. */
+
+/* Cuts the trailing spaces off in the buffer; returns a pointer into it,
+ * past the leading spaces (which stay in the buffer). */
 char *trim(char *text);
-/* Moves the text left over its leading spaces; returns 1. */
+/* Moves the text left over its leading spaces; trailing spaces stay.
+ * Returns 1. */
 int strtrim(char *text);
-/* 1-based position of the first occurrence of pattern; -1 if none. */
+/* 1-based position of the first occurrence of pattern; -1 if none or the
+ * pattern is empty. */
 int strpos(const char *text, const char *pattern);
-/* 0-based index of the n-th (from 1) occurrence of pattern; -1 if none. */
+/* 0-based index of the n-th (from 1) occurrence of pattern; -1 if none,
+ * for n below 1 or an empty pattern. */
 int strnpos(const char *text, const char *pattern, int n);
 /* 1-based position of the last occurrence of c; -1 if none. */
 int rightpos(const char *text, char c);
-/* 1-based position of the first c at or behind start; 0 if none. */
+/* 1-based position of the first c at or behind position start; 0 if none. */
 int charpos(const char *text, char c, int start);
 /* Number of occurrences of c. */
 int char_count(const char *text, char c);
@@ -38,20 +46,44 @@ int char_count(const char *text, char c);
 int charexch(char *text, char from, char to);
 /* Removes every occurrence of c. */
 void rm_char(char *text, char c);
-/* Keeps count characters from position start; result also in a shared buffer. */
+/* Keeps at most count characters (at most 1023) from the 1-based position
+ * start in text. Returns a pointer to one buffer shared by all callers
+ * (not text), holding the same result: the next call of str overwrites
+ * it, and threads must not call str at the same time. */
 char *str(char *text, int start, int count);
-/* Inserts ins before index; -1 (text unchanged) when refused. */
+/* Inserts ins before the 0-based index (in front for a negative index).
+ * text's buffer must hold the result: at most 255 characters and the zero.
+ * 0; -1 (text unchanged) when index is not below the length of text or the
+ * result would be longer than 255 characters. */
 int insert_string(char *text, const char *ins, int index);
-/* Removes count characters from index: 0, or -1 when index is past the text. */
+/* Removes count characters from the 0-based index (all behind it when
+ * fewer are left): 0; -1 (text unchanged) when index is not below the
+ * length or index or count is negative. */
 int remove_substring(char *text, int index, int count);
-/* The text behind the last '.' (not the first character); NULL if none. */
+/* Pointer into name behind its last '.' (the first character never counts
+ * as the dot; a name ending in '.' gives the empty text); NULL if none. */
 char *wq_get_extension(char *name);
-/* Formats value and cuts trailing zeros of the fraction; returns result. */
+/* Formats value with format (one floating-point conversion such as
+ * "%10.3f") into result and cuts trailing zeros of the fraction and a '.'
+ * left at the end ("0" for an empty result). result must hold 1024 bytes.
+ * Returns result. */
 char *wq_double_nullen_abschneiden(double value, const char *format, char *result);
 
-/* Splits a record into fields as texts and numbers; returns the field count. */
+/* Splits a record (a line of fields separated by separator) into fields.
+ * Spaces around the record are removed (the trailing ones in its buffer),
+ * one separator at its start and one at its end are ignored, and spaces
+ * behind a separator are dropped from the next field; with ' ' as the
+ * separator a run of spaces separates two fields.
+ * Field i goes to texts[i], a buffer of at least 30 bytes: a field is cut to
+ * 29 characters. numbers[i] takes the field's value when the field begins
+ * with a number ("2.5" in any locale), and is left unchanged otherwise.
+ * There is no bound: texts and numbers must have an entry for every field
+ * the record can have (use satz_analyse_c when that is not known).
+ * Returns the number of fields. */
 int satz_analyse(char *record, char **texts, double *numbers, char separator);
-/* As satz_analyse, but -1 when the record has more fields than capacity. */
+/* As satz_analyse, but with texts and numbers of capacity entries: -1, and
+ * nothing stored, when the record has more fields. Also moves the record
+ * left over its leading spaces in its buffer. */
 int satz_analyse_c(char *record, int capacity, char **texts, double *numbers, char separator);
 
 #ifdef __cplusplus

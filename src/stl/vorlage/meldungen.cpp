@@ -6,6 +6,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
+
+#include "str/zeichen.h"
 
 namespace {
 
@@ -40,6 +43,52 @@ const char *muster(int nummer) {
     }
 }
 
+// The patterns with a path, for taking a message apart again.
+constexpr const char *MUSTER_MIT_PFAD[] = {
+    LESEN,
+    SCHREIBEN,
+    "Kennung fuer Kopfzeile in Datei %s nicht gefunden",
+    "Kennung fuer Zeile in Datei %s nicht gefunden",
+    "Kennung fuer Platzhalter in Datei %s nicht gefunden",
+    "Fehler beim Schreiben in Datei %s",
+};
+
+// Where the path lies in err_msg: sets anfang and ende (byte offsets) and
+// returns true when err_msg is one of the messages with a path. A message
+// cut to fit ends inside the path, or inside the words behind it.
+bool pfad_finden(const char *err_msg, std::size_t &anfang, std::size_t &ende) {
+    std::size_t laenge = std::strlen(err_msg);
+    for (const char *m : MUSTER_MIT_PFAD) {
+        const char *platz = std::strstr(m, "%s");
+        std::size_t vor = static_cast<std::size_t>(platz - m);
+        const char *hinten = platz + 2;
+        std::size_t nach = std::strlen(hinten);
+        if (laenge < vor || std::strncmp(err_msg, m, vor) != 0) continue;
+        anfang = vor;
+        ende = laenge;
+        if (laenge >= vor + nach && std::strcmp(err_msg + laenge - nach, hinten) == 0)
+            ende = laenge - nach;
+        return true;
+    }
+    int zeile = 0, n = 0;
+    if (std::sscanf(err_msg, "Syntaxfehler in Zeile %d in %n", &zeile, &n) == 1 && n > 0) {
+        anfang = static_cast<std::size_t>(n);
+        ende = laenge;
+        return true;
+    }
+    return false;
+}
+
+// Decodes the library's own words, Roman-8 bytes; returns the count stored.
+std::size_t roman8_dekodieren(const char *text, std::size_t laenge, wchar_t *ziel,
+                              std::size_t platz) {
+    std::size_t n = 0;
+    for (; n < laenge && n + 1 < platz; ++n)
+        ziel[n] = roman8_zeichen(static_cast<unsigned char>(text[n]));
+    ziel[n] = L'\0';
+    return n;
+}
+
 } // namespace
 
 int syntaxfehler_nummer(std::int64_t zeile) {
@@ -47,6 +96,17 @@ int syntaxfehler_nummer(std::int64_t zeile) {
     if (zeile < 1) zeile = 1;
     if (zeile > GROESSTE) zeile = GROESSTE;
     return FEHLER_SYNTAX - static_cast<int>(zeile);
+}
+
+std::size_t meldung_dekodieren(const char *err_msg, wchar_t *ziel, std::size_t ziel_groesse) {
+    if (ziel_groesse == 0) return 0;
+    std::size_t anfang = 0, ende = 0;
+    if (!pfad_finden(err_msg, anfang, ende)) // the library's own words only
+        return roman8_dekodieren(err_msg, std::strlen(err_msg), ziel, ziel_groesse);
+    std::size_t n = roman8_dekodieren(err_msg, anfang, ziel, ziel_groesse);
+    n += dateiname_dekodieren(err_msg + anfang, ende - anfang, ziel + n, ziel_groesse - n);
+    n += roman8_dekodieren(err_msg + ende, std::strlen(err_msg + ende), ziel + n, ziel_groesse - n);
+    return n;
 }
 
 void meldung_setzen(char *err_msg, int nummer, const char *pfad) {

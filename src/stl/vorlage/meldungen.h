@@ -3,6 +3,7 @@
 #ifndef STL_VORLAGE_MELDUNGEN_H
 #define STL_VORLAGE_MELDUNGEN_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "str/grenzen.h"
@@ -30,5 +31,12 @@ int syntaxfehler_nummer(std::int64_t zeile);
 // bytes, cut to fit), filled with pfad (the file concerned) and, for a
 // syntax error -(100 + n), the line n. Empties err_msg for 0.
 void meldung_setzen(char *err_msg, int nummer, const char *pfad);
+
+// Decodes a message made by meldung_setzen for display into ziel (at most
+// ziel_groesse - 1 wide characters and a zero): the message's own words as
+// Roman-8, the path in it as the file name it is (dateiname_dekodieren),
+// so that neither is mistaken for the other in an 8-bit locale. A message
+// without a path is all Roman-8. Returns the number of characters stored.
+std::size_t meldung_dekodieren(const char *err_msg, wchar_t *ziel, std::size_t ziel_groesse);
 
 #endif

@@ -1,0 +1,46 @@
+#!/bin/bash
+# pruefen.sh COMPLETION ORT - completes command lines of stl and stl-lisp
+# with the completion script and checks the candidates.
+set -u
+. /usr/share/bash-completion/bash_completion
+. "$1"
+rm -rf "$2" && mkdir -p "$2" && cd "$2" || exit 1
+touch teile.ueb vorlage.txt probe.lisp libstl.so.1
+fehler=0
+
+# vervollstaendige EXPECTED WORDS...: the candidates for the last word.
+vervollstaendige() {
+    local soll=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    local funktion=_stl
+    [ "$1" = stl-lisp ] && funktion=_stl_lisp
+    $funktion "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    local ist
+    ist=""
+    ((${#COMPREPLY[@]})) && ist=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
+    if [ "$ist" != "$soll" ]; then
+        echo "FAIL '$*': '$ist', expected '$soll'"
+        fehler=1
+    fi
+}
+
+vervollstaendige "datei " stl da
+vervollstaendige "--help --version -h datei formular " stl ""
+vervollstaendige "--help --version " stl --
+vervollstaendige "teile.ueb " stl datei te
+vervollstaendige "vorlage.txt " stl datei teile.ueb vo
+vervollstaendige "; " stl datei a b c d ";"
+vervollstaendige "0 1 " stl formular a b c d e ";" 27 ""
+vervollstaendige "" stl formular a b c d e ";" 2
+vervollstaendige "--help " stl formular --h
+vervollstaendige "probe.lisp " stl-lisp pr
+vervollstaendige "libstl.so.1 " stl-lisp --plugin li
+vervollstaendige "--eval " stl-lisp --ev
+
+[ $fehler -eq 0 ] && echo "completion: all checks passed"
+exit $fehler
