@@ -8,7 +8,9 @@
 #include "vorlage/dateien.h"
 
 #include <atomic>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "vorlage/meldungen.h"
 
@@ -69,6 +71,13 @@ bool ausgabe_ist_eingabe(const lauf_datei *dateien, int anzahl, const char *ausg
     return false;
 }
 
+// True when the open streams a and b are the same regular file.
+bool dieselbe_offene_datei(std::FILE *a, std::FILE *b) {
+    struct stat x, y;
+    if (fstat(fileno(a), &x) != 0 || fstat(fileno(b), &y) != 0) return false;
+    return S_ISREG(x.st_mode) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 } // namespace
 
 bool dieselbe_datei(const char *pfad, const char *anderer) {
@@ -97,13 +106,30 @@ bool datei_schliessen(std::FILE *datei) {
 }
 
 int dateien_oeffnen(const lauf_datei *dateien, int anzahl) {
+    const lauf_datei *ausgabe = nullptr;
+    bool ausgabe_neu = false; // the run created the output file
     for (int i = 0; i < anzahl; ++i) {
         const lauf_datei &d = dateien[i];
         if (d.ausgabe) {
             if (ausgabe_ist_eingabe(dateien, anzahl, d.pfad)) return d.fehlernummer;
+            struct stat info;
+            ausgabe_neu = d.pfad != nullptr && stat(d.pfad, &info) != 0 && errno == ENOENT;
             *d.datei = datei_schreiben_oeffnen(d.pfad);
+            ausgabe = &d;
         } else {
             *d.datei = datei_lesen_oeffnen(d.pfad);
+            // An input that did not exist before the output was made may be
+            // that new output under another name: refused as any output
+            // that names an input, and the file made for it goes again.
+            if (*d.datei != nullptr && ausgabe != nullptr &&
+                dieselbe_offene_datei(*d.datei, *ausgabe->datei)) {
+                datei_schliessen(*d.datei);
+                *d.datei = nullptr;
+                datei_schliessen(*ausgabe->datei);
+                *ausgabe->datei = nullptr;
+                if (ausgabe_neu) unlink(ausgabe->pfad);
+                return ausgabe->fehlernummer;
+            }
         }
         if (*d.datei == nullptr) return d.fehlernummer;
     }
