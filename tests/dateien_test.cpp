@@ -40,10 +40,10 @@ TEST(Dateien, AnOutputThatNamesAnInputNotYetThereIsRefusedAndRemoved) {
         };
         char err_msg[MELDUNG_GROESSE];
         if (e != "variables") {
-            int nummer = stueckliste_erzeugen(
-                pfad("transfer", "getriebe.ueb").c_str(),
-                pfad("template", "stueckliste.vorlage").c_str(), neu.c_str(),
-                pfad("attributes", "getriebe.attr").c_str(), ';', err_msg);
+            int nummer =
+                stueckliste_erzeugen(pfad("transfer", "getriebe.ueb").c_str(),
+                                     pfad("template", "stueckliste.vorlage").c_str(), neu.c_str(),
+                                     pfad("attributes", "getriebe.attr").c_str(), ';', err_msg);
             EXPECT_EQ(nummer, f.datei_nummer) << err_msg;
             EXPECT_FALSE(gibt_es(neu)) << "parts-list command";
         }

@@ -293,8 +293,10 @@ TEST(VorlageDefinitionen, EveryAllocationFailureGivesTheMemoryResult) {
         speicher_fehler_setzen(k, false);
         vorlage_ergebnis ergebnis = zeilenvorlage_lesen(&lauf);
         ausgeloest = speicher_fehler_ausgeloest();
+        bool verzichtbar = speicher_verzichtbar_ausgeloest();
         speicher_fehler_setzen(0, false);
-        EXPECT_EQ(ergebnis, ausgeloest ? VORLAGE_SPEICHER : VORLAGE_GUT);
+        // Only the attribute index may fail without harm.
+        EXPECT_EQ(ergebnis, ausgeloest && !verzichtbar ? VORLAGE_SPEICHER : VORLAGE_GUT);
         lauf_freigeben(&lauf);
     }
     EXPECT_FALSE(ausgeloest);

@@ -12,6 +12,7 @@
 
 #include "dml/dml.h"
 #include "str/grenzen.h"
+#include "str/suchbaum.h"
 #include "vorlage/modell.h"
 #include "vorlage/teil.h"
 
@@ -54,6 +55,9 @@ struct formular_variable {
     double gemerkt_wert;
     int gemerkt_laenge;
     char gemerkt_text[64];
+    // The next SUMME or TEILSUMME record of the same name, in list order
+    // (while the sums plan is built).
+    formular_variable *naechste_gleichnamige;
 };
 
 // The sum variables of the body, by the attribute field they add, worked
@@ -77,6 +81,8 @@ struct formular_lauf {
     double seitennummer;             // current page, from 1.0
     summen_plan summen;              // built once the template is read
     int groesstes_feld;              // highest attribute field that is read
+    suchbaum namen_index;            // the records by name, the first of a name
+    suchbaum nummern_index;          // the records by number, the first of a number
     teil_sicht teil;                 // the part being written
     bool teil_vorgelesen;            // teil already holds the next part
     char zeilenpuffer[TEXT_GROESSE]; // line buffer of the readers
@@ -102,6 +108,9 @@ vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz);
 
 // Reads the whole form template into f.
 vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f);
+
+// The first variable of f whose number is nr; NULL when none carries it.
+formular_variable *variable_finden(const formular_lauf *f, long long nr);
 
 // Builds the layout and the sums plan of f. False when memory ran out.
 bool formular_planen(formular_lauf *f);

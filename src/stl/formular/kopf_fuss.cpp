@@ -105,16 +105,6 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
 
 #pragma GCC diagnostic pop
 
-// The first variable of variablen whose number is nr; NULL when none
-// carries it.
-formular_variable *variable_finden(dml_list *variablen, long long nr) {
-    for (dml_node *knoten = variablen->first; knoten != nullptr; knoten = knoten->next) {
-        auto *variable = static_cast<formular_variable *>(knoten->data);
-        if (variable->nr == nr) return variable;
-    }
-    return nullptr;
-}
-
 // The formatted value of variable in *text: the text remembered from the
 // last time when the value is the same (a MACRO value never changes), else
 // newly formatted into wert. The length, or -1 without a format.
@@ -192,7 +182,7 @@ void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
             ++ende;
         }
         std::size_t ziffern = ende - i - 1;
-        formular_variable *variable = nr <= INT_MAX ? variable_finden(f->variablen, nr) : nullptr;
+        formular_variable *variable = nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
         if (variable == nullptr) {
             schreiben(aus, zeile + i, ende - i);
             i = ende;

@@ -3,6 +3,8 @@
 // next.
 #include "formular/formular_intern.h"
 
+#include <cstring>
+
 #include "dml/speicher.h"
 
 namespace {
@@ -13,9 +15,23 @@ void liste_zerstoeren(dml_list **liste) {
     *liste = nullptr;
 }
 
+int namen_vergleich(const void *a, const void *b) {
+    return std::strcmp(static_cast<const formular_variable *>(a)->name,
+                       static_cast<const formular_variable *>(b)->name);
+}
+
+int nummern_vergleich(const void *a, const void *b) {
+    std::int32_t x = static_cast<const formular_variable *>(a)->nr;
+    std::int32_t y = static_cast<const formular_variable *>(b)->nr;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
 } // namespace
 
 bool formular_lauf_anlegen(formular_lauf *f) {
+    f->namen_index = suchbaum_neu(namen_vergleich);
+    f->nummern_index = suchbaum_neu(nummern_vergleich);
+    f->namen_index.ausgefallen = f->nummern_index.ausgefallen = f->vorlage.ohne_index;
     f->kopfzeilen = dml_create_list();
     f->variablen = dml_create_list();
     f->fusszeilen = dml_create_list();
@@ -24,6 +40,8 @@ bool formular_lauf_anlegen(formular_lauf *f) {
 }
 
 void formular_lauf_freigeben(formular_lauf *f) {
+    suchbaum_freigeben(&f->namen_index);
+    suchbaum_freigeben(&f->nummern_index);
     speicher_freigeben(f->summen.feld);
     speicher_freigeben(f->summen.variable);
     f->summen = summen_plan{};

@@ -67,26 +67,78 @@ bool summiert(const formular_variable *variable, const char *name) {
            std::strcmp(variable->name, name) == 0;
 }
 
+int summen_vergleich(const void *a, const void *b) {
+    return std::strcmp(static_cast<const formular_variable *>(a)->name,
+                       static_cast<const formular_variable *>(b)->name);
+}
+
+// Notes the sum variable of field feld_nr as number anzahl of the plan
+// (with ziel false only counted).
+void summe_eintragen(formular_lauf *f, bool ziel, int anzahl, int feld_nr,
+                     formular_variable *variable) {
+    if (!ziel) return;
+    f->summen.feld[anzahl] = feld_nr;
+    f->summen.variable[anzahl] = variable;
+    if (feld_nr > f->groesstes_feld) f->groesstes_feld = feld_nr;
+}
+
 // Lists the sum variables by attribute field, in the order of the
-// attribute names and then of the variables. With ziel false it only
-// counts them.
-int summen_ordnen(formular_lauf *f, bool ziel) {
+// attribute names and then of the variables, walking all pairs (without
+// an index). With ziel false it only counts them.
+int summen_paarweise(formular_lauf *f, bool ziel) {
     int anzahl = 0;
     int feld_nr = 2;
     for (dml_node *name = f->vorlage.attributnamen->first; name != nullptr;
-         name = name->next, ++feld_nr) {
+         name = name->next, ++feld_nr)
         for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next) {
             auto *variable = static_cast<formular_variable *>(knoten->data);
             if (!summiert(variable, static_cast<const char *>(name->data))) continue;
-            if (ziel) {
-                f->summen.feld[anzahl] = feld_nr;
-                f->summen.variable[anzahl] = variable;
-                if (feld_nr > f->groesstes_feld) f->groesstes_feld = feld_nr;
-            }
-            ++anzahl;
+            summe_eintragen(f, ziel, anzahl++, feld_nr, variable);
         }
-    }
     return anzahl;
+}
+
+// The same with the sum variables indexed by name (those of one name
+// chained in list order); false when the index cannot be had.
+bool summen_indiziert(formular_lauf *f, bool ziel, int *anzahl) {
+    suchbaum index = suchbaum_neu(summen_vergleich);
+    index.ausgefallen = f->vorlage.ohne_index;
+    for (dml_node *knoten = f->variablen->first; knoten != nullptr && !index.ausgefallen;
+         knoten = knoten->next) {
+        auto *variable = static_cast<formular_variable *>(knoten->data);
+        variable->naechste_gleichnamige = nullptr;
+        if (variable->typ != VARIABLE_SUMME && variable->typ != VARIABLE_TEILSUMME) continue;
+        auto *erste = static_cast<formular_variable *>(suchbaum_einfuegen(&index, variable));
+        if (erste == nullptr || erste == variable) continue;
+        while (erste->naechste_gleichnamige != nullptr)
+            erste = erste->naechste_gleichnamige;
+        erste->naechste_gleichnamige = variable;
+    }
+    if (index.ausgefallen) return false;
+    *anzahl = 0;
+    int feld_nr = 2;
+    formular_variable schluessel;
+    for (dml_node *name = f->vorlage.attributnamen->first; name != nullptr;
+         name = name->next, ++feld_nr) {
+        const char *text = static_cast<const char *>(name->data);
+        std::size_t laenge = std::strlen(text);
+        if (laenge >= sizeof schluessel.name) continue; // longer than any variable's name
+        std::memcpy(schluessel.name, text, laenge + 1);
+        for (auto *variable =
+                 static_cast<formular_variable *>(suchbaum_finden(&index, &schluessel));
+             variable != nullptr; variable = variable->naechste_gleichnamige)
+            summe_eintragen(f, ziel, (*anzahl)++, feld_nr, variable);
+    }
+    suchbaum_freigeben(&index);
+    return true;
+}
+
+// Lists the sum variables by attribute field; with ziel false it only
+// counts them.
+int summen_ordnen(formular_lauf *f, bool ziel) {
+    int anzahl = 0;
+    if (summen_indiziert(f, ziel, &anzahl)) return anzahl;
+    return summen_paarweise(f, ziel);
 }
 
 } // namespace
@@ -100,7 +152,24 @@ bool formular_planen(formular_lauf *f) {
     if (f->summen.feld == nullptr || f->summen.variable == nullptr) return false;
     f->groesstes_feld = f->vorlage.layout.trenner_bedarf;
     f->summen.anzahl = summen_ordnen(f, true);
+    for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next)
+        suchbaum_einfuegen(&f->nummern_index, knoten->data);
     return true;
+}
+
+formular_variable *variable_finden(const formular_lauf *f, long long nr) {
+    // An index given up or not built (the variables of a run not yet
+    // planned) leaves the list to walk.
+    if (!f->nummern_index.ausgefallen && f->nummern_index.wurzel != nullptr) {
+        formular_variable schluessel;
+        schluessel.nr = static_cast<std::int32_t>(nr);
+        return static_cast<formular_variable *>(suchbaum_finden(&f->nummern_index, &schluessel));
+    }
+    for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next) {
+        auto *variable = static_cast<formular_variable *>(knoten->data);
+        if (variable->nr == nr) return variable;
+    }
+    return nullptr;
 }
 
 int seite_schreiben(formular_lauf *f) {

@@ -44,6 +44,9 @@ vorlage_ergebnis variablen_lesen(formular_lauf *f) {
         }
         variable->typ = VARIABLE_MACRO;
         eintrag_fuellen(variable, satz);
+        // Every record goes into the name index as it is made, the first of
+        // a name staying (a definition of the template takes it over).
+        suchbaum_einfuegen(&f->namen_index, variable);
     }
     return VORLAGE_GUT;
 }

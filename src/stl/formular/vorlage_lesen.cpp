@@ -178,19 +178,27 @@ bool faktor_und_format_lesen(const char *rest, double *faktor, char *format) {
 }
 
 // The record that a definition of kind typ and name fills: for MACRO the
-// first record of any kind with that name, else a new one appended to
-// variablen. NULL when memory ran out.
-formular_variable *ziel_finden(dml_list *variablen, std::int32_t typ, const char *name) {
+// first record of any kind with that name, else a new one appended to the
+// variables of f. NULL when memory ran out.
+formular_variable *ziel_finden(formular_lauf *f, std::int32_t typ, const char *name) {
     if (typ == VARIABLE_MACRO) {
-        for (dml_node *knoten = variablen->first; knoten != nullptr; knoten = knoten->next) {
-            auto *variable = static_cast<formular_variable *>(knoten->data);
-            if (std::strcmp(variable->name, name) == 0) return variable;
+        if (!f->namen_index.ausgefallen) {
+            formular_variable schluessel;
+            std::memcpy(schluessel.name, name, std::strlen(name) + 1);
+            auto *variable =
+                static_cast<formular_variable *>(suchbaum_finden(&f->namen_index, &schluessel));
+            if (variable != nullptr) return variable;
+        } else {
+            for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next) {
+                auto *variable = static_cast<formular_variable *>(knoten->data);
+                if (std::strcmp(variable->name, name) == 0) return variable;
+            }
         }
     }
     auto *variable = static_cast<formular_variable *>(speicher_holen(sizeof(formular_variable)));
     if (variable == nullptr) return nullptr;
     std::memset(variable, 0, sizeof *variable);
-    if (dml_append_data(variablen, variable) == nullptr) {
+    if (dml_append_data(f->variablen, variable) == nullptr) {
         speicher_freigeben(variable);
         return nullptr;
     }
@@ -273,7 +281,7 @@ vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz) {
     umwandlung_teile teile{};
     if (format[0] != '%' || !format_zerlegen(format, &teile)) return syntaxfehler(lauf);
 
-    formular_variable *variable = ziel_finden(f->variablen, typ, name);
+    formular_variable *variable = ziel_finden(f, typ, name);
     if (variable == nullptr) return VORLAGE_SPEICHER;
     variable->typ = typ;
     variable->nr = nr;
@@ -286,6 +294,7 @@ vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz) {
     variable->umwandlung = teile.buchstabe;
     druckformat_setzen(variable, teile);
     festkomma_erkennen(variable);
+    suchbaum_einfuegen(&f->namen_index, variable); // a new record, or the one there
     return VORLAGE_GUT;
 }
 

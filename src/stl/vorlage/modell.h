@@ -16,6 +16,7 @@
 
 #include "dml/dml.h"
 #include "str/grenzen.h"
+#include "str/suchbaum.h"
 #include "vorlage/layout.h"
 
 // Results of the template readers.
@@ -45,6 +46,13 @@ struct platzhalter_feld {
     dml_list *definitionen;     // platzhalter_definition items; NULL until the first
 };
 
+// An attribute name and its position (from 1) in the attribute file, as
+// the attribute index holds it.
+struct attribut_eintrag {
+    const char *name;
+    std::int32_t nr;
+};
+
 // What a run of either command reads and writes: its files, the template
 // line counter and the template as read. Each command's own run record
 // holds one; nothing of a run lives outside it.
@@ -64,6 +72,15 @@ struct vorlage_lauf {
     dml_list *vorlagezeilen; // the lines of the line template (texts)
     dml_list *platzhalter;   // platzhalter_feld records, in the order of the lines
     zeilen_layout layout;    // built from the three once the template is read
+
+    // Lookups by name go through indexes built once per run, so that
+    // reading a template takes time in proportion to its size. With
+    // ohne_index (set before lauf_anlegen) every lookup walks its list, the
+    // simple way that the indexes are tested against.
+    bool ohne_index;
+    suchbaum platzhalter_index;           // platzhalter_feld records by name
+    suchbaum attribut_index;              // attribut_eintraege by name, the first of a name
+    attribut_eintrag *attribut_eintraege; // one per attribute name
 };
 
 // Sets up the lists of lauf (everything else zero). False when memory ran

@@ -27,9 +27,26 @@ constexpr std::size_t QUELLE_MAX_LAENGE = 255; // sources of definitions
 static_assert(QUELLE_MAX_LAENGE < sizeof(platzhalter_definition::attribut_name));
 static_assert(NAME_MAX_LAENGE < sizeof(platzhalter_feld::name));
 
-// The record of platzhalter named name, or NULL.
-platzhalter_feld *platzhalter_finden(dml_list *platzhalter, const char *name) {
-    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
+int platzhalter_vergleich(const void *a, const void *b) {
+    return std::strcmp(static_cast<const platzhalter_feld *>(a)->name,
+                       static_cast<const platzhalter_feld *>(b)->name);
+}
+
+int attribut_vergleich(const void *a, const void *b) {
+    return std::strcmp(static_cast<const attribut_eintrag *>(a)->name,
+                       static_cast<const attribut_eintrag *>(b)->name);
+}
+
+// The placeholder record of lauf named name (at most NAME_MAX_LAENGE
+// characters), or NULL.
+platzhalter_feld *platzhalter_finden(const vorlage_lauf *lauf, const char *name) {
+    if (!lauf->platzhalter_index.ausgefallen) {
+        platzhalter_feld schluessel;
+        std::memcpy(schluessel.name, name, std::strlen(name) + 1);
+        return static_cast<platzhalter_feld *>(
+            suchbaum_finden(&lauf->platzhalter_index, &schluessel));
+    }
+    for (dml_node *knoten = lauf->platzhalter->first; knoten != nullptr; knoten = knoten->next) {
         auto *feld = static_cast<platzhalter_feld *>(knoten->data);
         if (std::strcmp(feld->name, name) == 0) return feld;
     }
@@ -59,7 +76,7 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
     char pl[NAME_MAX_LAENGE + 1];
     std::memcpy(pl, satz + anfang, name_laenge);
     pl[name_laenge] = '\0';
-    if (platzhalter_finden(lauf->platzhalter, pl) != nullptr) return syntaxfehler(lauf);
+    if (platzhalter_finden(lauf, pl) != nullptr) return syntaxfehler(lauf);
 
     auto *feld = static_cast<platzhalter_feld *>(speicher_holen(sizeof(platzhalter_feld)));
     if (feld == nullptr) return VORLAGE_SPEICHER;
@@ -78,6 +95,7 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
         speicher_freigeben(feld);
         return VORLAGE_SPEICHER;
     }
+    suchbaum_einfuegen(&lauf->platzhalter_index, feld);
     return VORLAGE_GUT;
 }
 
@@ -113,11 +131,37 @@ std::int32_t ausrichtung_lesen(const char *text) {
     return static_cast<std::int32_t>(wert);
 }
 
-// Position (from 1) of the first name of attributnamen equal to quelle; 0
-// when there is none.
-std::int32_t attribut_suchen(dml_list *attributnamen, const char *quelle) {
+// Builds the index of the attribute names of lauf (the first of each
+// name); without memory for it the lookups walk the list.
+void attribute_indizieren(vorlage_lauf *lauf) {
+    if (lauf->attribut_index.ausgefallen) return;
+    int n = lauf->attributnamen->length;
+    lauf->attribut_eintraege = static_cast<attribut_eintrag *>(
+        speicher_holen_verzichtbar(sizeof(attribut_eintrag) * static_cast<std::size_t>(n + 1)));
+    if (lauf->attribut_eintraege == nullptr) {
+        suchbaum_freigeben(&lauf->attribut_index);
+        return;
+    }
     std::int32_t nr = 1;
-    for (dml_node *knoten = attributnamen->first; knoten != nullptr; knoten = knoten->next, ++nr)
+    for (dml_node *k = lauf->attributnamen->first; k != nullptr; k = k->next, ++nr) {
+        attribut_eintrag *eintrag = &lauf->attribut_eintraege[nr - 1];
+        *eintrag = {static_cast<const char *>(k->data), nr};
+        suchbaum_einfuegen(&lauf->attribut_index, eintrag);
+    }
+}
+
+// Position (from 1) of the first attribute name of lauf equal to quelle; 0
+// when there is none.
+std::int32_t attribut_suchen(const vorlage_lauf *lauf, const char *quelle) {
+    if (!lauf->attribut_index.ausgefallen) {
+        attribut_eintrag schluessel{quelle, 0};
+        auto *eintrag = static_cast<const attribut_eintrag *>(
+            suchbaum_finden(&lauf->attribut_index, &schluessel));
+        return eintrag != nullptr ? eintrag->nr : 0;
+    }
+    std::int32_t nr = 1;
+    for (dml_node *knoten = lauf->attributnamen->first; knoten != nullptr;
+         knoten = knoten->next, ++nr)
         if (std::strcmp(static_cast<const char *>(knoten->data), quelle) == 0) return nr;
     return 0;
 }
@@ -151,10 +195,10 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
     attr[quelle_laenge] = '\0';
     std::int32_t zent = ausrichtung_lesen(satz + komma + 1);
 
-    std::int32_t attribut_nr = attribut_suchen(lauf->attributnamen, attr);
+    std::int32_t attribut_nr = attribut_suchen(lauf, attr);
     quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr);
     if (art == QUELLE_KEINE) return syntaxfehler(lauf);
-    platzhalter_feld *feld = platzhalter_finden(lauf->platzhalter, name);
+    platzhalter_feld *feld = platzhalter_finden(lauf, name);
     if (feld == nullptr) return syntaxfehler(lauf);
     if (feld->definitionen == nullptr) {
         feld->definitionen = dml_create_list();
@@ -177,6 +221,7 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
 // Reads the definitions section up to "STUECKLISTE ENDE" or the end of the
 // file. A last line without its line feed is not read as a definition.
 vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
+    attribute_indizieren(lauf);
     char satz[TEXT_GROESSE];
     while (zeile_lesen(lauf->vorlage, satz) == LESER_GUT) {
         ++lauf->zeilenzaehler;
@@ -219,6 +264,9 @@ vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf) {
 }
 
 bool lauf_anlegen(vorlage_lauf *lauf) {
+    lauf->platzhalter_index = suchbaum_neu(platzhalter_vergleich);
+    lauf->attribut_index = suchbaum_neu(attribut_vergleich);
+    lauf->platzhalter_index.ausgefallen = lauf->attribut_index.ausgefallen = lauf->ohne_index;
     lauf->attributnamen = dml_create_list();
     lauf->vorlagezeilen = dml_create_list();
     lauf->platzhalter = dml_create_list();
@@ -227,6 +275,10 @@ bool lauf_anlegen(vorlage_lauf *lauf) {
 }
 
 void lauf_freigeben(vorlage_lauf *lauf) {
+    suchbaum_freigeben(&lauf->platzhalter_index);
+    suchbaum_freigeben(&lauf->attribut_index);
+    speicher_freigeben(lauf->attribut_eintraege);
+    lauf->attribut_eintraege = nullptr;
     layout_freigeben(&lauf->layout);
     liste_zerstoeren(&lauf->attributnamen, eintrag_freigeben);
     liste_zerstoeren(&lauf->vorlagezeilen, eintrag_freigeben);
