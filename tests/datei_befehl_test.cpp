@@ -1,90 +1,47 @@
-// datei_befehl_test.cpp - the "stl datei" command run as a program: the
-// exit code, the stderr line and the whole output file for success, every
-// error number and the usage errors.
+// datei_befehl_test.cpp - "stl datei" run as a program: the exit code, the
+// stderr line and the whole output file for success and for template
+// errors, messages in the locale's charset, the usage errors, the separator
+// argument, the help and the version. The program's reports of files that
+// cannot be opened or written are in dateien_test.cpp.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "datei_hilfen.h"
+#include "hilfen.h"
 
 #ifdef STL_BEFEHL
 
 namespace {
 
-using datei_test::datei_lesen;
-using datei_test::datei_schreiben;
-using datei_test::gibt_es;
-
-const std::string DATEN = std::string(STL_TESTDATEN) + "/datei/";
-const std::string OE = "\xC3\xB6"; // o-umlaut in UTF-8
-const std::string UE = "\xC3\xBC"; // u-umlaut in UTF-8
-
-// A shell word for text.
-std::string wort(const std::string &text) {
-    std::string ergebnis = "'";
-    for (char z : text)
-        ergebnis += z == '\'' ? std::string("'\\''") : std::string(1, z);
-    return ergebnis + "'";
-}
-
-// One run of the stl command in a fresh directory.
-struct lauf {
-    std::string ordner = datei_test::arbeitsordner();
-    int status = -1;
-    std::string fehler;  // stderr
-    std::string ausgabe; // stdout
-    ~lauf() { datei_test::ordner_loeschen(ordner); }
-
-    std::string pfad(const std::string &name) const { return ordner + "/" + name; }
-
-    // Runs "stl ARGUMENTE" (shell words) in locale gebiet.
-    void starten(const std::string &argumente, const std::string &gebiet = "C.UTF-8") {
-        std::string befehl = "cd " + wort(ordner) + " && LOCPATH=" + wort(STL_GEBIETSSCHEMATA) +
-                             " LC_ALL=" + gebiet + " " + wort(STL_BEFEHL) + " " + argumente + " >" +
-                             wort(pfad(".out")) + " 2>" + wort(pfad(".err"));
-        int roh = std::system(befehl.c_str());
-        status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
-        fehler = datei_lesen(pfad(".err"));
-        ausgabe = datei_lesen(pfad(".out"));
-    }
-    // Runs "stl datei" with the five arguments.
-    void datei(const std::string &ueb, const std::string &vorlage, const std::string &aus,
-               const std::string &attr, const std::string &trenner = ";") {
-        starten("datei " + wort(ueb) + " " + wort(vorlage) + " " + wort(aus) + " " + wort(attr) +
-                " " + wort(trenner));
-    }
-};
+using namespace hilfen;
 
 TEST(DateiBefehl, WritesTheExampleSilently) {
-    lauf l;
-    l.datei(DATEN + "beispiel.ueb", DATEN + "beispiel.vorlage", l.pfad("liste.txt"),
-            DATEN + "beispiel.attr");
+    datei_programm l;
+    l.datei(DATEI_DATEN + "beispiel.ueb", DATEI_DATEN + "beispiel.vorlage", l.pfad("liste.txt"),
+            DATEI_DATEN + "beispiel.attr");
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.fehler, "");
     EXPECT_EQ(l.ausgabe, "");
-    EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), datei_lesen(DATEN + "beispiel.erwartet"));
+    EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), datei_lesen(DATEI_DATEN + "beispiel.erwartet"));
 }
 
 TEST(DateiBefehl, WritesTheGearUnitExample) {
     const std::string beispiele = std::string(STL_BEISPIELE) + "/";
-    lauf l;
+    datei_programm l;
     l.datei(beispiele + "getriebe.ueb", beispiele + "stueckliste.vorlage", l.pfad("liste.txt"),
             beispiele + "getriebe.attr");
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.fehler, "");
-    EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), datei_lesen(DATEN + "getriebe.erwartet"));
+    EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), datei_lesen(DATEI_DATEN + "getriebe.erwartet"));
 }
 
 TEST(DateiBefehl, AnExistingOutputFileIsEmptiedAndAnEmptyTransferGivesTheHeader) {
-    lauf l;
+    datei_programm l;
     datei_schreiben(l.pfad("leer.ueb"), "");
     datei_schreiben(l.pfad("liste.txt"), std::string(5000, 'a'));
-    l.datei(l.pfad("leer.ueb"), DATEN + "beispiel.vorlage", l.pfad("liste.txt"),
-            DATEN + "beispiel.attr");
+    l.datei(l.pfad("leer.ueb"), DATEI_DATEN + "beispiel.vorlage", l.pfad("liste.txt"),
+            DATEI_DATEN + "beispiel.attr");
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.fehler, "");
     EXPECT_EQ(datei_lesen(l.pfad("liste.txt")),
@@ -100,12 +57,6 @@ struct vorlage_fall {
     std::string meldung; // %s stands for the template's path
     std::string ausgabe;
 };
-
-std::string fuellen(std::string muster, const std::string &pfad) {
-    std::size_t stelle = muster.find("%s");
-    if (stelle != std::string::npos) muster.replace(stelle, 2, pfad);
-    return muster;
-}
 
 TEST(DateiBefehl, TemplateErrorsLeaveTheirOutput) {
     const vorlage_fall faelle[] = {
@@ -124,107 +75,30 @@ TEST(DateiBefehl, TemplateErrorsLeaveTheirOutput) {
     };
     for (const vorlage_fall &fall : faelle) {
         SCOPED_TRACE(fall.name);
-        lauf l;
+        datei_programm l;
         datei_schreiben(l.pfad("t.vorlage"), fall.vorlage);
-        l.datei(DATEN + "beispiel.ueb", l.pfad("t.vorlage"), l.pfad("liste.txt"),
-                DATEN + "beispiel.attr");
+        l.datei(DATEI_DATEN + "beispiel.ueb", l.pfad("t.vorlage"), l.pfad("liste.txt"),
+                DATEI_DATEN + "beispiel.attr");
         EXPECT_EQ(l.status, 1);
         EXPECT_EQ(l.fehler, "stl: " + std::to_string(fall.nummer) + ": " +
-                                fuellen(fall.meldung, l.pfad("t.vorlage")) + "\n");
+                                gefuellt(fall.meldung, l.pfad("t.vorlage")) + "\n");
         EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), fall.ausgabe);
     }
-}
-
-TEST(DateiBefehl, FilesThatCannotBeOpened) {
-    const std::string lesen = " nicht zum Lesen er" + OE + "ffnen\n";
-    const std::string ueb = DATEN + "beispiel.ueb";
-    const std::string vorlage = DATEN + "beispiel.vorlage";
-    const std::string attr = DATEN + "beispiel.attr";
-    struct fall {
-        const char *name;
-        std::string ueb, vorlage, aus, attr; // "@" stands for the run's directory
-        int nummer;
-        std::string genannt; // the path in the message
-        bool ausgabe_da;     // the output file exists afterwards (empty)
-    };
-    const fall faelle[] = {
-        {"missing transfer file", "@/fehlt.ueb", vorlage, "@/liste.txt", attr, -1, "@/fehlt.ueb",
-         false},
-        {"transfer file is a directory", "@", vorlage, "@/liste.txt", attr, -1, "@", false},
-        {"missing template", ueb, "@/fehlt.vorlage", "@/liste.txt", attr, -2, "@/fehlt.vorlage",
-         false},
-        {"template is a directory", ueb, "@", "@/liste.txt", attr, -2, "@", false},
-        {"output in a missing directory", ueb, vorlage, "@/fehlt/liste.txt", attr, -3,
-         "@/fehlt/liste.txt", false},
-        {"output is a directory", ueb, vorlage, "@", attr, -3, "@", false},
-        {"missing attribute file", ueb, vorlage, "@/liste.txt", "@/fehlt.attr", -4, "@/fehlt.attr",
-         true},
-        {"attribute file is a directory", ueb, vorlage, "@/liste.txt", "@", -4, "@", true},
-    };
-    for (const fall &f : faelle) {
-        SCOPED_TRACE(f.name);
-        lauf l;
-        auto ort = [&](std::string text) {
-            if (!text.empty() && text[0] == '@') text.replace(0, 1, l.ordner);
-            return text;
-        };
-        l.datei(ort(f.ueb), ort(f.vorlage), ort(f.aus), ort(f.attr));
-        EXPECT_EQ(l.status, 1);
-        std::string art = f.nummer == -3 ? " nicht zum Schreiben er" + OE + "ffnen\n" : lesen;
-        EXPECT_EQ(l.fehler,
-                  "stl: " + std::to_string(f.nummer) + ": Kann Datei " + ort(f.genannt) + art);
-        EXPECT_EQ(gibt_es(l.pfad("liste.txt")), f.ausgabe_da);
-        if (f.ausgabe_da) {
-            EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "");
-        }
-    }
-}
-
-TEST(DateiBefehl, ReadErrorsTurnSuccessIntoTheOpenError) {
-    // Reading /proc/self/mem from its start fails with an I/O error.
-    if (!gibt_es("/proc/self/mem")) GTEST_SKIP() << "no /proc";
-    lauf l;
-    l.datei("/proc/self/mem", DATEN + "beispiel.vorlage", l.pfad("liste.txt"),
-            DATEN + "beispiel.attr");
-    EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.fehler, "stl: -1: Kann Datei /proc/self/mem nicht zum Lesen er" + OE + "ffnen\n");
-    // The template names no attribute, so nothing else fails before.
-    lauf a;
-    datei_schreiben(a.pfad("t.vorlage"),
-                    "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n");
-    a.datei(DATEN + "beispiel.ueb", a.pfad("t.vorlage"), a.pfad("liste.txt"), "/proc/self/mem");
-    EXPECT_EQ(a.status, 1);
-    EXPECT_EQ(a.fehler, "stl: -4: Kann Datei /proc/self/mem nicht zum Lesen er" + OE + "ffnen\n");
-}
-
-TEST(DateiBefehl, AFullDiskIsAWriteError) {
-    if (!gibt_es("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    lauf l;
-    l.datei(DATEN + "beispiel.ueb", DATEN + "beispiel.vorlage", "/dev/full",
-            DATEN + "beispiel.attr");
-    EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.fehler, "stl: -9: Fehler beim Schreiben in Datei /dev/full\n");
-    // An earlier error keeps its number.
-    lauf k;
-    datei_schreiben(k.pfad("t.vorlage"), "STUECKLISTE KOPF\nKopf\n");
-    k.datei(DATEN + "beispiel.ueb", k.pfad("t.vorlage"), "/dev/full", DATEN + "beispiel.attr");
-    EXPECT_EQ(k.fehler,
-              "stl: -6: Kennung fuer Zeile in Datei " + k.pfad("t.vorlage") + " nicht gefunden\n");
 }
 
 // The message's own o-umlaut and the path's u-umlaut (given as the locale's
 // bytes) show right in UTF-8 and in 8-bit locales, transliterated in C. The
 // 8-bit locales are made at configure time; missing ones are skipped.
-TEST(DateiBefehl, MessagesAreShownInTheLocalesCharset) {
+TEST(DateiBefehl, ShowsMessagesInTheLocalesCharset) {
     struct fall {
         const char *gebiet;
         std::string pfad;    // the argument's bytes
         std::string meldung; // stderr
     } faelle[] = {
-        {"C.UTF-8", "St" + UE + "ckliste/fehlt.ueb",
-         "Kann Datei St" + UE + "ckliste/fehlt.ueb nicht zum Lesen er" + OE + "ffnen"},
+        {"C.UTF-8", "St" + UE_UTF8 + "ckliste/fehlt.ueb",
+         "Kann Datei St" + UE_UTF8 + "ckliste/fehlt.ueb nicht zum Lesen er" + OE_UTF8 + "ffnen"},
         {"C", "fehlt.ueb", "Kann Datei fehlt.ueb nicht zum Lesen eroeffnen"},
-        {"C", "St" + UE + "ckliste/fehlt.ueb",
+        {"C", "St" + UE_UTF8 + "ckliste/fehlt.ueb",
          "Kann Datei Stueckliste/fehlt.ueb nicht zum Lesen eroeffnen"},
         {"de_DE.ISO-8859-1",
          "St\xFC"
@@ -246,7 +120,7 @@ TEST(DateiBefehl, MessagesAreShownInTheLocalesCharset) {
             std::printf("skipped %s: localedef could not make it at configure time\n", f.gebiet);
             continue;
         }
-        lauf l;
+        datei_programm l;
         l.starten("datei " + wort(f.pfad) + " v a t ';'", f.gebiet);
         EXPECT_EQ(l.fehler, "stl: -1: " + f.meldung + "\n");
     }
@@ -264,7 +138,7 @@ TEST(DateiBefehl, UsageErrorsCreateNothing) {
     };
     for (const auto &[name, argumente] : faelle) {
         SCOPED_TRACE(name);
-        lauf l;
+        datei_programm l;
         l.starten(argumente);
         EXPECT_EQ(l.status, 2);
         EXPECT_EQ(l.fehler.rfind("stl: ", 0), 0u) << l.fehler;
@@ -274,17 +148,17 @@ TEST(DateiBefehl, UsageErrorsCreateNothing) {
 }
 
 TEST(DateiBefehl, OnlyTheFirstByteOfTheSeparatorCounts) {
-    lauf l;
+    datei_programm l;
     datei_schreiben(l.pfad("t.ueb"), "Welle\n2\n-1\n|St37|Antriebswelle|1.5\n");
-    l.datei(l.pfad("t.ueb"), DATEN + "beispiel.vorlage", l.pfad("liste.txt"),
-            DATEN + "beispiel.attr", "|;");
+    l.datei(l.pfad("t.ueb"), DATEI_DATEN + "beispiel.vorlage", l.pfad("liste.txt"),
+            DATEI_DATEN + "beispiel.attr", "|;");
     EXPECT_EQ(l.status, 0);
     std::string liste = datei_lesen(l.pfad("liste.txt"));
     EXPECT_NE(liste.find("    |     2|Antriebswell|\n"), std::string::npos) << liste;
 }
 
-TEST(DateiBefehl, HelpAndVersion) {
-    lauf l;
+TEST(DateiBefehl, ShowsTheHelpAndTheVersion) {
+    datei_programm l;
     l.starten("--version");
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.ausgabe, "stl 1.0.0\n");

@@ -114,7 +114,7 @@ bool muenze(void *, void *) {
     return (zufall_vergleich() & 1) != 0;
 }
 
-class DmlTest : public testing::Test {
+class Dml : public testing::Test {
   protected:
     void SetUp() override {
         for (int i = 0; i < 64; ++i)
@@ -128,7 +128,7 @@ class DmlTest : public testing::Test {
 
 // --- core -------------------------------------------------------------
 
-TEST_F(DmlTest, AccessorsOnNullAndEmpty) {
+TEST_F(Dml, AccessorsWorkOnNullAndEmptyLists) {
     dml_list *leer = dml_create_list();
     ASSERT_NE(leer, nullptr);
     EXPECT_TRUE(stimmt(leer, {}));
@@ -143,7 +143,7 @@ TEST_F(DmlTest, AccessorsOnNullAndEmpty) {
     dml_free_list(leer);
 }
 
-TEST_F(DmlTest, AppendAndWalkBothWays) {
+TEST_F(Dml, AppendsAndWalksBothWays) {
     dml_list *list = dml_create_list();
     dml_node *eins = dml_append_data(list, p(1));
     ASSERT_NE(eins, nullptr);
@@ -171,7 +171,7 @@ TEST_F(DmlTest, AppendAndWalkBothWays) {
     dml_free_list(list);
 }
 
-TEST_F(DmlTest, ClearKeepsItemsAndLeavesUsableList) {
+TEST_F(Dml, ClearKeepsTheItemsAndLeavesAUsableList) {
     dml_list *list = liste_aus({p(1), p(2), p(3)});
     dml_clear_list(list);
     EXPECT_TRUE(stimmt(list, {}));
@@ -188,7 +188,7 @@ void merken(void *item) {
     gesehen.push_back(item);
 }
 
-TEST_F(DmlTest, DestroyHandsEveryItemInOrder) {
+TEST_F(Dml, DestroyHandsEveryItemInOrder) {
     gesehen.clear();
     dml_list *list = liste_aus({p(1), nullptr, p(1), p(3)});
     dml_destroy_list(list, merken);
@@ -205,7 +205,7 @@ void freigeben(void *item) {
     std::free(item);
 }
 
-TEST_F(DmlTest, DestroyWithReleasingFunctionFreesItems) {
+TEST_F(Dml, DestroyWithAReleasingFunctionFreesTheItems) {
     dml_list *list = dml_create_list();
     for (int i = 0; i < 5; ++i)
         dml_append_data(list, std::malloc(16));
@@ -213,7 +213,7 @@ TEST_F(DmlTest, DestroyWithReleasingFunctionFreesItems) {
     dml_destroy_list(list, freigeben);
 }
 
-TEST_F(DmlTest, NullListIsHarmless) {
+TEST_F(Dml, ANullListIsHarmless) {
     dml_list *andere = liste_aus({p(1), p(2)});
     int feld[4] = {};
     dml_free_list(nullptr);
@@ -251,7 +251,7 @@ struct EinfuegeFall {
     std::vector<int> ergebnis; // 9 is the new item
 };
 
-TEST_F(DmlTest, InsertTable) {
+TEST_F(Dml, InsertsBeforeAndAfterEveryKindOfNode) {
     const EinfuegeFall faelle[] = {
         {"after NULL into empty", true, -1, {}, {9}},
         {"after NULL goes to head", true, -1, {0, 1, 2}, {9, 0, 1, 2}},
@@ -284,7 +284,7 @@ TEST_F(DmlTest, InsertTable) {
 
 // --- removal ------------------------------------------------------------
 
-TEST_F(DmlTest, RemoveNodes) {
+TEST_F(Dml, RemovesNodes) {
     dml_list *list = liste_aus({p(1)});
     dml_remove_item(list, list->first);
     EXPECT_TRUE(stimmt(list, {}));
@@ -309,7 +309,7 @@ TEST_F(DmlTest, RemoveNodes) {
     dml_free_list(list);
 }
 
-TEST_F(DmlTest, FindAndRemoveDataByIdentity) {
+TEST_F(Dml, FindsAndRemovesDataByIdentity) {
     int gleich = pool[2]; // same contents as pool[2], other address
     dml_list *list = liste_aus({p(1), p(2), p(3), p(2)});
     dml_node *zweiter = list->first->next;
@@ -330,7 +330,7 @@ TEST_F(DmlTest, FindAndRemoveDataByIdentity) {
 
 // --- join, merge, reverse ----------------------------------------------
 
-TEST_F(DmlTest, AppendList) {
+TEST_F(Dml, AppendsAListToAnother) {
     dml_list *ziel = liste_aus({p(1), p(2)});
     dml_list *leer = dml_create_list();
     dml_append_list(ziel, leer);
@@ -361,7 +361,7 @@ struct MischFall {
     std::vector<int> erste, zweite, ergebnis;
 };
 
-TEST_F(DmlTest, MergeTable) {
+TEST_F(Dml, MergesSortedLists) {
     const MischFall faelle[] = {
         {"interleaved, first list's 3 first", {1, 3, 5}, {2, 3, 4}, {1, 34, 3, 35, 36, 5}},
         {"second all before", {5, 6}, {1, 2, 3}, {33, 34, 35, 5, 6}},
@@ -405,7 +405,7 @@ TEST_F(DmlTest, MergeTable) {
     }
 }
 
-TEST_F(DmlTest, MergeRefusesSameListAndNullSecond) {
+TEST_F(Dml, MergeRefusesTheSameListAndANullSecond) {
     dml_list *list = liste_aus({p(1), p(2)});
     dml_merge_lists(list, list, kleiner);
     dml_merge_lists(list, nullptr, kleiner);
@@ -413,7 +413,7 @@ TEST_F(DmlTest, MergeRefusesSameListAndNullSecond) {
     dml_free_list(list);
 }
 
-TEST_F(DmlTest, Reverse) {
+TEST_F(Dml, ReversesLists) {
     for (int n = 0; n <= 4; ++n) {
         SCOPED_TRACE(n);
         Items items;
@@ -432,7 +432,7 @@ TEST_F(DmlTest, Reverse) {
 
 // --- sorting --------------------------------------------------------------
 
-TEST_F(DmlTest, SortSmall) {
+TEST_F(Dml, SortsTinyLists) {
     dml_list *list = liste_aus({p(3)});
     dml_sort_list(list, kleiner);
     EXPECT_EQ(vergleiche, 0);
@@ -501,11 +501,11 @@ void grosse_sortierung(int n, dml_less_fn cmp, bool geordnet) {
     }
 }
 
-TEST_F(DmlTest, SortLargePatterns) {
+TEST_F(Dml, SortsLargeListsOfEveryPattern) {
     grosse_sortierung(100000, kleiner, true);
 }
 
-TEST_F(DmlTest, SortSmallSizesAllPatterns) {
+TEST_F(Dml, SortsSmallListsOfEveryPattern) {
     for (int n = 2; n <= 40; ++n) {
         SCOPED_TRACE(n);
         grosse_sortierung(n, kleiner, true);
@@ -514,7 +514,7 @@ TEST_F(DmlTest, SortSmallSizesAllPatterns) {
 
 // A comparator that is not a strict ordering must not make the sort run
 // off its range, lose items or hang.
-TEST_F(DmlTest, SortSurvivesBadComparators) {
+TEST_F(Dml, SortSurvivesBadComparators) {
     grosse_sortierung(5000, kleiner_gleich, true);
     grosse_sortierung(5000, muenze, false);
 }
@@ -531,7 +531,7 @@ void sammeln(void *item, void *arg) {
     ++s->aufrufe;
 }
 
-TEST_F(DmlTest, ApplyWalksFirstToLast) {
+TEST_F(Dml, ApplyWalksFirstToLast) {
     dml_list *list = liste_aus({p(1), nullptr, p(2)});
     gesehen.clear();
     dml_apply(list, merken);
@@ -551,7 +551,7 @@ TEST_F(DmlTest, ApplyWalksFirstToLast) {
     dml_free_list(list);
 }
 
-TEST_F(DmlTest, ArrayToList) {
+TEST_F(Dml, CopiesAnArrayToAList) {
     alignas(8) char feld[24];
     dml_list *list = dml_create_list();
     dml_copy_array_to_list(feld, 3, 8, list);
@@ -571,7 +571,7 @@ TEST_F(DmlTest, ArrayToList) {
     dml_free_list(list);
 }
 
-TEST_F(DmlTest, ListToArray) {
+TEST_F(Dml, CopiesAListToAnArray) {
     std::uint32_t a = 0x11223344, b = 0xaabbccdd;
     dml_list *list = liste_aus({&a, &b});
     void *feld = dml_create_list_to_array(list, 4);
@@ -599,7 +599,7 @@ TEST_F(DmlTest, ListToArray) {
     dml_free_list(list);
 }
 
-TEST_F(DmlTest, ListToArrayRefusals) {
+TEST_F(Dml, ListToArrayRefusesEmptyListsAndBadSizes) {
     dml_list *list = dml_create_list();
     EXPECT_EQ(dml_create_list_to_array(list, 4), nullptr); // empty
     for (int i = 0; i < 3; ++i)
@@ -616,7 +616,7 @@ TEST_F(DmlTest, ListToArrayRefusals) {
 
 // --- allocation failures ---------------------------------------------------
 
-TEST_F(DmlTest, AllocationFailuresLeaveListsUnchanged) {
+TEST_F(Dml, AllocationFailuresLeaveListsUnchanged) {
     speicher_fehler_setzen(1, false);
     EXPECT_EQ(dml_create_list(), nullptr);
     EXPECT_TRUE(speicher_fehler_ausgeloest());
@@ -655,7 +655,7 @@ TEST_F(DmlTest, AllocationFailuresLeaveListsUnchanged) {
 
 // Runs thousands of random operations on a list and on a vector model,
 // checking all invariants and the item sequence after each one.
-TEST_F(DmlTest, RandomOperationsAgreeWithModel) {
+TEST_F(Dml, RandomOperationsAgreeWithAModel) {
     for (int i = 0; i < 64; ++i)
         pool[i] = i % 10; // equal values at different addresses
     auto wert = [](void *x) { return *static_cast<int *>(x); };

@@ -18,7 +18,7 @@ struct format_fall {
     const char *quelle_danach; // the source after the call (shortened in place)
 };
 
-TEST(FeldFormatieren, AlignsCutsAndPadsToExactlyTheWidth) {
+TEST(Feld, AlignsCutsAndPadsToExactlyTheWidth) {
     const format_fall faelle[] = {
         {"12", 4, 1, "  12", "12"},
         {"12", 4, -1, "12  ", "12"},
@@ -51,7 +51,7 @@ TEST(FeldFormatieren, AlignsCutsAndPadsToExactlyTheWidth) {
     }
 }
 
-TEST(FeldFormatieren, FillsAWholeLineWidth) {
+TEST(Feld, FillsAWholeLineWidth) {
     std::string lang(1500, 'x');
     char ziel[1024];
     feld_formatieren(ziel, lang.data(), 1023, 0);
@@ -80,7 +80,7 @@ platzhalter_definition definition(int attribut_nr, const char *quelle) {
     return d;
 }
 
-TEST(FeldFormatieren, ShortCopiesWriteExactlyTheirCharacters) {
+TEST(Feld, ShortCopiesWriteExactlyTheirCharacters) {
     // Every length of every size class of the copy, into the middle of a
     // marked buffer: the n characters arrive, nothing around them changes.
     char quelle[200];
@@ -96,7 +96,7 @@ TEST(FeldFormatieren, ShortCopiesWriteExactlyTheirCharacters) {
     }
 }
 
-TEST(FeldText, SpecialNamesAndAttributeFields) {
+TEST(Feld, ShowsTheSpecialNamesAndAttributeFields) {
     teil_daten t = teil("Welle", "2", "7", ";St37;Antriebswelle;1.5");
     char attribut[1024];
     const std::pair<platzhalter_definition, const char *> faelle[] = {
@@ -117,7 +117,7 @@ TEST(FeldText, SpecialNamesAndAttributeFields) {
     EXPECT_EQ(definition_text(&name, &t, ';', attribut), t.teilename);
 }
 
-TEST(FeldText, AttributeValuesKeepSpacesAndNeedSeparators) {
+TEST(Feld, AttributeValuesKeepSpacesAndNeedSeparators) {
     char attribut[1024];
     platzhalter_definition erste = definition(1, "Material");
     teil_daten mit_leerzeichen = teil("a", "1", "1", "; GG 25 ;x");
@@ -128,7 +128,7 @@ TEST(FeldText, AttributeValuesKeepSpacesAndNeedSeparators) {
     EXPECT_STREQ(definition_text(&erste, &anderer_trenner, '|', attribut), "St37");
 }
 
-TEST(FeldText, PositionNumberMinusOneIsEmptiedInThePart) {
+TEST(Feld, APositionNumberOfMinusOneIsEmptiedInThePart) {
     platzhalter_definition pos = definition(0, "#P");
     char attribut[1024];
     teil_daten ohne = teil("a", "1", "-1", "");

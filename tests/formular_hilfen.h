@@ -1,5 +1,6 @@
-// formular_hilfen.h - helpers of the form tests: a run record set up and
-// released around each test, and templates read from text.
+// formular_hilfen.h - helpers of the form tests, built on hilfen.h: a run
+// record set up and released around each test, templates made of their
+// sections, a whole run on texts, and the example form of three pages.
 #ifndef STL_TESTS_FORMULAR_HILFEN_H
 #define STL_TESTS_FORMULAR_HILFEN_H
 
@@ -9,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "datei_hilfen.h"
+#include "hilfen.h"
 #include "formular/formular_intern.h"
 #include "str/leser.h"
 
 namespace formular_test {
 
-using datei_test::inhalt;
-using datei_test::lesedatei;
-using datei_test::schreibdatei;
+using hilfen::datei_lesen;
+using hilfen::datei_schreiben;
+using hilfen::inhalt;
+using hilfen::lesedatei;
+using hilfen::schreibdatei;
 
 // A test with a fresh run record, released at its end.
 class MitZustand : public ::testing::Test {
@@ -92,6 +95,161 @@ inline std::string vorlage(const std::string &seitenzeilen, const std::string &d
     return "STUECKLISTE ANZAHL/SEITE\n" + seitenzeilen + "\nSTUECKLISTE VARIABLEN\n" +
            definitionen + "STUECKLISTE KOPF\n" + kopf + "STUECKLISTE ZEILE\n" + zeile +
            "STUECKLISTE PLATZHALTER\n" + platzhalter + "STUECKLISTE ENDE\n" + fuss;
+}
+
+// --- a whole run on texts ---------------------------------------------------
+
+// The inputs of one run of the form command, as texts.
+struct formular_eingaben {
+    std::string transfer;
+    std::string variablen;
+    std::string vorlage;
+    std::string attribute = "A\nB\n";
+    int teile = 100;
+    int unterdruecken = 0;
+};
+
+// Writes the inputs into a fresh folder and runs the form command on them;
+// in the message the template's path is replaced by "@".
+inline hilfen::text_ergebnis formular_aus_texten(const formular_eingaben &e) {
+    hilfen::ordner o;
+    const std::string vorlage = o / "f.vorlage", aus = o / "f.txt";
+    hilfen::formular_aufruf aufruf{datei_schreiben(o / "t.ueb", e.transfer),
+                                   datei_schreiben(o / "v.var", e.variablen),
+                                   datei_schreiben(vorlage, e.vorlage),
+                                   aus,
+                                   datei_schreiben(o / "a.attr", e.attribute),
+                                   ';',
+                                   e.teile,
+                                   e.unterdruecken};
+    hilfen::ergebnis r = aufruf();
+    std::string text = r.meldung;
+    if (std::size_t stelle = text.find(vorlage); stelle != std::string::npos)
+        text.replace(stelle, vorlage.size(), "@");
+    return {r.nummer, text, datei_lesen(aus)};
+}
+
+// n parts named a, b, c, ... with quantity 1, position number 1 and the
+// attribute line attribute.
+inline std::string teile(int n, const std::string &attribute = ";1;") {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += std::string(1, static_cast<char>('a' + i)) + "\n1\n1\n" + attribute + "\n";
+    return text;
+}
+
+// The form feed line between two pages.
+inline const std::string FF = "\f\n";
+
+// --- the example form: five parts, two per page -----------------------------
+
+inline const std::string ATTRIBUTE = "Benennung\nGewicht\n";
+inline const std::string VARIABLEN = "Projekt = Halle 3\n";
+inline const std::string VORLAGE = "Formular mit zwei Teilen je Seite\n"
+                                   "STUECKLISTE ANZAHL/SEITE\n"
+                                   "2\n"
+                                   "STUECKLISTE VARIABLEN\n"
+                                   "$1=MACRO,Projekt,1,%s\n"
+                                   "$2=SEITE,Seite,1,%.0f\n"
+                                   "$3=SUMME,Gewicht,Anzahl,1,%6.1f\n"
+                                   "$4=TEILSUMME,Gewicht,Anzahl,1,%6.1f\n"
+                                   "STUECKLISTE KOPF\n"
+                                   "$1        Seite $2\n"
+                                   "Uebertrag $3     Vorseite $4     \n"
+                                   "STUECKLISTE ZEILE\n"
+                                   "#1 |#2      |#3    |\n"
+                                   "STUECKLISTE PLATZHALTER\n"
+                                   "#1=#A,1\n"
+                                   "#2=Benennung,-1\n"
+                                   "#3=Gewicht,1\n"
+                                   "STUECKLISTE ENDE\n"
+                                   "Seite $4     Summe $3     \n";
+inline const std::string TRANSFER = "a\n2\n1\n;Welle;1.5\n"
+                                    "b\n1\n2\n;Deckel;0.5\n"
+                                    "c\n4\n3\n;Schraube;0.25\n"
+                                    "d\n1\n4\n;Ring;\n"
+                                    "e\n3\n5\n;Stift;2\n";
+
+inline const std::string SEITE1 = "Halle 3   Seite 1 \n"
+                                  "Uebertrag    0.0 Vorseite    0.0 \n"
+                                  "  2|Welle   |   1.5|\n"
+                                  "  1|Deckel  |   0.5|\n"
+                                  "Seite    3.5 Summe    3.5 \n";
+inline const std::string SEITE2 = "Halle 3   Seite 2 \n"
+                                  "Uebertrag    3.5 Vorseite    3.5 \n"
+                                  "  4|Schraube|  0.25|\n"
+                                  "  1|Ring    |      |\n"
+                                  "Seite    1.0 Summe    4.5 \n";
+inline const std::string SEITE3 = "Halle 3   Seite 3 \n"
+                                  "Uebertrag    4.5 Vorseite    1.0 \n"
+                                  "  3|Stift   |     2|\n"
+                                  "\n"
+                                  "Seite    6.0 Summe   10.5 \n";
+
+// The files of one run of the example in a fresh folder.
+struct beispiel_lauf {
+    hilfen::ordner ort;
+    std::string ueb = pfad("teile.ueb"), var = pfad("formular.var"),
+                vorlage = pfad("formular.vorlage"), aus = pfad("formular.txt"),
+                attr = pfad("teile.attr");
+    int nummer = 0;
+    std::string meldung;
+
+    beispiel_lauf() {
+        datei_schreiben(ueb, TRANSFER);
+        datei_schreiben(var, VARIABLEN);
+        datei_schreiben(vorlage, VORLAGE);
+        datei_schreiben(attr, ATTRIBUTE);
+    }
+    std::string pfad(const std::string &name) const { return ort / name; }
+    // Runs the command; returns the output file.
+    std::string operator()(int teile, int unterdruecken = 0) {
+        char puffer[1024];
+        nummer = formular_erzeugen(ueb.c_str(), var.c_str(), vorlage.c_str(), aus.c_str(),
+                                   attr.c_str(), ';', teile, unterdruecken, puffer);
+        meldung = puffer;
+        // Only files of the run's folder are read back (not /dev/full).
+        return aus.compare(0, ort.pfad.size(), ort.pfad) == 0 ? datei_lesen(aus) : std::string();
+    }
+};
+
+// A case of the example run with one file replaced or another template: the
+// error number and message, and the output left behind.
+struct fehler_fall {
+    const char *name;
+    char datei;          // the file replaced: u v k d a, or 0
+    std::string pfad;    // its path; "@" stands for the run's folder
+    std::string vorlage; // the template, when not the example's
+    int nummer;
+    std::string meldung; // %s stands for the path named
+    const char *ausgabe; // the output left behind; NULL: no file
+};
+
+// Runs the example as f says and checks number, message and output (not
+// for a replaced output). A case naming a missing absolute path is skipped.
+inline void fehler_pruefen(const fehler_fall &f) {
+    SCOPED_TRACE(f.name);
+    if (f.pfad[0] == '/' && !hilfen::gibt_es(f.pfad)) return;
+    beispiel_lauf l;
+    std::string pfad = f.pfad;
+    if (!pfad.empty() && pfad[0] == '@') pfad.replace(0, 1, l.ort.pfad);
+    std::string *ziel = f.datei == 'u'   ? &l.ueb
+                        : f.datei == 'v' ? &l.var
+                        : f.datei == 'k' ? &l.vorlage
+                        : f.datei == 'd' ? &l.aus
+                        : f.datei == 'a' ? &l.attr
+                                         : nullptr;
+    if (ziel != nullptr) *ziel = pfad;
+    if (!f.vorlage.empty()) datei_schreiben(l.vorlage, f.vorlage);
+    std::string genannt = ziel != nullptr ? pfad : l.vorlage;
+    l(5);
+    EXPECT_EQ(l.nummer, f.nummer);
+    EXPECT_EQ(l.meldung, hilfen::gefuellt(f.meldung, genannt));
+    if (f.datei == 'd') return;
+    EXPECT_EQ(hilfen::gibt_es(l.pfad("formular.txt")), f.ausgabe != nullptr);
+    if (f.ausgabe != nullptr) {
+        EXPECT_EQ(datei_lesen(l.pfad("formular.txt")), f.ausgabe);
+    }
 }
 
 } // namespace formular_test

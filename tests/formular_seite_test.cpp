@@ -1,6 +1,7 @@
 // formular_seite_test.cpp - the body of a form page: how many parts fit,
 // the filled lines, lines left out when empty, the last definition
-// deciding, and the sums of the attribute values.
+// deciding, and the sums of the attribute values; the body's fields also in
+// whole runs.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -15,11 +16,8 @@
 
 namespace {
 
-using formular_test::inhalt;
-using formular_test::lesedatei;
-using formular_test::MitZustand;
-using formular_test::schreibdatei;
-using formular_test::vorlage;
+using namespace formular_test;
+using hilfen::text_ergebnis;
 
 // What one call of the body writer did.
 struct seite {
@@ -65,7 +63,7 @@ class FormularSeite : public MitZustand {
             if (v->nr == nr) return v->typ == VARIABLE_SUMME ? v->summe : v->teilsumme;
         return -1.0;
     }
-    datei_test::datei_ptr uebergabe;
+    hilfen::datei_ptr uebergabe;
 };
 
 TEST_F(FormularSeite, FillsTheFieldsAndTheLastDefinitionDecides) {
@@ -80,7 +78,7 @@ TEST_F(FormularSeite, FillsTheFieldsAndTheLastDefinitionDecides) {
                       "   3|     4|            |\n");
 }
 
-TEST_F(FormularSeite, DefinitionOrderAndPositionNumbers) {
+TEST_F(FormularSeite, KeepsTheDefinitionOrderAndThePositionNumberRule) {
     // #1: #T then #A shows the quantity, also an empty one. #2 shows the
     // position number after a #P definition emptied a "-1" for #3 as well.
     vorbereiten({"A"}, 10, "", "#1     |#2    |#3    |\n",
@@ -91,7 +89,7 @@ TEST_F(FormularSeite, DefinitionOrderAndPositionNumbers) {
                                 "3      |Deckel|-10   |\n");
 }
 
-TEST_F(FormularSeite, PartsPerPage) {
+TEST_F(FormularSeite, PutsAsManyPartsOnAPageAsFit) {
     const std::string transfer = "a\n1\n1\n;\nb\n1\n2\n;\nc\n1\n3\n;\nd\n1\n4\n;\ne\n1\n5\n;\n";
     for (int seitenzeilen : {10, 9}) {
         SCOPED_TRACE(seitenzeilen);
@@ -110,7 +108,7 @@ TEST_F(FormularSeite, PartsPerPage) {
     }
 }
 
-TEST_F(FormularSeite, EmptyLinesLeftOutWithTheSuppressFlag) {
+TEST_F(FormularSeite, LeavesOutEmptyLinesWithTheSuppressFlag) {
     // Line 2 shows only Norm; line 3 has no placeholder; line 4 has a
     // placeholder without definitions. The room for the next part is
     // reckoned with the lines written so far plus all four lines, so three
@@ -123,7 +121,7 @@ TEST_F(FormularSeite, EmptyLinesLeftOutWithTheSuppressFlag) {
     EXPECT_EQ(s.text, "a \nDIN 1|\nfest\nb \nfest\nc \nfest\n");
 }
 
-TEST_F(FormularSeite, SameLinesAndLeftOutLinesWhateverTheOutputBuffering) {
+TEST_F(FormularSeite, WritesTheSameLinesWhateverTheOutputBuffering) {
     // Lines are filled straight into the output buffer where it has room; a
     // line left out must leave nothing behind, with any buffering.
     std::string transfer;
@@ -159,7 +157,7 @@ TEST_F(FormularSeite, WithoutTheSuppressFlagEveryLineIsWritten) {
     EXPECT_EQ(schreiben().text, "a \n     |\n");
 }
 
-TEST_F(FormularSeite, SumsOfAttributeValues) {
+TEST_F(FormularSeite, SumsTheAttributeValues) {
     vorbereiten({"Material", "Gewicht", "Gewicht"}, 100,
                 "$1=SUMME,Gewicht,Anzahl,2,%f\n"
                 "$2=TEILSUMME,Gewicht,1,%f\n"
@@ -179,7 +177,7 @@ TEST_F(FormularSeite, SumsOfAttributeValues) {
     EXPECT_DOUBLE_EQ(summe(4), 0.5 * (7 + 10 + 16));
 }
 
-TEST_F(FormularSeite, EmptyLineTemplateReadsEveryPart) {
+TEST_F(FormularSeite, AnEmptyLineTemplateReadsEveryPart) {
     vorbereiten({"G"}, 1, "$1=SUMME,G,1,%f\n", "", "", "a\n1\n1\n;1\nb\n1\n1\n;2\nc\n1\n1\n;3\n");
     seite s = schreiben();
     EXPECT_EQ(s.teile, 3);
@@ -188,7 +186,7 @@ TEST_F(FormularSeite, EmptyLineTemplateReadsEveryPart) {
     EXPECT_DOUBLE_EQ(summe(1), 6.0);
 }
 
-TEST_F(FormularSeite, ShortTransferFiles) {
+TEST_F(FormularSeite, ReadsShortTransferFiles) {
     // Nine lines: the ninth is the name of a third part with empty lines;
     // an unterminated last line is no part.
     vorbereiten({"A"}, 10, "", "#1|#2|#3|\n", "#1=#T,-1\n#2=#A,-1\n#3=A,-1\n",
@@ -202,7 +200,7 @@ TEST_F(FormularSeite, ShortTransferFiles) {
     EXPECT_EQ(schreiben().teile, 1);
 }
 
-TEST_F(FormularSeite, AttributeFieldsAsTheFieldReaderTakesThem) {
+TEST_F(FormularSeite, TakesAttributeFieldsAsTheFieldReaderDoes) {
     // Every field that a placeholder shows is the field reader's field.
     const std::string lines[] = {
         ";a;b;c;d", "x;a;;c;", "a;b", ";", "", "ohne Trenner", ";;;;;;", "; a ;b b;;  d  ;e;f",
@@ -225,112 +223,46 @@ TEST_F(FormularSeite, AttributeFieldsAsTheFieldReaderTakesThem) {
     }
 }
 
-TEST(FormularZahl, ReadsAsStrtodDoes) {
-    const char *texte[] = {
-        "0",
-        "12",
-        "12.5",
-        "0.1",
-        "0.30000000000000004",
-        "3.14159265358979",
-        "123456789012345678",
-        "9007199254740993",
-        "1.2345678901234567890123",
-        "0.0000000000000000000000001",
-        "1e1",
-        "2E-3",
-        "0x1A",
-        "0x1p3",
-        "5.",
-        ".5",
-        "  3",
-        "-2",
-        "+7",
-        "inf",
-        "nan",
-        "2,5",
-        "12.5kg",
-        "",
-        "abc",
-        "00000000000000000000000015.25",
-        "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000"
-        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-        "00000000000000000000000000000000000000000000000000000",
-    };
-    for (const char *text : texte) {
-        SCOPED_TRACE(text);
-        double soll = std::strtod(text, nullptr);
-        double ist = zahl_lesen(text, std::strlen(text));
-        if (std::isnan(soll)) {
-            EXPECT_TRUE(std::isnan(ist));
-        } else {
-            EXPECT_EQ(std::memcmp(&soll, &ist, sizeof soll), 0) << ist << " != " << soll;
-        }
-    }
-    // Only the given characters count.
-    EXPECT_EQ(zahl_lesen("12345", 3), 123.0);
-    EXPECT_EQ(zahl_lesen("1.5e3", 3), 1.5);
-    EXPECT_EQ(zahl_lesen("7e3;", 2), 7.0);
-}
+// --- whole runs ---------------------------------------------------------------
 
-TEST(FormularZahl, WritesFixedPointAsSnprintfDoes) {
-    // Ties of the exact binary value, values just below a rounding step,
-    // signed zeros, the largest magnitudes taken, tiny and subnormal values.
-    std::vector<double> werte = {0.0,
-                                 -0.0,
-                                 0.5,
-                                 1.5,
-                                 2.5,
-                                 0.125,
-                                 0.375,
-                                 1e-10,
-                                 -1e-4,
-                                 0.0005,
-                                 0.00049,
-                                 999999.5,
-                                 1e15 - 1,
-                                 -1e15 + 0.5,
-                                 12.345,
-                                 5e-324,
-                                 2.675,
-                                 1.005,
-                                 123456789.987654321};
-    std::mt19937_64 zufall(4711);
-    for (int i = 0; i < 20000; ++i) {
-        // Random bits of every magnitude below 10^15, and sums of the kind a
-        // form adds up (quantities times weights with three decimals).
-        double a =
-            std::ldexp(static_cast<double>(zufall() >> 11), -static_cast<int>(zufall() % 110));
-        werte.push_back(i % 2 == 0 ? a : -a);
-        werte.push_back(static_cast<double>(zufall() % 100000) / 1000.0 * (zufall() % 50));
+TEST_F(FormularSeite, BodyFieldsTheLastDefinitionAndShortenedTextsInWholeRuns) {
+    struct fall {
+        const char *name;
+        std::string zeile;
+        std::string platzhalter;
+        std::string transfer;
+        int unterdruecken;
+        std::string koerper;
+    };
+    const fall faelle[] = {
+        // The last definition decides even when its text is empty: the line
+        // then counts as empty and is left out under the suppress flag.
+        {"last definition empty", "#1|\n", "#1=#T,-1\n#1=B,-1\n", "a\n1\n1\n;x;\n", 1, "\n\n"},
+        {"last definition empty, shown", "#1|\n", "#1=#T,-1\n#1=B,-1\n", "a\n1\n1\n;x;\n", 0,
+         "  |\n\n"},
+        // One filled field keeps the line.
+        {"one field of two filled", "#1|#2|\n", "#1=B,1\n#2=A,1\n", "a\n1\n1\n;x;\n", 1,
+         "  | x|\n\n"},
+        // A text of spaces is not empty.
+        {"blank text is a text", "#1|\n", "#1=A,1\n", "a\n1\n1\n; ;\n", 1, "  |\n\n"},
+        // A position number cut to two columns reads -1 and is emptied for
+        // the later #P field; a name cut to two columns stays cut.
+        {"shortened texts", "#1|#2   |#3|#4   |\n", "#1=#P,-1\n#2=#P,-1\n#3=#T,-1\n#4=#T,-1\n",
+         "Welle\n1\n-123\n;\n", 0, "-1|     |We|We   |\n\n"},
+        // An attribute value is taken afresh for every field.
+        {"attribute not shortened", "#1|#2    |\n", "#1=A,-1\n#2=A,-1\n", "a\n1\n1\n;Wellen\n", 0,
+         "We|Wellen|\n\n"},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        formular_eingaben e;
+        e.vorlage = vorlage("2", "", "", f.zeile, f.platzhalter, "");
+        e.transfer = f.transfer;
+        e.unterdruecken = f.unterdruecken;
+        text_ergebnis r = formular_aus_texten(e);
+        EXPECT_EQ(r.nummer, 0);
+        EXPECT_EQ(r.ausgabe, f.koerper);
     }
-    for (double wert : werte) {
-        for (int stellen = 0; stellen <= 9; ++stellen) {
-            int breite = static_cast<int>(zufall() % 24);
-            char format[32];
-            std::snprintf(format, sizeof format, "%%%d.%df", breite, stellen);
-            char soll[TEXT_GROESSE];
-            char ist[TEXT_GROESSE];
-            int n_soll = std::snprintf(soll, sizeof soll, format, wert);
-            int n_ist = festkomma_schreiben(wert, breite, stellen, ist);
-            if (std::fabs(wert) >= 1e15) {
-                EXPECT_EQ(n_ist, -1);
-                continue;
-            }
-            ASSERT_EQ(std::string(ist), std::string(soll)) << format << " of " << wert;
-            ASSERT_EQ(n_ist, n_soll);
-        }
-    }
-    char text[TEXT_GROESSE];
-    EXPECT_EQ(festkomma_schreiben(1e15, 10, 2, text), -1);
-    EXPECT_EQ(festkomma_schreiben(NAN, 10, 2, text), -1);
-    EXPECT_EQ(festkomma_schreiben(INFINITY, 10, 2, text), -1);
-    EXPECT_EQ(festkomma_schreiben(1.0, 10, 10, text), -1);
-    // Under another rounding mode the C library rounds otherwise: it decides.
-    std::fesetround(FE_UPWARD);
-    EXPECT_EQ(festkomma_schreiben(0.125, 0, 2, text), -1);
-    std::fesetround(FE_TONEAREST);
 }
 
 } // namespace

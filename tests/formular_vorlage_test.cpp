@@ -1,73 +1,28 @@
-// formular_vorlage_test.cpp - reading a form's inputs: the variables file,
-// the lines per page, the variable definitions with their format check,
-// the header and footer sections and the syntax error line numbers.
+// formular_vorlage_test.cpp - reading the form template: the lines per
+// page, the sections and their markers, the variable definitions with their
+// format check, MACRO definitions taking over entries of the variables file,
+// and the error numbers with their line numbers; also in whole runs.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "formular_hilfen.h"
+#include "hilfen.h"
 #include "vorlage/meldungen.h"
-#include "dml/speicher.h"
 
 namespace {
 
-using formular_test::MitZustand;
-using formular_test::vorlage;
+using namespace hilfen;
+using namespace formular_test;
 
-class FormularVariablenDatei : public MitZustand {};
 class FormularVorlage : public MitZustand {};
-
-TEST_F(FormularVariablenDatei, OneRecordPerLineSplitAtTheFirstEqualsSign) {
-    const std::string lang_name(150, 'n');
-    const std::string lang_wert(300, 'w');
-    ASSERT_EQ(variablen_setzen("Projekt = Halle 3 = Nord\n"
-                               "Datum=\n"
-                               "=5\n"
-                               "\n"
-                               "ohne Gleichheitszeichen\n"
-                               "  Zeichnung\t =  4711  \r\n" +
-                               lang_name + "=" + lang_wert + "\n" + "Rest=nicht gelesen"),
-              0);
-    struct erwartet {
-        const char *name;
-        std::string wert;
-    };
-    const erwartet soll[] = {
-        {"Projekt", "Halle 3 = Nord"}, {"Datum", ""}, {"", "5"}, {"", ""}, {"", ""},
-        {"Zeichnung\t", "4711"},       {"", ""},
-    };
-    auto alle = variablen();
-    ASSERT_EQ(alle.size(), 7u);
-    for (std::size_t i = 0; i < alle.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(alle[i]->typ, VARIABLE_MACRO);
-        EXPECT_EQ(alle[i]->nr, 0);
-        EXPECT_STREQ(alle[i]->format, "");
-        if (i == 6) {
-            EXPECT_EQ(std::string(alle[i]->name), lang_name.substr(0, 99));
-            EXPECT_EQ(std::string(alle[i]->wert), lang_wert.substr(0, 255));
-        } else {
-            EXPECT_STREQ(alle[i]->name, soll[i].name);
-            EXPECT_EQ(std::string(alle[i]->wert), soll[i].wert);
-        }
-    }
-}
-
-TEST_F(FormularVariablenDatei, MemoryFailureStopsWithTheMemoryError) {
-    speicher_fehler_setzen(3, false); // the record of the second line
-    int ergebnis = variablen_setzen("a=1\nb=2\nc=3\n");
-    speicher_fehler_setzen(0, false);
-    EXPECT_EQ(ergebnis, FEHLER_SPEICHER);
-    ASSERT_EQ(variablen().size(), 1u);
-    EXPECT_STREQ(variablen()[0]->wert, "1");
-}
 
 // A template whose lines-per-page line is wert, with one template line.
 std::string mit_seitenzeilen(const std::string &wert) {
     return vorlage(wert, "", "", "#1\n", "", "");
 }
 
-TEST_F(FormularVorlage, LinesPerPage) {
+TEST_F(FormularVorlage, ReadsTheLinesPerPage) {
     struct fall {
         const char *zeile;
         int ergebnis;
@@ -89,7 +44,7 @@ TEST_F(FormularVorlage, LinesPerPage) {
     }
 }
 
-TEST_F(FormularVorlage, LinesPerPageMarkerMissingOrLast) {
+TEST_F(FormularVorlage, TheLinesPerPageMarkerMissingOrLastIsASyntaxError) {
     // Missing altogether: the line after the last one; the marker as the
     // last line: the line behind it.
     EXPECT_EQ(vorlage_lesen("eins\nzwei\ndrei\n"), -104);
@@ -98,7 +53,7 @@ TEST_F(FormularVorlage, LinesPerPageMarkerMissingOrLast) {
     EXPECT_EQ(vorlage_lesen("eins\nSTUECKLISTE ANZAHL/SEITE\n"), -103);
 }
 
-TEST_F(FormularVorlage, MarkersAnywhereInALineAndLinesBeforeThemIgnored) {
+TEST_F(FormularVorlage, FindsMarkersAnywhereInALineAndIgnoresTheLinesBeforeThem) {
     const std::string text = "$1=kein Fehler hier\n"
                              "-- STUECKLISTE ANZAHL/SEITE --\n"
                              "4\n"
@@ -124,13 +79,13 @@ TEST_F(FormularVorlage, MarkersAnywhereInALineAndLinesBeforeThemIgnored) {
     EXPECT_EQ(variablen()[0]->typ, VARIABLE_SEITE);
 }
 
-TEST_F(FormularVorlage, NoFooterAndNoHeader) {
+TEST_F(FormularVorlage, ReadsATemplateWithoutFooterAndHeader) {
     ASSERT_EQ(vorlage_lesen(vorlage("3", "", "", "#1\n", "", "")), 0);
     EXPECT_EQ(lauf.kopfzeilen->length, 0);
     EXPECT_EQ(lauf.fusszeilen->length, 0);
 }
 
-TEST_F(FormularVorlage, VariableDefinitions) {
+TEST_F(FormularVorlage, ReadsVariableDefinitions) {
     struct fall {
         const char *zeile;
         std::int32_t typ, nr;
@@ -181,7 +136,7 @@ TEST_F(FormularVorlage, VariableDefinitions) {
     }
 }
 
-TEST_F(FormularVorlage, DefinitionSyntaxErrors) {
+TEST_F(FormularVorlage, RejectsFaultyVariableDefinitions) {
     const std::string lang_name(100, 'n');
     const std::string lang_format = "%" + std::string(47, '0') + "1d"; // 50 characters
     const std::string faelle[] = {
@@ -257,7 +212,7 @@ TEST_F(FormularVorlage, MacroDefinitionsTakeOverVariablesFileEntries) {
     EXPECT_STREQ(alle[4]->wert, "");
 }
 
-TEST_F(FormularVorlage, ResultsAndLineNumbers) {
+TEST_F(FormularVorlage, GivesTheResultsWithTheirLineNumbers) {
     struct fall {
         const char *name;
         std::string text;
@@ -292,6 +247,128 @@ TEST_F(FormularVorlage, ResultsAndLineNumbers) {
         ASSERT_TRUE(zustand_anlegen(0));
         EXPECT_EQ(vorlage_lesen(f.text), f.ergebnis);
     }
+}
+
+// --- whole runs ---------------------------------------------------------------
+
+TEST_F(FormularVorlage, MacroDefinitionsTakeOverTheFirstRecordOfTheNameInAWholeRun) {
+    formular_eingaben e;
+    e.attribute = "Masse\n";
+    e.variablen = "Projekt = Halle 3\n"
+                  "\n"
+                  "=5\n"
+                  "Projekt = zweites\n"
+                  "Gewicht =  12.5 kg \r\n"
+                  "ohne Zeilenende=x";
+    e.vorlage =
+        vorlage("1",
+                // A MACRO takes over the sum defined before it: $1
+                // is gone, and nothing is summed any more.
+                "$1=SUMME,Masse,1,%g\n"
+                "$2=MACRO,Masse,1,%s>\n"
+                // The empty name: the record of the blank line.
+                "$3=MACRO,,1,%s]\n"
+                // The same name again: the same record, now $5.
+                "$4=MACRO,Projekt,1,%s\n"
+                "$5=MACRO,Projekt,1,%-9s|\n"
+                "$6=MACRO,Gewicht,1,%d\n"
+                "$7=MACRO,Gewicht,1,%.2f\n"
+                // The unterminated last line was never read.
+                "$8=MACRO,ohne Zeilenende,1,%s)\n",
+                "$1|\n$2|\n$3|\n$4|\n$5|\n$6|\n$7|\n$8|\n$0|\n", "#1\n", "#1=Masse,1\n", "");
+    e.transfer = "a\n1\n1\n;3\n";
+    text_ergebnis r = formular_aus_texten(e);
+    EXPECT_EQ(r.nummer, 0);
+    // $6 and $7 name the same record: $7 answers, and $6 stays unchanged.
+    // $0 is the "=5" line, which nothing took over: its digit.
+    EXPECT_EQ(r.ausgabe, "$1|\n> |\n] |\n$4|\nHalle 3  |\n$6|\n12.50\n) |\n0 |\n 3\n");
+}
+
+TEST_F(FormularVorlage, TemplateSectionsAndTheirErrorsInWholeRuns) {
+    const std::string kopf_zeile = "STUECKLISTE ANZAHL/SEITE\n2\nSTUECKLISTE VARIABLEN\n"
+                                   "STUECKLISTE KOPF\nK\nSTUECKLISTE ZEILE\n#1\n"
+                                   "STUECKLISTE PLATZHALTER\n#1=#T,-1\n";
+    struct fall {
+        const char *name;
+        std::string vorlage;
+        int nummer;
+        std::string ausgabe;
+    };
+    const fall faelle[] = {
+        // Carriage returns before the line feeds are dropped; a second one
+        // stays in a header line, which is stored unchanged.
+        {"CR LF line ends",
+         "STUECKLISTE ANZAHL/SEITE\r\n2\r\nSTUECKLISTE VARIABLEN\r\n$1=SEITE,S,1,%.0f\r\n"
+         "STUECKLISTE KOPF\r\n\tK $1 \r\r\nSTUECKLISTE ZEILE\r\n#1|\r\nSTUECKLISTE "
+         "PLATZHALTER\r\n#1=#T,1\r\nSTUECKLISTE ENDE\r\n F $1\r\nnicht gelesen",
+         0, "\tK 1  \r\n a|\n b|\n F 1 \n"},
+        // The footer runs to the end of the file, whatever markers it holds.
+        {"markers in the footer",
+         kopf_zeile + "STUECKLISTE ENDE\nSTUECKLISTE ENDE\n  STUECKLISTE KOPF  \n\n", 0,
+         "K\na \nb \nSTUECKLISTE ENDE\n  STUECKLISTE KOPF  \n\n"},
+        // Without "STUECKLISTE ENDE" the definitions run to the end: blank
+        // lines are skipped, other lines are definitions.
+        {"no end marker, blank lines", kopf_zeile + "\n   \n", 0, "K\na \nb \n"},
+        {"no end marker, footer text", kopf_zeile + "\nFuss\n", -111, ""},
+        // A missing section marker lets the section before it take in the
+        // rest of the file.
+        {"no variables marker",
+         "STUECKLISTE ANZAHL/SEITE\n2\nSTUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\n"
+         "STUECKLISTE PLATZHALTER\n",
+         -6, ""},
+        {"no line template marker",
+         "STUECKLISTE ANZAHL/SEITE\n2\nSTUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\nK\n#1\n"
+         "STUECKLISTE PLATZHALTER\n",
+         -6, ""},
+        // No lines-per-page marker: the line after the last one read; an
+        // unterminated last line is not read and not counted.
+        {"no lines-per-page marker", "eins\nzwei\nSTUECKLISTE ANZAHL/SEITE", -103, ""},
+        {"lines-per-page line unterminated", "eins\nSTUECKLISTE ANZAHL/SEITE\n2", -103, ""},
+        // The value line is trimmed and read as atoi reads it.
+        {"lines per page with tab and sign",
+         "STUECKLISTE ANZAHL/SEITE\n \t+2 Zeilen \n"
+         "STUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\n"
+         "STUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n"
+         "#1=#T,-1\n",
+         0, "a \nb \n"},
+        {"lines per page -0", "x\nSTUECKLISTE ANZAHL/SEITE\n-0\n", -103, ""},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        formular_eingaben e;
+        e.vorlage = f.vorlage;
+        e.transfer = teile(2);
+        text_ergebnis r = formular_aus_texten(e);
+        EXPECT_EQ(r.nummer, f.nummer);
+        EXPECT_EQ(r.ausgabe, f.ausgabe);
+        if (f.nummer == -6) {
+            EXPECT_EQ(r.meldung, "Kennung fuer Zeile in Datei @ nicht gefunden");
+        } else if (f.nummer < -100) {
+            EXPECT_EQ(r.meldung,
+                      "Syntaxfehler in Zeile " + std::to_string(-f.nummer - 100) + " in @");
+        }
+    }
+}
+
+// The template rows of the example's error table: number, message (the
+// template's path) and the output left.
+TEST_F(FormularVorlage, TemplateErrorsOfTheExampleGiveTheirNumberMessageAndOutput) {
+    const fehler_fall faelle[] = {
+        {"no placeholder marker", 0, "",
+         "STUECKLISTE ANZAHL/SEITE\n2\nSTUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\nSTUECKLISTE "
+         "ZEILE\n#1\n",
+         -6, "Kennung fuer Zeile in Datei %s nicht gefunden", ""},
+        {"syntax error in line 7", 0, "",
+         "1\n2\nSTUECKLISTE ANZAHL/SEITE\n2\nSTUECKLISTE VARIABLEN\n$1=SEITE,S,1,%3.0f\n"
+         "$2=SEITE,S,1,%n\nSTUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n",
+         -107, "Syntaxfehler in Zeile 7 in %s", ""},
+        {"page smaller than the line template", 0, "",
+         "STUECKLISTE ANZAHL/SEITE\n1\nSTUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\nSTUECKLISTE "
+         "ZEILE\n#1\n#2\nSTUECKLISTE PLATZHALTER\n",
+         -102, "Syntaxfehler in Zeile 2 in %s", ""},
+    };
+    for (const fehler_fall &f : faelle)
+        fehler_pruefen(f);
 }
 
 } // namespace

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "datei/stueckliste.h"
-#include "datei_hilfen.h"
 #include "formular/formular.h"
+#include "hilfen.h"
 #include "vorlage/meldungen.h"
 
 namespace {
 
-using datei_test::datei_lesen;
-using datei_test::datei_schreiben;
+using hilfen::datei_lesen;
+using hilfen::datei_schreiben;
 
 const std::string BEISPIELE = std::string(STL_BEISPIELE) + "/";
 
@@ -38,31 +38,30 @@ struct auftrag {
 
     void laufen(const std::string &ausgabe) {
         if (formular)
-            nummer = formular_erzeugen(uebergabe.c_str(), (BEISPIELE + "getriebe.var").c_str(),
-                                       (BEISPIELE + "formular.vorlage").c_str(), ausgabe.c_str(),
-                                       (BEISPIELE + "getriebe.attr").c_str(), ';', 1000000, 1,
-                                       err_msg);
+            nummer =
+                formular_erzeugen(uebergabe.c_str(), (BEISPIELE + "getriebe.var").c_str(),
+                                  (BEISPIELE + "formular.vorlage").c_str(), ausgabe.c_str(),
+                                  (BEISPIELE + "getriebe.attr").c_str(), ';', 1000000, 1, err_msg);
         else
-            nummer = stueckliste_erzeugen(uebergabe.c_str(),
-                                          (BEISPIELE + "stueckliste.vorlage").c_str(),
-                                          ausgabe.c_str(), (BEISPIELE + "getriebe.attr").c_str(),
-                                          ';', err_msg);
+            nummer = stueckliste_erzeugen(
+                uebergabe.c_str(), (BEISPIELE + "stueckliste.vorlage").c_str(), ausgabe.c_str(),
+                (BEISPIELE + "getriebe.attr").c_str(), ';', err_msg);
     }
 };
 
 TEST(Lauf, ThreadsRunningBothCommandsAtOnceWriteWhatASingleRunWrites) {
-    const std::string ordner = datei_test::arbeitsordner();
+    const hilfen::ordner o;
     const std::string klein = BEISPIELE + "getriebe.ueb";
-    const std::string gross = ordner + "/gross.ueb";
+    const std::string gross = o / "gross.ueb";
     datei_schreiben(gross, viele_teile(400)); // about 400 KB
-    const std::vector<auftrag> auftraege = {{false, klein}, {true, klein}, {false, gross},
-                                            {true, gross}};
+    const std::vector<auftrag> auftraege = {
+        {false, klein}, {true, klein}, {false, gross}, {true, gross}};
 
     // Each kind of run alone first.
     std::vector<std::string> erwartet;
     for (std::size_t i = 0; i < auftraege.size(); ++i) {
         auftrag a = auftraege[i];
-        std::string aus = ordner + "/allein" + std::to_string(i);
+        std::string aus = o / ("allein" + std::to_string(i));
         a.laufen(aus);
         ASSERT_EQ(a.nummer, 0) << a.err_msg;
         erwartet.push_back(datei_lesen(aus));
@@ -78,7 +77,7 @@ TEST(Lauf, ThreadsRunningBothCommandsAtOnceWriteWhatASingleRunWrites) {
             for (int r = 0; r < RUNDEN; ++r) {
                 std::size_t art = static_cast<std::size_t>(f + r) % auftraege.size();
                 auftrag a = auftraege[art];
-                std::string aus = ordner + "/faden" + std::to_string(f);
+                std::string aus = o / ("faden" + std::to_string(f));
                 a.laufen(aus);
                 if (a.nummer != 0 || datei_lesen(aus) != erwartet[art])
                     fehler[static_cast<std::size_t>(f)] +=
@@ -90,7 +89,6 @@ TEST(Lauf, ThreadsRunningBothCommandsAtOnceWriteWhatASingleRunWrites) {
         t.join();
     for (int f = 0; f < FAEDEN; ++f)
         EXPECT_EQ(fehler[static_cast<std::size_t>(f)], "") << "thread " << f;
-    datei_test::ordner_loeschen(ordner);
 }
 
 } // namespace

@@ -11,22 +11,11 @@
 #include "str/leser.h"
 #include "str/leser_intern.h"
 #include "dml/speicher.h"
+#include "hilfen.h"
 
 namespace {
 
-// A temporary stream holding inhalt, positioned at its start; closed at the
-// end of the scope. With puffer_groesse > 0 the stream gets a buffer of that
-// size, so that lines run over several refills of it.
-struct test_datei {
-    std::FILE *datei;
-    explicit test_datei(const std::string &inhalt, std::size_t puffer_groesse = 0) {
-        datei = std::tmpfile();
-        if (puffer_groesse > 0) std::setvbuf(datei, nullptr, _IOFBF, puffer_groesse);
-        std::fwrite(inhalt.data(), 1, inhalt.size(), datei);
-        std::rewind(datei);
-    }
-    ~test_datei() { std::fclose(datei); }
-};
+using hilfen::lesedatei;
 
 using zeilen_leser = int (*)(std::FILE *, char *);
 
@@ -43,12 +32,12 @@ struct gelesen {
 // terminating zero is found as the last zero before the 'Z's).
 std::vector<gelesen> alle_zeilen(zeilen_leser leser, const std::string &inhalt,
                                  std::size_t puffer_groesse = 0) {
-    test_datei t(inhalt, puffer_groesse);
+    auto t = lesedatei(inhalt, puffer_groesse);
     std::vector<gelesen> zeilen;
     for (;;) {
         char puffer[TEXT_GROESSE + 1];
         std::memset(puffer, 'Z', sizeof puffer);
-        int ergebnis = leser(t.datei, puffer);
+        int ergebnis = leser(t.get(), puffer);
         EXPECT_EQ(puffer[TEXT_GROESSE], 'Z') << "buffer overrun";
         // Inner zero bytes are text, the last zero written is the end.
         std::size_t letzte_null = 0;
@@ -79,9 +68,9 @@ std::vector<gelesen> modell_zeilen(const std::string &inhalt) {
     }
 }
 
-class ZeilenLeser : public ::testing::TestWithParam<zeilen_leser> {};
+class Leser : public ::testing::TestWithParam<zeilen_leser> {};
 
-TEST_P(ZeilenLeser, LineEndsAndEndOfFile) {
+TEST_P(Leser, ReadsLineEndsAndTheEndOfTheFile) {
     struct fall {
         std::string inhalt;
         std::vector<gelesen> erwartet;
@@ -102,7 +91,7 @@ TEST_P(ZeilenLeser, LineEndsAndEndOfFile) {
             << testing::PrintToString(f.inhalt);
 }
 
-TEST_P(ZeilenLeser, LongLinesStayOneLine) {
+TEST_P(Leser, LongLinesStayOneLine) {
     for (std::size_t laenge : {1022u, 1023u, 1024u, 1025u, 5000u}) {
         for (const char *ende : {"\n", "\r\n"}) {
             std::string lang(laenge, 'x');
@@ -125,15 +114,15 @@ TEST_P(ZeilenLeser, LongLinesStayOneLine) {
               (gelesen{-1, std::string(1023, 'q')}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BeideLeser, ZeilenLeser,
+INSTANTIATE_TEST_SUITE_P(BeideZeilenleser, Leser,
                          ::testing::Values(zeile_lesen, zeile_lesen_portabel),
-                         [](const ::testing::TestParamInfo<ZeilenLeser::ParamType> &info) {
+                         [](const ::testing::TestParamInfo<Leser::ParamType> &info) {
                              return info.param == zeile_lesen ? "schnell" : "portabel";
                          });
 
 // Random texts of short and long lines, CRs and zero bytes, read with small
 // and normal stream buffers: both readers agree with the model.
-TEST(ZeileLesen, FastAndPortableReaderAgreeWithModel) {
+TEST(Leser, TheFastAndThePortableLineReaderAgreeWithAModel) {
     std::mt19937 zufall(4711);
     const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\0', '\xCE', ';'};
     for (int runde = 0; runde < 300; ++runde) {
@@ -155,23 +144,23 @@ TEST(ZeileLesen, FastAndPortableReaderAgreeWithModel) {
 }
 
 // A pushed-back character and calls mixed with other stdio reads.
-TEST(ZeileLesen, WorksAfterUngetcAndBesideFgetc) {
-    test_datei t("abc\ndef\nghi\n");
+TEST(Leser, TheLineReaderWorksAfterUngetcAndBesideFgetc) {
+    auto t = lesedatei("abc\ndef\nghi\n");
     char puffer[TEXT_GROESSE];
-    ASSERT_EQ(std::fgetc(t.datei), 'a');
-    ASSERT_EQ(std::ungetc('X', t.datei), 'X');
-    EXPECT_EQ(zeile_lesen(t.datei, puffer), 0);
+    ASSERT_EQ(std::fgetc(t.get()), 'a');
+    ASSERT_EQ(std::ungetc('X', t.get()), 'X');
+    EXPECT_EQ(zeile_lesen(t.get(), puffer), 0);
     EXPECT_STREQ(puffer, "Xbc");
-    EXPECT_EQ(std::fgetc(t.datei), 'd');
-    EXPECT_EQ(zeile_lesen(t.datei, puffer), 0);
+    EXPECT_EQ(std::fgetc(t.get()), 'd');
+    EXPECT_EQ(zeile_lesen(t.get(), puffer), 0);
     EXPECT_STREQ(puffer, "ef");
-    EXPECT_EQ(zeile_lesen(t.datei, puffer), 0);
+    EXPECT_EQ(zeile_lesen(t.get(), puffer), 0);
     EXPECT_STREQ(puffer, "ghi");
-    EXPECT_EQ(zeile_lesen(t.datei, puffer), -1);
+    EXPECT_EQ(zeile_lesen(t.get(), puffer), -1);
     EXPECT_STREQ(puffer, "");
 }
 
-TEST(FeldHolen, FieldsBySeparator) {
+TEST(Leser, FeldHolenTakesFieldsBySeparator) {
     struct fall {
         const char *zeile;
         char trenner;
@@ -208,7 +197,7 @@ TEST(FeldHolen, FieldsBySeparator) {
     }
 }
 
-TEST(FeldHolen, LongFieldsAreCutTo1023) {
+TEST(Leser, FeldHolenCutsLongFieldsTo1023) {
     std::string lang(3000, 'w');
     for (std::string zeile : {lang + ";b", "a;" + lang + ";b", "a;" + lang}) {
         char feld[TEXT_GROESSE + 1];
@@ -220,7 +209,7 @@ TEST(FeldHolen, LongFieldsAreCutTo1023) {
     }
 }
 
-TEST(ZeichenKopieren, BehavesLikeBoundedCopy) {
+TEST(Leser, ZeichenKopierenBehavesLikeABoundedCopy) {
     char ziel[8];
     std::memset(ziel, 'Z', sizeof ziel);
     zeichen_kopieren(ziel, "ab", 5);
@@ -238,9 +227,9 @@ TEST(ZeichenKopieren, BehavesLikeBoundedCopy) {
 
 // Reads a list from inhalt; the words in order and the result.
 std::vector<std::string> liste_aus(const std::string &inhalt, int *ergebnis) {
-    test_datei t(inhalt);
+    auto t = lesedatei(inhalt);
     dml_list *liste = dml_create_list();
-    *ergebnis = liste_lesen(t.datei, liste);
+    *ergebnis = liste_lesen(t.get(), liste);
     std::vector<std::string> woerter;
     for (dml_node *k = liste->first; k; k = k->next)
         woerter.push_back(static_cast<char *>(k->data));
@@ -248,7 +237,7 @@ std::vector<std::string> liste_aus(const std::string &inhalt, int *ergebnis) {
     return woerter;
 }
 
-TEST(ListeLesen, FirstWordOfEveryNonBlankLine) {
+TEST(Leser, ListeLesenTakesTheFirstWordOfEveryNonBlankLine) {
     using V = std::vector<std::string>;
     struct fall {
         std::string inhalt;
@@ -273,13 +262,13 @@ TEST(ListeLesen, FirstWordOfEveryNonBlankLine) {
 
 // Each allocation (word copy or list node) fails in turn: -3, the words
 // before stay in the list and nothing leaks (checked under the sanitizer).
-TEST(ListeLesen, MemoryExhaustedGivesMinus3) {
+TEST(Leser, ListeLesenGivesMinus3WhenMemoryRunsOut) {
     for (long k = 1; k <= 6; ++k) {
-        test_datei t("a\nb\nc\n");
+        auto t = lesedatei("a\nb\nc\n");
         dml_list *liste = dml_create_list();
         ASSERT_NE(liste, nullptr);
         speicher_fehler_setzen(k, false);
-        int ergebnis = liste_lesen(t.datei, liste);
+        int ergebnis = liste_lesen(t.get(), liste);
         bool ausgeloest = speicher_fehler_ausgeloest();
         speicher_fehler_setzen(0, false);
         EXPECT_EQ(ergebnis, ausgeloest ? -3 : 0) << k;

@@ -67,7 +67,7 @@ const satz_fall SATZ_FAELLE[] = {
     {"a;b", '\0', 1, {"a;b"}, {UNBERUEHRT}},
 };
 
-TEST(SatzAnalyse, FieldsAsTextsAndNumbers) {
+TEST(Satz, SplitsARecordIntoTextsAndNumbers) {
     for (const auto &f : SATZ_FAELLE) {
         felder a;
         std::string satz = f.satz;
@@ -81,7 +81,7 @@ TEST(SatzAnalyse, FieldsAsTextsAndNumbers) {
     }
 }
 
-TEST(SatzAnalyseC, CountAgreesWithSatzAnalyse) {
+TEST(Satz, TheCountOfSatzAnalyseCAgreesWithSatzAnalyse) {
     for (const auto &f : SATZ_FAELLE) {
         for (int platz : {f.anzahl - 1, f.anzahl, f.anzahl + 1}) {
             if (platz < 0) continue;
@@ -100,7 +100,7 @@ TEST(SatzAnalyseC, CountAgreesWithSatzAnalyse) {
     }
 }
 
-TEST(SatzAnalyse, TrimsTheCallersBuffer) {
+TEST(Satz, TrimsTheCallersBuffer) {
     felder a;
     char satz[] = "  1;2  ";
     EXPECT_EQ(satz_analyse(satz, a.zeiger, a.zahlen, ';'), 2);
@@ -113,7 +113,7 @@ TEST(SatzAnalyse, TrimsTheCallersBuffer) {
 
 // Long fields are cut to 29 characters; a record far longer than 254
 // characters is read whole.
-TEST(SatzAnalyse, LongFieldsAndRecords) {
+TEST(Satz, CutsLongFieldsAndRecords) {
     felder a;
     std::string lang =
         std::string(40, '9') + ";" + std::string(600, ' ') + "x;" + std::string(500, 'y') + ";5";

@@ -1,4 +1,5 @@
-// str_test.cpp - the exported string functions.
+// str_test.cpp - the exported string functions, and the number functions
+// in a thread whose locale has a decimal comma.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,9 +9,20 @@
 
 #include "str/str.h"
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "hilfen.h"
+
 namespace {
 
-TEST(Trim, CutsTrailingSpacesAndSkipsLeadingOnes) {
+TEST(Str, TrimCutsTrailingSpacesAndSkipsLeadingOnes) {
     struct fall {
         const char *text;
         const char *ergebnis;
@@ -30,7 +42,7 @@ TEST(Trim, CutsTrailingSpacesAndSkipsLeadingOnes) {
     }
 }
 
-TEST(Strtrim, MovesOverLeadingSpacesOnly) {
+TEST(Str, StrtrimMovesOverLeadingSpacesOnly) {
     struct fall {
         const char *text, *danach;
     } faelle[] = {{"  ab  ", "ab  "}, {"   ", ""}, {"", ""}, {"x y", "x y"}, {"\t a", "\t a"}};
@@ -42,7 +54,7 @@ TEST(Strtrim, MovesOverLeadingSpacesOnly) {
     }
 }
 
-TEST(Strpos, FirstOccurrenceFrom1) {
+TEST(Str, StrposFindsTheFirstOccurrenceCountingFrom1) {
     struct fall {
         const char *text, *muster;
         int ergebnis;
@@ -63,7 +75,7 @@ TEST(Strpos, FirstOccurrenceFrom1) {
         EXPECT_EQ(strpos(f.text, f.muster), f.ergebnis) << f.text << " / " << f.muster;
 }
 
-TEST(Strnpos, NthOccurrenceFrom0) {
+TEST(Str, StrnposFindsTheNthOccurrenceCountingFrom0) {
     struct fall {
         const char *text, *muster;
         int n, ergebnis;
@@ -79,7 +91,7 @@ TEST(Strnpos, NthOccurrenceFrom0) {
             << f.text << " / " << f.muster << " " << f.n;
 }
 
-TEST(ZeichenSuchen, RightposCharposCharCount) {
+TEST(Str, RightposCharposAndCharCountFindCharacters) {
     EXPECT_EQ(rightpos("a.b.c", '.'), 4);
     EXPECT_EQ(rightpos("abc", '.'), -1);
     EXPECT_EQ(rightpos("", '.'), -1);
@@ -97,7 +109,7 @@ TEST(ZeichenSuchen, RightposCharposCharCount) {
     EXPECT_EQ(char_count("abc", '\0'), 0);
 }
 
-TEST(ZeichenAendern, CharexchAndRmChar) {
+TEST(Str, CharexchAndRmCharChangeCharacters) {
     char text[16] = "a.b.c";
     EXPECT_EQ(charexch(text, '.', ','), 1);
     EXPECT_STREQ(text, "a,b.c");
@@ -124,7 +136,7 @@ TEST(ZeichenAendern, CharexchAndRmChar) {
     }
 }
 
-TEST(Str, TakesFromPositionIntoTextAndSharedBuffer) {
+TEST(Str, StrTakesFromAPositionIntoTheTextAndTheSharedBuffer) {
     struct fall {
         const char *text;
         int start, anzahl;
@@ -149,14 +161,14 @@ TEST(Str, TakesFromPositionIntoTextAndSharedBuffer) {
     EXPECT_STREQ(r, "z");
 }
 
-TEST(Str, LongResultIsCutTo1023) {
+TEST(Str, StrCutsALongResultTo1023) {
     std::string lang(5000, 'k');
     char *r = str(lang.data(), 1, 4000);
     EXPECT_EQ(std::strlen(r), 1023u);
     EXPECT_EQ(std::strlen(lang.c_str()), 1023u);
 }
 
-TEST(InsertString, InsertsBeforeIndex) {
+TEST(Str, InsertStringInsertsBeforeTheIndex) {
     struct fall {
         const char *text, *einfuegen;
         int index, ergebnis;
@@ -177,7 +189,7 @@ TEST(InsertString, InsertsBeforeIndex) {
     }
 }
 
-TEST(InsertString, ResultOver255CharactersIsRefused) {
+TEST(Str, InsertStringRefusesAResultOver255Characters) {
     std::string basis(200, 'b');
     for (std::size_t dazu : {55u, 56u, 300u}) {
         char text[1024];
@@ -194,7 +206,7 @@ TEST(InsertString, ResultOver255CharactersIsRefused) {
     }
 }
 
-TEST(RemoveSubstring, RemovesFromIndex) {
+TEST(Str, RemoveSubstringRemovesFromTheIndex) {
     struct fall {
         const char *text;
         int index, anzahl, ergebnis;
@@ -219,7 +231,7 @@ TEST(RemoveSubstring, RemovesFromIndex) {
     }
 }
 
-TEST(WqGetExtension, TextBehindLastDot) {
+TEST(Str, WqGetExtensionGivesTheTextBehindTheLastDot) {
     struct fall {
         const char *name, *endung; // nullptr: none
     } faelle[] = {
@@ -241,7 +253,7 @@ TEST(WqGetExtension, TextBehindLastDot) {
     }
 }
 
-TEST(WqDoubleNullenAbschneiden, CutsZerosOfTheFraction) {
+TEST(Str, WqDoubleNullenAbschneidenCutsTheZerosOfTheFraction) {
     struct fall {
         double wert;
         const char *format, *ergebnis;
@@ -275,12 +287,64 @@ TEST(WqDoubleNullenAbschneiden, CutsZerosOfTheFraction) {
     }
 }
 
-TEST(WqDoubleNullenAbschneiden, LongResultIsBounded) {
+TEST(Str, WqDoubleNullenAbschneidenBoundsALongResult) {
     char ergebnis[1024 + 1];
     ergebnis[1024] = 'Z';
     wq_double_nullen_abschneiden(2.5, "%1100.1f", ergebnis);
     EXPECT_EQ(std::strlen(ergebnis), 1023u);
     EXPECT_EQ(ergebnis[1024], 'Z');
+}
+
+// The exported number functions read and write "." as the decimal point,
+// also on a thread whose locale has a decimal comma.
+TEST(Str, TheNumberFunctionsUseTheDecimalPointInAGermanLocale) {
+    const hilfen::ordner o;
+    std::string bauen =
+        "localedef -i de_DE -f UTF-8 " + hilfen::wort(o / "de_DE.UTF-8") + " >/dev/null 2>&1";
+    const char *alt = std::getenv("LOCPATH");
+    std::string alter_pfad = alt != nullptr ? alt : "";
+    locale_t de = nullptr;
+    if (std::system(bauen.c_str()) == 0) {
+        setenv("LOCPATH", o.pfad.c_str(), 1);
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_disable(); // the C library keeps the parsed LOCPATH
+#endif
+        de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_enable();
+#endif
+        if (alt != nullptr)
+            setenv("LOCPATH", alter_pfad.c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+    }
+    if (de == nullptr) {
+        GTEST_SKIP() << "no German locale";
+    }
+    locale_t vorher = uselocale(de);
+    char vorn[8], hinten[8];
+    std::snprintf(vorn, sizeof vorn, "%.1f", 1.5);
+
+    char satz[] = "1.5;2,5;x";
+    char t0[30], t1[30], t2[30];
+    char *texte[] = {t0, t1, t2};
+    double zahlen[] = {-7, -7, -7};
+    int felder = satz_analyse(satz, texte, zahlen, ';');
+    char ergebnis[64];
+    std::string formatiert = wq_double_nullen_abschneiden(2.5, "%lf", ergebnis);
+    std::string gerundet = wq_double_nullen_abschneiden(3, "%lf", ergebnis);
+    std::snprintf(hinten, sizeof hinten, "%.1f", 1.5); // the thread's locale is back
+
+    uselocale(vorher);
+    freelocale(de);
+    EXPECT_STREQ(vorn, "1,5") << "the test locale has a decimal comma";
+    EXPECT_STREQ(hinten, "1,5");
+    EXPECT_EQ(felder, 3);
+    EXPECT_EQ(zahlen[0], 1.5);
+    EXPECT_EQ(zahlen[1], 2.0);
+    EXPECT_EQ(zahlen[2], -7);
+    EXPECT_EQ(formatiert, "2.5");
+    EXPECT_EQ(gerundet, "3");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// stueckliste_test.cpp - tests of the line writer on whole line templates,
-// of the messages of the error numbers, and of the file command run on open
-// files and by path, with allocation failures.
+// stueckliste_test.cpp - the file command (the parts list): the header
+// reader, the line writer on whole line templates (checked against the
+// simple twin of the layout filler) with every field rule, parts cut short,
+// long lines, NUL bytes and carriage returns in every file, runs by path,
+// and every allocation failing in turn.
 #include "vorlage/meldungen.h"
 #include "datei/stueckliste.h"
 #include "vorlage/einfach.h"
@@ -15,16 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "datei_hilfen.h"
+#include "hilfen.h"
 
 namespace {
 
-using datei_test::datei_lesen;
-using datei_test::inhalt;
-using datei_test::lesedatei;
-using datei_test::schreibdatei;
-
-const std::string DATEN = std::string(STL_TESTDATEN) + "/datei/";
+using namespace hilfen;
 
 // The lines that the simple twin of the layout filler writes for the line
 // template and definitions vorlage, the attribute names and the transfer
@@ -93,7 +90,104 @@ std::string schreiben(const std::string &vorlage, const std::string &attribute,
     return text;
 }
 
-TEST(StuecklisteZeilen, FallsBackToTheFirstNonEmptyDefinitionAndCutsToTheField) {
+// --- the header --------------------------------------------------------------
+
+struct kopf_fall {
+    const char *name;
+    std::string vorlage;
+    int ergebnis;
+    std::string ausgabe;
+    int zaehler; // counter after the call
+};
+
+TEST(Stueckliste, ReadsTheHeaderTrimmedAndCountsItsLines) {
+    const kopf_fall faelle[] = {
+        {"marker in line 3, line-template marker in line 8",
+         "a\nb\nSTUECKLISTE KOPF\n4\n5\n6\n7\nSTUECKLISTE ZEILE\n#1\n", 0, "4\n5\n6\n7\n", 8},
+        {"text before the marker is no marker; leading spaces are allowed",
+         "Vorlage STUECKLISTE KOPF\n   STUECKLISTE KOPF\nx\nSTUECKLISTE ZEILE\n", 0, "x\n", 4},
+        {"header lines trimmed of spaces only; blank lines stay empty lines",
+         "STUECKLISTE KOPF\n  a  b  \n     \n\n\tt\t \nSTUECKLISTE ZEILE\n", 0, "a  b\n\n\n\tt\t\n",
+         6},
+        {"anything may follow either marker",
+         "STUECKLISTE KOPFZEILEN\nk\n  STUECKLISTE ZEILEN folgen\nrest\n", 0, "k\n", 3},
+        {"empty header", "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n", 0, "", 2},
+        {"carriage returns before line feeds are dropped",
+         "STUECKLISTE KOPF\r\nab\r\nSTUECKLISTE ZEILE\r\n", 0, "ab\n", 3},
+        {"no header marker", "x\nVorlage STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n", FEHLER_KOPF, "",
+         4},
+        {"header marker only in an unterminated last line", "x\nSTUECKLISTE KOPF", FEHLER_KOPF, "",
+         2},
+        {"empty template", "", FEHLER_KOPF, "", 1},
+        {"no line-template marker: header lines are written", "STUECKLISTE KOPF\n  h1 \nh2\n",
+         FEHLER_ZEILE, "h1\nh2\n", 4},
+        {"line-template marker in an unterminated last line is not read",
+         "STUECKLISTE KOPF\nh\nSTUECKLISTE ZEILE", FEHLER_ZEILE, "h\n", 3},
+        {"the line-template marker must begin the line", "STUECKLISTE KOPF\nx STUECKLISTE ZEILE\n",
+         FEHLER_ZEILE, "x STUECKLISTE ZEILE\n", 3},
+    };
+    for (const kopf_fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto vorlage = lesedatei(fall.vorlage);
+        auto ausgabe = schreibdatei();
+        vorlage_lauf lauf{};
+        lauf.vorlage = vorlage.get();
+        lauf.ausgabe = ausgabe.get();
+        EXPECT_EQ(stueckliste_fehlernummer(kopf_lesen(&lauf), &lauf), fall.ergebnis);
+        EXPECT_EQ(inhalt(ausgabe.get()), fall.ausgabe);
+        EXPECT_EQ(lauf.zeilenzaehler, fall.zaehler);
+    }
+}
+
+TEST(Stueckliste, TheHeaderReaderLeavesTheFileBehindTheLineTemplateMarker) {
+    auto vorlage = lesedatei("STUECKLISTE KOPF\nSTUECKLISTE ZEILE\nerste Vorlagezeile\n");
+    auto ausgabe = schreibdatei();
+    vorlage_lauf lauf{};
+    lauf.vorlage = vorlage.get();
+    lauf.ausgabe = ausgabe.get();
+    ASSERT_EQ(kopf_lesen(&lauf), VORLAGE_GUT);
+    char rest[64] = {};
+    ASSERT_NE(std::fgets(rest, sizeof rest, vorlage.get()), nullptr);
+    EXPECT_STREQ(rest, "erste Vorlagezeile\n");
+}
+
+TEST(Stueckliste, HeaderMarkersTrimmingAndUnterminatedLinesInWholeRuns) {
+    const std::string rest = "STUECKLISTE ZEILE\nSTUECKLISTE PLATZHALTER\n";
+    const stueckliste_fall faelle[] = {
+        {"a tab before the header marker is no marker",
+         "\tSTUECKLISTE KOPF\nalt\nSTUECKLISTE KOPF\nH\n" + rest, "", "", ';', 0, "H\n"},
+        {"a second header marker is a header line",
+         "STUECKLISTE KOPF\n  STUECKLISTE KOPF  \n STUECKLISTE ZEILE \nSTUECKLISTE PLATZHALTER\n",
+         "", "", ';', 0, "STUECKLISTE KOPF\n"},
+        {"text before the marker", "Vorlage STUECKLISTE KOPF\nH\n" + rest, "", "", ';', -5, ""},
+        {"a longer marker word opens and closes",
+         "  STUECKLISTE KOPFZEILEN\nH\n   STUECKLISTE ZEILEX\nSTUECKLISTE PLATZHALTER\n", "", "",
+         ';', 0, "H\n"},
+        {"only spaces are trimmed, tabs stay", "STUECKLISTE KOPF\n  \tA \t  \n    \n\n" + rest, "",
+         "", ';', 0, "\tA \t\n\n\n"},
+        {"CR LF line ends",
+         "STUECKLISTE KOPF\r\n  H  \r\nSTUECKLISTE ZEILE\r\n#1|\r\n"
+         "STUECKLISTE PLATZHALTER\r\n#1=#T,-1\r\nSTUECKLISTE ENDE\r\n",
+         "", "Ab\r\n1\r\n2\r\n;x\r\n", ';', 0, "H\nAb|\n"},
+        {"unterminated header marker", "x\nSTUECKLISTE KOPF", "", "", ';', -5, ""},
+        {"unterminated line-template marker", "STUECKLISTE KOPF\nA\n  B  \nSTUECKLISTE ZEILE", "",
+         "", ';', -6, "A\nB\n"},
+        {"line template ending unterminated without its marker",
+         "STUECKLISTE KOPF\nH\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZ", "", TEIL_ABC, ';', -7,
+         "H\n"},
+        {"placeholder marker anywhere in an unterminated last line",
+         "STUECKLISTE KOPF\nH\nSTUECKLISTE ZEILE\n[#1]\nxx STUECKLISTE PLATZHALTER yy", "",
+         TEIL_ABC, ';', 0, "H\n[  ]\n"},
+        {"an empty line template writes nothing per part", stueckliste_vorlage("H\n", "", ""), "",
+         TEIL_ABC, ';', 0, "H\n"},
+    };
+    for (const stueckliste_fall &f : faelle)
+        stueckliste_pruefen(f);
+}
+
+// --- the line writer ---------------------------------------------------------
+
+TEST(Stueckliste, FallsBackToTheFirstNonEmptyDefinitionAndCutsToTheField) {
     const std::string vorlage = "#1  |#2    |#3          |\n"
                                 "STUECKLISTE PLATZHALTER\n"
                                 "#1=#P,1\n#2=#A,1\n#3=Benennung,-1\n#3=#T,-1\n"
@@ -111,7 +205,7 @@ struct zeilen_fall {
     std::string ausgabe;
 };
 
-TEST(StuecklisteZeilen, FieldsOfOneLine) {
+TEST(Stueckliste, FillsTheFieldsOfOneLine) {
     const zeilen_fall faelle[] = {
         {"the spaces around a placeholder belong to its field",
          "Pos #1 Anzahl #2\nSTUECKLISTE PLATZHALTER\n#1=#P,1\n#2=#A,-1\n", "T\n3\n12\n;\n",
@@ -145,7 +239,43 @@ TEST(StuecklisteZeilen, FieldsOfOneLine) {
     }
 }
 
-TEST(StuecklisteZeilen, PartsAndTemplateLines) {
+TEST(Stueckliste, FillsFieldsFromPartTextsAndTransferLinesInWholeRuns) {
+    const stueckliste_fall faelle[] = {
+        {"a position number cut to -1 is emptied for a later field",
+         stueckliste_vorlage("", "#1|#2   |\n", "#1=#P,1\n#2=#P,1\n#2=#T,-1\n"), "",
+         "Bolt\n1\n-10\n;\n", ';', 0, "-1|Bolt |\n"},
+        {"only the exact text -1 is no position number",
+         stueckliste_vorlage("", "#1  |\n", "#1=#P,1\n"), "",
+         "a\n1\n -1\n;\na\n1\n-1 \n;\na\n1\n-1\n;\n", ';', 0, "  -1|\n -1 |\n    |\n"},
+        {"a cut part name shows cut also as a fallback",
+         stueckliste_vorlage("", "#1|#2      |\n", "#1=#T,-1\n#2=M,-1\n#2=#T,-1\n"), "M\n",
+         "Lager\n1\n2\n;\n", ';', 0, "La|La      |\n"},
+        {"attribute values are taken afresh",
+         stueckliste_vorlage("", "#1|#2      |\n", "#1=M,-1\n#2=M,-1\n"), "M\n",
+         "x\n1\n2\n;Stahlblech\n", ';', 0, "St|Stahlble|\n"},
+        {"centring a text longer than the field", stueckliste_vorlage("", "#1  |\n", "#1=#T,0\n"),
+         "", "abcdef\n1\n2\n;\n", ';', 0, "abcd|\n"},
+        {"a shared space is overwritten by the later field",
+         stueckliste_vorlage("", "#1 #2|\n", "#1=#T,-1\n#2=#A,1\n"), "", "A\n1\n2\n;x\nB\n3", ';',
+         0, "A   1|\nB   3|\n"},
+        {"an unterminated first line of a part is no part",
+         stueckliste_vorlage("", "#1 #2|\n", "#1=#T,-1\n#2=#A,1\n"), "", "A\n1\n2\n;x\nB", ';', 0,
+         "A   1|\n"},
+        {"tab separator, first of two equal names, first word of attribute lines",
+         stueckliste_vorlage("", "#1   |#2   |#3   |\n", "#1=M,-1\n#2=N,-1\n#3=Q,-1\n"),
+         "  M  extra\r\n\tN\r\nM\n\n   \nQ", "x\n1\n2\n\tstahl\tzwei\tdrei\n", '\t', 0,
+         "stahl|zwei |     |\n"},
+        {"template lines are not trimmed, # without digits is text",
+         stueckliste_vorlage("", "\t# 1 ##2 x  \n", "#2=#A,1\n"), "", TEIL_ABC, ';', 0,
+         "\t# 1 #  1x  \n"},
+        {"a placeholder at the end takes the trailing spaces",
+         stueckliste_vorlage("", "a#1    \n", "#1=#T,1\n"), "", TEIL_ABC, ';', 0, "a   abc\n"},
+    };
+    for (const stueckliste_fall &f : faelle)
+        stueckliste_pruefen(f);
+}
+
+TEST(Stueckliste, WritesEveryTemplateLineForEveryPart) {
     const std::string vier = "#1|#2|#3|#4\nSTUECKLISTE PLATZHALTER\n"
                              "#1=#T,-1\n#2=#A,-1\n#3=#P,-1\n#4=Material,-1\n";
     const zeilen_fall faelle[] = {
@@ -168,7 +298,7 @@ TEST(StuecklisteZeilen, PartsAndTemplateLines) {
     }
 }
 
-TEST(StuecklisteZeilen, ThreeTemplateLinesAndFiveParts) {
+TEST(Stueckliste, WritesThreeTemplateLinesForEachOfFiveParts) {
     std::string uebergabe;
     std::string erwartet;
     for (int i = 1; i <= 5; ++i) {
@@ -182,144 +312,36 @@ TEST(StuecklisteZeilen, ThreeTemplateLinesAndFiveParts) {
               erwartet);
 }
 
-TEST(StuecklisteZeilen, LongLinesStayInTheirBuffers) {
-    // A template line of 1023 characters ending in a field, and a name of
-    // 2000 characters: the field shows as much of it as fits.
-    std::string zeile = std::string(1000, '.') + "#1" + std::string(21, ' ');
-    std::string name(2000, 'n');
-    std::string aus =
-        schreiben(zeile + "\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n", "", name + "\n1\n1\n;\n");
-    EXPECT_EQ(aus, std::string(1000, '.') + std::string(23, 'n') + "\n");
-}
-
-TEST(StuecklisteSchreiben, ResultsOfTheParser) {
-    int ergebnis = 0;
-    EXPECT_EQ(schreiben("#1\n", "", "a\n1\n1\n;\n", ';', &ergebnis), "");
-    EXPECT_EQ(ergebnis, FEHLER_PLATZHALTER);
-    EXPECT_EQ(schreiben("#1\nSTUECKLISTE PLATZHALTER\n#1=Gewicht,1\n", "Material\n", "a\n1\n1\n;\n",
-                        ';', &ergebnis, 10),
-              "");
-    EXPECT_EQ(ergebnis, -113);
-}
-
-struct meldung_fall {
-    int nummer;
-    const char *meldung;
-};
-
-TEST(StuecklisteMeldungen, EveryErrorNumberHasItsRoman8Message) {
-    const meldung_fall faelle[] = {
-        {0, ""},
-        {-1, "Kann Datei /p/x nicht zum Lesen er\xCE"
-             "ffnen"},
-        {-2, "Kann Datei /p/x nicht zum Lesen er\xCE"
-             "ffnen"},
-        {-3, "Kann Datei /p/x nicht zum Schreiben er\xCE"
-             "ffnen"},
-        {-4, "Kann Datei /p/x nicht zum Lesen er\xCE"
-             "ffnen"},
-        {-5, "Kennung fuer Kopfzeile in Datei /p/x nicht gefunden"},
-        {-6, "Kennung fuer Zeile in Datei /p/x nicht gefunden"},
-        {-7, "Kennung fuer Platzhalter in Datei /p/x nicht gefunden"},
-        {-8, "Zu wenig Speicherplatz verf\xCF"
-             "gbar"},
-        {-9, "Fehler beim Schreiben in Datei /p/x"},
-        {-10, "Kann Datei /p/x nicht zum Lesen er\xCE"
-              "ffnen"},
-        {-101, "Syntaxfehler in Zeile 1 in /p/x"},
-        {-112, "Syntaxfehler in Zeile 12 in /p/x"},
+TEST(Stueckliste, WritesAPartCutShortByTheEndOfTheFileWithEmptyTexts) {
+    // A part cut short by the end of the file is written with empty texts
+    // for its missing lines, or with the text of an unterminated last line;
+    // a part whose name is that unterminated line is not written.
+    const std::string a = "A   |1  |2  |x   \n";
+    struct fall {
+        const char *uebergabe;
+        std::string ausgabe;
+    } faelle[] = {
+        {"A\n1\n2\n;x\nB\n3\n4\n;y\nC\n", a + "B   |3  |4  |y   \nC   |   |   |    \n"},
+        {"A\n1\n2\n;x\nB\n3", a + "B   |3  |   |    \n"},
+        {"A\n1\n2\n;x\nB\n3\n4\n;y", a + "B   |3  |4  |y   \n"},
+        {"A\n1\n2\n;x\nB", a},
     };
-    for (const meldung_fall &fall : faelle) {
-        SCOPED_TRACE(fall.nummer);
-        char err_msg[MELDUNG_GROESSE];
-        std::memset(err_msg, 'x', sizeof err_msg);
-        meldung_setzen(err_msg, fall.nummer, "/p/x");
-        EXPECT_STREQ(err_msg, fall.meldung);
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.uebergabe);
+        ordner o;
+        datei_aufruf lauf{datei_schreiben(o / "teile.ueb", f.uebergabe),
+                          datei_schreiben(o / "liste.vorlage",
+                                          "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1  |#2 |#3 |#4  \n"
+                                          "STUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,-1\n#3=#P,-1\n"
+                                          "#4=Benennung,-1\n"),
+                          o / "liste.txt", datei_schreiben(o / "liste.attr", "Benennung\n"), ';'};
+        ergebnis e = lauf();
+        EXPECT_EQ(e.nummer, 0) << e.meldung;
+        EXPECT_EQ(datei_lesen(lauf.ausgabe), f.ausgabe);
     }
 }
 
-TEST(StuecklisteMeldungen, PathsAreNoFormatAndLongOnesAreCut) {
-    char err_msg[MELDUNG_GROESSE + 16];
-    std::memset(err_msg, 'x', sizeof err_msg);
-    meldung_setzen(err_msg, -1, "%s%n%d");
-    EXPECT_STREQ(err_msg, "Kann Datei %s%n%d nicht zum Lesen er\xCE"
-                          "ffnen");
-    std::string lang(3000, 'p');
-    meldung_setzen(err_msg, -112, lang.c_str());
-    EXPECT_EQ(std::strlen(err_msg), MELDUNG_GROESSE - 1u);
-    EXPECT_EQ(err_msg[MELDUNG_GROESSE], 'x');
-}
-
-// The example of the fixtures, run by path.
-struct beispiel {
-    std::string ordner = datei_test::arbeitsordner();
-    std::string ausgabe = ordner + "/liste.txt";
-    char err_msg[MELDUNG_GROESSE];
-    ~beispiel() { datei_test::ordner_loeschen(ordner); }
-    int laufen() {
-        std::memset(err_msg, 'x', sizeof err_msg);
-        return stueckliste_erzeugen((DATEN + "beispiel.ueb").c_str(),
-                                    (DATEN + "beispiel.vorlage").c_str(), ausgabe.c_str(),
-                                    (DATEN + "beispiel.attr").c_str(), ';', err_msg);
-    }
-};
-
-TEST(StuecklisteErzeugen, WritesHeaderAndPartsAndEmptiesTheMessage) {
-    beispiel b;
-    EXPECT_EQ(b.laufen(), 0);
-    EXPECT_STREQ(b.err_msg, "");
-    EXPECT_EQ(datei_lesen(b.ausgabe), datei_lesen(DATEN + "beispiel.erwartet"));
-}
-
-TEST(StuecklisteErzeugen, EveryAllocationFailureGivesMinusEightAndTheHeaderOnly) {
-    const std::string kopf = "Stueckliste Beispiel\nPos.|Menge |Benennung   |\n"
-                             "----+------+------------+\n";
-    const std::string ganz = datei_lesen(DATEN + "beispiel.erwartet");
-    bool ausgeloest = true;
-    int fehler = 0;
-    for (long k = 1; ausgeloest && k < 200; ++k) {
-        SCOPED_TRACE(k);
-        beispiel b;
-        speicher_fehler_setzen(k, false);
-        int nummer = b.laufen();
-        ausgeloest = speicher_fehler_ausgeloest();
-        bool verzichtbar = speicher_verzichtbar_ausgeloest();
-        speicher_fehler_setzen(0, false);
-        if (!ausgeloest) {
-            EXPECT_EQ(nummer, 0);
-        } else if (nummer == -8) {
-            ++fehler;
-            EXPECT_STREQ(b.err_msg, "Zu wenig Speicherplatz verf\xCF"
-                                    "gbar");
-            EXPECT_EQ(datei_lesen(b.ausgabe), kopf);
-        } else {
-            // Only an allocation declared tolerated may fail without harm.
-            EXPECT_TRUE(verzichtbar);
-            EXPECT_EQ(nummer, 0);
-            EXPECT_EQ(datei_lesen(b.ausgabe), ganz);
-        }
-    }
-    EXPECT_FALSE(ausgeloest);
-    EXPECT_GT(fehler, 5);
-}
-
-TEST(StuecklisteErzeugen, TheCounterStartsAgainInEveryRun) {
-    std::string ordner = datei_test::arbeitsordner();
-    std::string vorlage = ordner + "/v";
-    datei_test::datei_schreiben(vorlage, "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\n"
-                                         "STUECKLISTE PLATZHALTER\n#1=X,1\n");
-    char err_msg[MELDUNG_GROESSE];
-    for (int lauf = 0; lauf < 2; ++lauf) {
-        EXPECT_EQ(stueckliste_erzeugen((DATEN + "beispiel.ueb").c_str(), vorlage.c_str(),
-                                       (ordner + "/aus").c_str(), (DATEN + "beispiel.attr").c_str(),
-                                       ';', err_msg),
-                  -105);
-        EXPECT_EQ(std::string(err_msg), "Syntaxfehler in Zeile 5 in " + vorlage);
-    }
-    datei_test::ordner_loeschen(ordner);
-}
-
-TEST(StuecklisteZeilen, SameLinesWhateverTheOutputBuffering) {
+TEST(Stueckliste, WritesTheSameLinesWhateverTheOutputBuffering) {
     // Enough parts to fill and flush the output buffer many times; the
     // writer fills lines straight into a buffer where it has room, so a
     // small buffer, line buffering and no buffer must give the same bytes.
@@ -356,6 +378,206 @@ TEST(StuecklisteZeilen, SameLinesWhateverTheOutputBuffering) {
         schreiben_in(aus.get(), vorlage, "Material\n", uebergabe, ';', &nummer);
         EXPECT_EQ(nummer, 0);
         EXPECT_EQ(inhalt(aus.get()), erwartet);
+    }
+}
+
+TEST(Stueckliste, TheLineWriterGivesTheResultsOfTheParser) {
+    int ergebnis = 0;
+    EXPECT_EQ(schreiben("#1\n", "", "a\n1\n1\n;\n", ';', &ergebnis), "");
+    EXPECT_EQ(ergebnis, FEHLER_PLATZHALTER);
+    EXPECT_EQ(schreiben("#1\nSTUECKLISTE PLATZHALTER\n#1=Gewicht,1\n", "Material\n", "a\n1\n1\n;\n",
+                        ';', &ergebnis, 10),
+              "");
+    EXPECT_EQ(ergebnis, -113);
+}
+
+TEST(Stueckliste, AZeroSeparatorGivesEmptyAttributeValues) {
+    text_ergebnis e = stueckliste_aus_texten(
+        stueckliste_vorlage("", "#1  |#2 |\n", "#1=M,1\n#1=#T,-1\n#2=#A,1\n"), "M\n",
+        std::string("Teil\n5\n2\n") + '\0' + "wert\n", '\0');
+    EXPECT_EQ(e.nummer, 0);
+    EXPECT_EQ(e.ausgabe, "Teil|  5|\n");
+}
+
+// --- long lines, NUL bytes and carriage returns ----------------------------
+
+TEST(Stueckliste, LongLinesStayInTheirBuffers) {
+    // A template line of 1023 characters ending in a field, and a name of
+    // 2000 characters: the field shows as much of it as fits.
+    std::string zeile = std::string(1000, '.') + "#1" + std::string(21, ' ');
+    std::string name(2000, 'n');
+    std::string aus =
+        schreiben(zeile + "\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n", "", name + "\n1\n1\n;\n");
+    EXPECT_EQ(aus, std::string(1000, '.') + std::string(23, 'n') + "\n");
+}
+
+TEST(Stueckliste, LongHeaderLinesAndPartNamesAreCutInWholeRuns) {
+    const std::string lang(2000, 'x');
+    // A long header line stays one line: the line-template marker behind it
+    // is still found, and the header line keeps its first 1023 characters.
+    text_ergebnis e = stueckliste_aus_texten(stueckliste_vorlage(lang + "\n", "#1|\n", "#1=#T,1\n"),
+                                             "", TEIL_ABC);
+    EXPECT_EQ(e.nummer, 0);
+    EXPECT_EQ(e.ausgabe, std::string(1023, 'x') + "\nab|\n");
+
+    // A long part name is cut; the next part keeps its four lines.
+    e = stueckliste_aus_texten(stueckliste_vorlage("", "#1  |#2|\n", "#1=#T,-1\n#2=#A,1\n"), "",
+                               lang + "\n1\n2\n;\nzwei\n7\n2\n;\n");
+    EXPECT_EQ(e.nummer, 0);
+    EXPECT_EQ(e.ausgabe, "xxxx| 1|\nzwei| 7|\n");
+}
+
+TEST(Stueckliste, OverlongLinesOfEveryFileStayOneLine) {
+    // Lines over 1023 characters in the template and the transfer file
+    // keep their first 1023 characters and stay one line; a name of 300
+    // characters in the attribute file stays one name, so Benennung keeps
+    // its place (field 3).
+    ordner o;
+    datei_aufruf lauf{
+        datei_schreiben(o / "teile.ueb", viele(2000, 'N') + "\n1\n1\n;" + viele(20, 'v') +
+                                             ";Welle;" + viele(5000, 'z') +
+                                             "\nDeckel\n2\n3\n;x;Ring\n"),
+        datei_schreiben(o / "liste.vorlage", "STUECKLISTE KOPF\n" + viele(1500, 'H') +
+                                                 "\nKopf zwei\nSTUECKLISTE ZEILE\n#1 |#2  |" +
+                                                 viele(1200, 'x') +
+                                                 "\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n"
+                                                 "#2=Benennung,-1\nSTUECKLISTE ENDE\n"),
+        o / "liste.txt", datei_schreiben(o / "liste.attr", viele(300, 'L') + "\nBenennung\n"), ';'};
+    ergebnis e = lauf();
+    EXPECT_EQ(e.nummer, 0) << e.meldung;
+    std::string rest = viele(1014, 'x');
+    EXPECT_EQ(datei_lesen(lauf.ausgabe),
+              viele(1023, 'H') + "\nKopf zwei\nNNN|Well|" + rest + "\nDec|Ring|" + rest + "\n");
+}
+
+TEST(Stueckliste, NulBytesShiftNoLine) {
+    // A text ends at its NUL byte; the line and the part still end at the
+    // line feed, so the second part is read as the second part, and the
+    // attribute "Be" (cut at its NUL) keeps Benennung at field 4.
+    using namespace std::string_literals;
+    ordner o;
+    datei_aufruf lauf{
+        datei_schreiben(o / "teile.ueb",
+                        "We\0lle\n1\n1\n;St37;x;Rad\nDeckel\n2\n3\n;G\0G;x;Ring\n"s),
+        datei_schreiben(o / "liste.vorlage", "STUECKLISTE KOPF\nKopf\0Rest\nSTUECKLISTE ZEILE\n"
+                                             "#1  |#2  |\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n"
+                                             "#2=Benennung,-1\n"s),
+        o / "liste.txt", datei_schreiben(o / "liste.attr", "Material\nBe\0x\nBenennung\n"s), ';'};
+    ergebnis e = lauf();
+    EXPECT_EQ(e.nummer, 0) << e.meldung;
+    EXPECT_EQ(datei_lesen(lauf.ausgabe), "Kopf\nWe  |Rad |\nDeck|    |\n");
+}
+
+TEST(Stueckliste, AFileOfCarriageReturnsOnlyIsOneUnterminatedLine) {
+    // A file with carriage returns for line ends is one line without a line
+    // feed: a template gives no header marker, a transfer file no part, an
+    // attribute file only its first word.
+    struct fall {
+        int datei; // 0 transfer, 1 template, 3 attributes
+        int nummer;
+        const char *ausgabe;
+    } faelle[] = {
+        {0, 0, "Stueckliste Pruefstand\n| Pos | Anz | Benennung          | Material |\n"},
+        {1, -5, ""},
+        {3, -111, "Stueckliste Pruefstand\n| Pos | Anz | Benennung          | Material |\n"},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE("file " + std::to_string(f.datei));
+        ordner o;
+        datei_aufruf lauf = datei_fixture(o);
+        std::string *pfade[] = {&lauf.uebergabe, &lauf.vorlage, &lauf.ausgabe, &lauf.attribute};
+        *pfade[f.datei] = datei_schreiben(o / "cr.txt", nur_cr(datei_lesen(*pfade[f.datei])));
+        ergebnis e = lauf();
+        EXPECT_EQ(e.nummer, f.nummer) << e.meldung;
+        EXPECT_EQ(datei_lesen(lauf.ausgabe), f.ausgabe);
+    }
+}
+
+// --- runs by path -----------------------------------------------------------
+
+// The example of the fixtures, run by path.
+struct beispiel {
+    ordner ort;
+    std::string ausgabe = ort / "liste.txt";
+    char err_msg[MELDUNG_GROESSE];
+    int laufen() {
+        std::memset(err_msg, 'x', sizeof err_msg);
+        return stueckliste_erzeugen((DATEI_DATEN + "beispiel.ueb").c_str(),
+                                    (DATEI_DATEN + "beispiel.vorlage").c_str(), ausgabe.c_str(),
+                                    (DATEI_DATEN + "beispiel.attr").c_str(), ';', err_msg);
+    }
+};
+
+TEST(Stueckliste, WritesHeaderAndPartsByPathAndEmptiesTheMessage) {
+    beispiel b;
+    EXPECT_EQ(b.laufen(), 0);
+    EXPECT_STREQ(b.err_msg, "");
+    EXPECT_EQ(datei_lesen(b.ausgabe), datei_lesen(DATEI_DATEN + "beispiel.erwartet"));
+}
+
+TEST(Stueckliste, TheLineCounterStartsAgainInEveryRun) {
+    const hilfen::ordner o;
+    std::string vorlage = o / "v";
+    hilfen::datei_schreiben(vorlage, "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\n"
+                                     "STUECKLISTE PLATZHALTER\n#1=X,1\n");
+    char err_msg[MELDUNG_GROESSE];
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        EXPECT_EQ(stueckliste_erzeugen((DATEI_DATEN + "beispiel.ueb").c_str(), vorlage.c_str(),
+                                       (o / "aus").c_str(), (DATEI_DATEN + "beispiel.attr").c_str(),
+                                       ';', err_msg),
+                  -105);
+        EXPECT_EQ(std::string(err_msg), "Syntaxfehler in Zeile 5 in " + vorlage);
+    }
+}
+
+// --- allocation failures ----------------------------------------------------
+
+TEST(Stueckliste, EveryAllocationFailureOnTheExampleGivesMinusEightAndTheHeaderOnly) {
+    const std::string kopf = "Stueckliste Beispiel\nPos.|Menge |Benennung   |\n"
+                             "----+------+------------+\n";
+    const std::string ganz = datei_lesen(DATEI_DATEN + "beispiel.erwartet");
+    bool ausgeloest = true;
+    int fehler = 0;
+    for (long k = 1; ausgeloest && k < 200; ++k) {
+        SCOPED_TRACE(k);
+        beispiel b;
+        speicher_fehler_setzen(k, false);
+        int nummer = b.laufen();
+        ausgeloest = speicher_fehler_ausgeloest();
+        bool verzichtbar = speicher_verzichtbar_ausgeloest();
+        speicher_fehler_setzen(0, false);
+        if (!ausgeloest) {
+            EXPECT_EQ(nummer, 0);
+        } else if (nummer == -8) {
+            ++fehler;
+            EXPECT_STREQ(b.err_msg, "Zu wenig Speicherplatz verf\xCF"
+                                    "gbar");
+            EXPECT_EQ(datei_lesen(b.ausgabe), kopf);
+        } else {
+            // Only an allocation declared tolerated may fail without harm.
+            EXPECT_TRUE(verzichtbar);
+            EXPECT_EQ(nummer, 0);
+            EXPECT_EQ(datei_lesen(b.ausgabe), ganz);
+        }
+    }
+    EXPECT_FALSE(ausgeloest);
+    EXPECT_GT(fehler, 5);
+}
+
+TEST(Stueckliste, EveryAllocationFailingOnceOrFromThenOnGivesMinusEightOrTheFullList) {
+    // After -8 the header lines stay and no part line is written.
+    const std::string kopf = "Stueckliste Pruefstand\n"
+                             "| Pos | Anz | Benennung          | Material |\n";
+    for (bool dauerhaft : {false, true}) {
+        SCOPED_TRACE(dauerhaft ? "every allocation from the k-th on fails" : "the k-th fails");
+        ordner o;
+        datei_aufruf lauf = datei_fixture(o);
+        speicher_bilanz b = jede_allokation(lauf, lauf.ausgabe, dauerhaft, kopf);
+        EXPECT_GT(b.versucht, 10) << "the fixture should fill every list";
+        std::printf("file command%s: %ld allocation failure points, %ld gave -8, %ld worked "
+                    "around\n",
+                    dauerhaft ? " (lasting failure)" : "", b.versucht, b.speicherfehler,
+                    b.umgangen);
     }
 }
 

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "datei/stueckliste.h"
-#include "datei_hilfen.h"
+#include "hilfen.h"
 #include "formular/formular_intern.h"
 #include "str/suchbaum.h"
 
 namespace {
 
-using datei_test::inhalt;
-using datei_test::lesedatei;
-using datei_test::schreibdatei;
+using hilfen::inhalt;
+using hilfen::lesedatei;
+using hilfen::schreibdatei;
 
 struct ergebnis {
     int nummer;

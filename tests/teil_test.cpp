@@ -15,20 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "hilfen.h"
+
 namespace {
 
-// A temporary stream holding inhalt, at its start, with a buffer of
-// puffer_groesse bytes (the standard one for 0).
-struct strom {
-    std::FILE *datei;
-    strom(const std::string &inhalt, std::size_t puffer_groesse) {
-        datei = std::tmpfile();
-        if (puffer_groesse > 0) std::setvbuf(datei, nullptr, _IOFBF, puffer_groesse);
-        std::fwrite(inhalt.data(), 1, inhalt.size(), datei);
-        std::rewind(datei);
-    }
-    ~strom() { std::fclose(datei); }
-};
+using hilfen::lesedatei;
 
 // A random line of a transfer file with the line end, mixing short lines,
 // separators, carriage returns, zero bytes, high bytes and lines around
@@ -73,7 +64,7 @@ std::vector<int> trenner_im_text(const char *text, char trenner, int bedarf) {
     return stellen;
 }
 
-TEST(TeilSicht, SameTextsAndSeparatorsAsTheCopyingReader) {
+TEST(Teil, TheViewGivesTheSameTextsAndSeparatorsAsTheCopyingReader) {
     std::mt19937 zufall(20261222);
     const char trenner_faelle[] = {';', ' ', '\r', '\n', '\0', '|'};
     const int bedarf_faelle[] = {1, 3, TEXT_GROESSE + 5};
@@ -93,14 +84,14 @@ TEST(TeilSicht, SameTextsAndSeparatorsAsTheCopyingReader) {
                                  std::to_string(trenner) + ", need " + std::to_string(bedarf) +
                                  ", buffer " + std::to_string(puffer) +
                                  (lauf < 5 ? "" : ", 16-byte blocks"));
-                    strom schnell(inhalt, puffer);
-                    strom kopiert(inhalt, 0);
+                    auto schnell = lesedatei(inhalt, puffer);
+                    auto kopiert = lesedatei(inhalt);
                     teil_sicht sicht;
                     teil_daten teil;
                     int teile = 0;
                     for (;;) {
-                        bool a = lesen(schnell.datei, trenner, bedarf, &sicht);
-                        bool b = teil_lesen(kopiert.datei, &teil);
+                        bool a = lesen(schnell.get(), trenner, bedarf, &sicht);
+                        bool b = teil_lesen(kopiert.get(), &teil);
                         ASSERT_EQ(a, b) << "part " << teile;
                         if (!a) break;
                         const char *texte[4] = {teil.teilename, teil.anzahl, teil.posnr,
@@ -124,13 +115,13 @@ TEST(TeilSicht, SameTextsAndSeparatorsAsTheCopyingReader) {
     }
 }
 
-TEST(TeilSicht, FieldsOfTheAttributeLine) {
+TEST(Teil, TheViewFindsTheFieldsOfTheAttributeLine) {
     // Field n stands behind separator n - 1; the fields as the field reader
     // gives them, also past the last separator.
     const std::string zeile = "T1;Welle;;42CrMo4;1.85\n";
-    strom datei("Welle\n1\n-1\n" + zeile, 0);
+    auto datei = lesedatei("Welle\n1\n-1\n" + zeile);
     teil_sicht sicht;
-    ASSERT_TRUE(teil_sicht_lesen(datei.datei, ';', TEXT_GROESSE, &sicht));
+    ASSERT_TRUE(teil_sicht_lesen(datei.get(), ';', TEXT_GROESSE, &sicht));
     const std::string attribute(sicht.zeile[TEIL_ATTRIBUTE],
                                 static_cast<std::size_t>(sicht.laenge[TEIL_ATTRIBUTE]));
     EXPECT_EQ(attribute + "\n", zeile);
@@ -142,7 +133,7 @@ TEST(TeilSicht, FieldsOfTheAttributeLine) {
         const char *text = sicht_feld(&sicht, n, &laenge);
         EXPECT_EQ(std::string(text, static_cast<std::size_t>(laenge)), n >= 2 ? soll : "");
     }
-    EXPECT_FALSE(teil_sicht_lesen(datei.datei, ';', TEXT_GROESSE, &sicht));
+    EXPECT_FALSE(teil_sicht_lesen(datei.get(), ';', TEXT_GROESSE, &sicht));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
-// vorlage_test.cpp - tests of the template file readers: the header section
-// (kopf_lesen) and the line template with its placeholder definitions
-// (zeilenvorlage_lesen), including the template line counter.
+// vorlage_test.cpp - the line template and its placeholder definitions
+// (zeilenvorlage_lesen): the placeholder columns, the template lines, the
+// placeholder marker, the definition syntax with its sources and alignment
+// codes, the line counter of syntax errors, what is not read, and every
+// allocation failing in turn; the definition syntax also in whole runs of
+// the file command.
 #include "datei/stueckliste.h"
 #include "vorlage/meldungen.h"
 #include "vorlage/modell.h"
@@ -14,72 +17,11 @@
 #include <tuple>
 #include <vector>
 
-#include "datei_hilfen.h"
+#include "hilfen.h"
 
 namespace {
 
-using datei_test::inhalt;
-using datei_test::lesedatei;
-using datei_test::schreibdatei;
-
-struct kopf_fall {
-    const char *name;
-    std::string vorlage;
-    int ergebnis;
-    std::string ausgabe;
-    int zaehler; // counter after the call
-};
-
-TEST(VorlageKopf, SectionsTrimmingAndCounter) {
-    const kopf_fall faelle[] = {
-        {"marker in line 3, line-template marker in line 8",
-         "a\nb\nSTUECKLISTE KOPF\n4\n5\n6\n7\nSTUECKLISTE ZEILE\n#1\n", 0, "4\n5\n6\n7\n", 8},
-        {"text before the marker is no marker; leading spaces are allowed",
-         "Vorlage STUECKLISTE KOPF\n   STUECKLISTE KOPF\nx\nSTUECKLISTE ZEILE\n", 0, "x\n", 4},
-        {"header lines trimmed of spaces only; blank lines stay empty lines",
-         "STUECKLISTE KOPF\n  a  b  \n     \n\n\tt\t \nSTUECKLISTE ZEILE\n", 0, "a  b\n\n\n\tt\t\n",
-         6},
-        {"anything may follow either marker",
-         "STUECKLISTE KOPFZEILEN\nk\n  STUECKLISTE ZEILEN folgen\nrest\n", 0, "k\n", 3},
-        {"empty header", "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n", 0, "", 2},
-        {"carriage returns before line feeds are dropped",
-         "STUECKLISTE KOPF\r\nab\r\nSTUECKLISTE ZEILE\r\n", 0, "ab\n", 3},
-        {"no header marker", "x\nVorlage STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n", FEHLER_KOPF, "",
-         4},
-        {"header marker only in an unterminated last line", "x\nSTUECKLISTE KOPF", FEHLER_KOPF, "",
-         2},
-        {"empty template", "", FEHLER_KOPF, "", 1},
-        {"no line-template marker: header lines are written", "STUECKLISTE KOPF\n  h1 \nh2\n",
-         FEHLER_ZEILE, "h1\nh2\n", 4},
-        {"line-template marker in an unterminated last line is not read",
-         "STUECKLISTE KOPF\nh\nSTUECKLISTE ZEILE", FEHLER_ZEILE, "h\n", 3},
-        {"the line-template marker must begin the line", "STUECKLISTE KOPF\nx STUECKLISTE ZEILE\n",
-         FEHLER_ZEILE, "x STUECKLISTE ZEILE\n", 3},
-    };
-    for (const kopf_fall &fall : faelle) {
-        SCOPED_TRACE(fall.name);
-        auto vorlage = lesedatei(fall.vorlage);
-        auto ausgabe = schreibdatei();
-        vorlage_lauf lauf{};
-        lauf.vorlage = vorlage.get();
-        lauf.ausgabe = ausgabe.get();
-        EXPECT_EQ(stueckliste_fehlernummer(kopf_lesen(&lauf), &lauf), fall.ergebnis);
-        EXPECT_EQ(inhalt(ausgabe.get()), fall.ausgabe);
-        EXPECT_EQ(lauf.zeilenzaehler, fall.zaehler);
-    }
-}
-
-TEST(VorlageKopf, LeavesTheFileBehindTheLineTemplateMarker) {
-    auto vorlage = lesedatei("STUECKLISTE KOPF\nSTUECKLISTE ZEILE\nerste Vorlagezeile\n");
-    auto ausgabe = schreibdatei();
-    vorlage_lauf lauf{};
-    lauf.vorlage = vorlage.get();
-    lauf.ausgabe = ausgabe.get();
-    ASSERT_EQ(kopf_lesen(&lauf), VORLAGE_GUT);
-    char rest[64] = {};
-    ASSERT_NE(std::fgets(rest, sizeof rest, vorlage.get()), nullptr);
-    EXPECT_STREQ(rest, "erste Vorlagezeile\n");
-}
+using namespace hilfen;
 
 // One run of the line template parser on a template text, with the lists it
 // fills; the counter starts at start (the line of the "STUECKLISTE ZEILE"
@@ -142,7 +84,9 @@ struct spalten_fall {
     const char *erwartet;
 };
 
-TEST(VorlageZeilen, PlaceholderColumnsTakeTheSurroundingSpaces) {
+// --- template lines and placeholders -----------------------------------------
+
+TEST(Vorlage, PlaceholderColumnsTakeTheSurroundingSpaces) {
     const spalten_fall faelle[] = {
         {"|#1   |#2        |\n", "#1@1(1..5) #2@1(7..16)"},
         {"Pos. # 12\n", ""},
@@ -162,7 +106,7 @@ TEST(VorlageZeilen, PlaceholderColumnsTakeTheSurroundingSpaces) {
     }
 }
 
-TEST(VorlageZeilen, LinesAreKeptUnchangedBlankLinesIncluded) {
+TEST(Vorlage, KeepsTemplateLinesUnchangedBlankLinesIncluded) {
     zerlegung z("  #1 | x  \n\n\r\t\nzwei\r\n  STUECKLISTE PLATZHALTER  \n", {}, 4);
     EXPECT_EQ(z.ergebnis, 0);
     EXPECT_EQ(z.zeilen(), (std::vector<std::string>{"  #1 | x  ", "", "\r\t", "zwei"}));
@@ -171,27 +115,27 @@ TEST(VorlageZeilen, LinesAreKeptUnchangedBlankLinesIncluded) {
     EXPECT_EQ(z.felder()[0]->definitionen, nullptr);
 }
 
-TEST(VorlageZeilen, MissingPlaceholderMarker) {
+TEST(Vorlage, AMissingPlaceholderMarkerIsTheMarkerError) {
     zerlegung z("#1\n#2\nSTUECKLISTE ENDE\n", {}, 2);
     EXPECT_EQ(z.ergebnis, FEHLER_PLATZHALTER);
     EXPECT_EQ(z.lauf.zeilenzaehler, 6); // three lines, and the read at the end
     EXPECT_EQ(z.zeilen().size(), 3u);
 }
 
-TEST(VorlageZeilen, PlaceholderMarkerInAnUnterminatedLastLine) {
+TEST(Vorlage, FindsThePlaceholderMarkerInAnUnterminatedLastLine) {
     zerlegung z("#1\nxx STUECKLISTE PLATZHALTER", {});
     EXPECT_EQ(z.ergebnis, 0);
     EXPECT_EQ(z.felder().size(), 1u);
     EXPECT_EQ(z.felder()[0]->definitionen, nullptr);
 }
 
-TEST(VorlageZeilen, PlaceholderNamedTwice) {
+TEST(Vorlage, APlaceholderNamedTwiceIsASyntaxError) {
     // The "STUECKLISTE ZEILE" marker is file line 2; #3 stands in lines 5 and 7.
     zerlegung z("a\nb\n#3\nc\n #3\nSTUECKLISTE PLATZHALTER\n", {}, 2);
     EXPECT_EQ(z.ergebnis, -107);
 }
 
-TEST(VorlageZeilen, PlaceholderNameOfEightyCharactersIsASyntaxError) {
+TEST(Vorlage, APlaceholderNameOfEightyCharactersIsASyntaxError) {
     std::string lang = "#" + std::string(78, '1'); // 79 characters: allowed
     zerlegung gut(lang + "\nSTUECKLISTE PLATZHALTER\n" + lang + "=#T,1\n", {});
     EXPECT_EQ(gut.ergebnis, 0);
@@ -200,7 +144,9 @@ TEST(VorlageZeilen, PlaceholderNameOfEightyCharactersIsASyntaxError) {
     EXPECT_EQ(schlecht.ergebnis, -105);
 }
 
-TEST(VorlageDefinitionen, StoredWithSourceNumberAndAlignment) {
+// --- definitions -------------------------------------------------------------
+
+TEST(Vorlage, StoresDefinitionsWithSourceNumberAndAlignment) {
     zerlegung z("#1 #2 #4\n"
                 "STUECKLISTE PLATZHALTER\n"
                 "  #1=Benennung,-1  \n"
@@ -237,19 +183,19 @@ TEST(VorlageDefinitionen, StoredWithSourceNumberAndAlignment) {
     EXPECT_EQ(z.lauf.zeilenzaehler, 11);
 }
 
-TEST(VorlageDefinitionen, AnAttributeNamedLikeASpecialNameIsTheAttribute) {
+TEST(Vorlage, AnAttributeNamedLikeASpecialNameIsTheAttribute) {
     zerlegung z("#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", {"x", "#T"});
     ASSERT_EQ(z.ergebnis, 0);
     EXPECT_EQ(z.definitionen(0).at(0)->attribut_nr, 2);
 }
 
-TEST(VorlageDefinitionen, MissingEndMarkerRunsToTheEndOfTheFile) {
+TEST(Vorlage, WithoutEndMarkerTheDefinitionsRunToTheEndOfTheFile) {
     zerlegung z("#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n#1=#A,1", {});
     EXPECT_EQ(z.ergebnis, 0);
     EXPECT_EQ(z.definitionen(0).size(), 1u); // the unterminated last line is not read
 }
 
-TEST(VorlageDefinitionen, SyntaxErrorsReportTheirFileLine) {
+TEST(Vorlage, DefinitionSyntaxErrorsReportTheirFileLine) {
     const std::string quelle255(255, 'q');
     const std::string quelle256(256, 'q');
     const std::string lange_namen = "#" + std::string(79, '1');
@@ -280,7 +226,96 @@ TEST(VorlageDefinitionen, SyntaxErrorsReportTheirFileLine) {
     EXPECT_EQ(gut.ergebnis, 0);
 }
 
-TEST(VorlageDefinitionen, EveryAllocationFailureGivesTheMemoryResult) {
+TEST(Vorlage, DefinitionSyntaxAndWhatIsNotReadInWholeRuns) {
+    const std::string zeile = "[#1 ]\n";
+    const std::string attr = "M\na,b\nM\n";
+    // The definition is file line 6, behind the placeholder marker in line 5.
+    const std::pair<const char *, int> faelle[] = {
+        {"#1=#T,1", 0},     {"#1= #T,1", -106}, {"#1=#T ,1", -106}, {"#1 =#T,1", -106},
+        {"=#T,1", -106},    {"#1=,1", -106},    {"#1=#T", -106},    {"#1,=#T", -106},
+        {"#1=#T,,1", -106}, {"#1=a,b,1", 0},    {"#2=#T,1", -106},  {"; Kommentar", -106},
+        {"  #1=M,-1  ", 0}, {"#1=m,1", -106},   {"#1=#t,1", -106},  {"#1=#P,", 0},
+    };
+    for (const auto &[definition, nummer] : faelle) {
+        text_ergebnis e = stueckliste_aus_texten(
+            stueckliste_vorlage("H\n", zeile, std::string(definition) + "\n"), attr, "");
+        EXPECT_EQ(e.nummer, nummer) << definition;
+    }
+    // Nothing behind the end marker is read, nor an unterminated last line.
+    stueckliste_fall f = {
+        "end marker anywhere in a line",
+        stueckliste_vorlage("H\n", zeile, "#1=#T,-1\nfoo STUECKLISTE ENDE bar\n#1=Nope,1\n"),
+        "",
+        TEIL_ABC,
+        ';',
+        0,
+        "H\n[abc]\n"};
+    stueckliste_pruefen(f);
+    f = {"unterminated last definition line",
+         "STUECKLISTE KOPF\nH\nSTUECKLISTE ZEILE\n" + zeile + "STUECKLISTE PLATZHALTER\n#1=#T,1",
+         "",
+         TEIL_ABC,
+         ';',
+         0,
+         "H\n[   ]\n"};
+    stueckliste_pruefen(f);
+}
+
+TEST(Vorlage, TheLineCounterOfSyntaxErrorsInWholeRuns) {
+    // Ignored line, marker, header, marker, two template lines (one empty),
+    // marker, a blank and a good definition, then the faulty one: line 10.
+    std::string text = "x\nSTUECKLISTE KOPF\nH\nSTUECKLISTE ZEILE\n#1\n\nSTUECKLISTE PLATZHALTER\n"
+                       "   \n#1=#T,1\n#1=Nope,1\n";
+    text_ergebnis e = stueckliste_aus_texten(text, "", TEIL_ABC);
+    EXPECT_EQ(e.nummer, -110);
+    EXPECT_EQ(e.meldung, "Syntaxfehler in Zeile 10 in VORLAGE");
+    EXPECT_EQ(e.ausgabe, "H\n");
+
+    // CR LF line ends count like LF ones; the same placeholder in template
+    // lines 5 and 7 of the file.
+    e = stueckliste_aus_texten(
+        "STUECKLISTE KOPF\r\nH\r\nSTUECKLISTE ZEILE\r\nx\r\n#3\r\n#1 #01\r\n#3\r\n", "", "");
+    EXPECT_EQ(e.nummer, -107);
+    EXPECT_EQ(e.meldung, "Syntaxfehler in Zeile 7 in VORLAGE");
+}
+
+TEST(Vorlage, ReadsTheAlignmentCodesInWholeRuns) {
+    // Field of columns 1 to 8: the spaces around #1.
+    const std::string zeile = "[  #1    ]\n";
+    const std::pair<const char *, const char *> faelle[] = {
+        {"1", "[     abc]"},  {" 1", "[     abc]"}, {"+1", "[     abc]"},  {"1x", "[     abc]"},
+        {"01", "[     abc]"}, {"-1", "[abc     ]"}, {" -1", "[abc     ]"}, {"x", "[  abc   ]"},
+        {"2", "[  abc   ]"},  {"-2", "[  abc   ]"}, {"0x1", "[  abc   ]"}, {"", "[  abc   ]"},
+    };
+    for (const auto &[code, zeile_aus] : faelle) {
+        text_ergebnis e = stueckliste_aus_texten(
+            stueckliste_vorlage("", zeile, std::string("#1=#T,") + code + "\n"), "", TEIL_ABC);
+        EXPECT_EQ(e.nummer, 0) << code;
+        EXPECT_EQ(e.ausgabe, std::string(zeile_aus) + "\n") << code;
+    }
+}
+
+TEST(Vorlage, SourcesOver255AndNamesOf80CharactersAreSyntaxErrorsInWholeRuns) {
+    text_ergebnis e{};
+    // A source of 255 characters is taken, one of 256 is a syntax error,
+    // even when the attribute file names it.
+    for (std::size_t laenge : {std::size_t{255}, std::size_t{256}}) {
+        std::string quelle(laenge, 'q');
+        e = stueckliste_aus_texten(stueckliste_vorlage("", "#1|\n", "#1=" + quelle + ",-1\n"),
+                                   quelle + "\n", "t\n1\n2\n;ab\n");
+        EXPECT_EQ(e.nummer, laenge == 255 ? 0 : -105) << laenge;
+        EXPECT_EQ(e.ausgabe, laenge == 255 ? "ab|\n" : "") << laenge;
+    }
+    // A definition name of 80 characters is a syntax error before the
+    // placeholders are looked at.
+    e = stueckliste_aus_texten(stueckliste_vorlage("", "#1|\n", std::string(80, '#') + "=#T,1\n"),
+                               "", TEIL_ABC);
+    EXPECT_EQ(e.nummer, -105);
+}
+
+// --- allocation failures ----------------------------------------------------
+
+TEST(Vorlage, EveryAllocationFailureGivesTheMemoryResult) {
     const std::string text = "#1 #2\n\n#3\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n#1=#A,1\n#3=A,1\n";
     bool ausgeloest = true;
     for (long k = 1; ausgeloest && k < 100; ++k) {

@@ -21,7 +21,7 @@ struct locale_wechsel {
     ~locale_wechsel() { std::setlocale(LC_ALL, alt.c_str()); }
 };
 
-TEST(Roman8Zeichen, Table) {
+TEST(Zeichen, DecodesEveryRoman8Character) {
     struct fall {
         unsigned char byte;
         wchar_t zeichen;
@@ -52,7 +52,7 @@ std::wstring dekodiert(const char *text, std::size_t groesse = 256) {
     return ziel;
 }
 
-TEST(TextZuWide, UnderUtf8ValidCharactersStayAndOthersAreRoman8) {
+TEST(Zeichen, UnderUtf8ValidCharactersStayAndOthersAreRoman8) {
     locale_wechsel l("C.UTF-8");
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(dekodiert(MELDUNG), L"Kann Datei /tmp/\u00E4.txt nicht zum Lesen er\u00F6ffnen");
@@ -74,14 +74,14 @@ TEST(TextZuWide, UnderUtf8ValidCharactersStayAndOthersAreRoman8) {
 
 // In glibc's "C" locale mbrtowc rejects every byte from 0x80 on (EILSEQ),
 // so all such bytes are read as Roman-8, the UTF-8 path's bytes as well.
-TEST(TextZuWide, UnderCLocaleEveryHighByteIsRoman8) {
+TEST(Zeichen, UnderTheCLocaleEveryHighByteIsRoman8) {
     locale_wechsel l("C");
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(dekodiert(MELDUNG),
               L"Kann Datei /tmp/\u00FB\u00CA.txt nicht zum Lesen er\u00F6ffnen");
 }
 
-TEST(TextZuWide, OutputIsBounded) {
+TEST(Zeichen, TheWideOutputIsBounded) {
     locale_wechsel l("C.UTF-8");
     wchar_t ziel[5] = {L'x', L'x', L'x', L'x', L'Z'};
     EXPECT_EQ(text_zu_wide("abcdef", ziel, 4), 3u);

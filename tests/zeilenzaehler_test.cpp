@@ -7,7 +7,7 @@
 #include <string>
 
 #include "datei/stueckliste.h"
-#include "datei_hilfen.h"
+#include "hilfen.h"
 #include "vorlage/meldungen.h"
 
 namespace {
@@ -16,7 +16,7 @@ TEST(Vorlage, SyntaxErrorsBehindTwoBillionLinesStayNegative) {
     const std::int64_t vorher[] = {0, INT_MAX - 101, INT_MAX, std::int64_t{1} << 32, INT64_MAX / 2};
     for (std::int64_t davor : vorher) {
         SCOPED_TRACE(davor);
-        auto vorlage = datei_test::lesedatei("#1\nSTUECKLISTE PLATZHALTER\n#1=Unbekannt,1\n");
+        auto vorlage = hilfen::lesedatei("#1\nSTUECKLISTE PLATZHALTER\n#1=Unbekannt,1\n");
         vorlage_lauf lauf{};
         ASSERT_TRUE(lauf_anlegen(&lauf));
         lauf.vorlage = vorlage.get();

@@ -1,8 +1,9 @@
-// fehler_gross_test.cpp - a transfer file of several hundred megabytes goes
-// through the commands with constant memory, and every part comes out.
+// grosse_eingabe_test.cpp - a transfer file of several hundred megabytes
+// goes through both commands with constant memory, and every part comes
+// out.
 //
-// The suite FehlerGross writes its input to a folder under /tmp and removes
-// it afterwards. Exclude it with `ctest -E FehlerGross` or skip it with
+// The suite GrosseEingabe writes its input to a scratch folder and removes
+// it afterwards. Exclude it with `ctest -E GrosseEingabe` or skip it with
 // STL_OHNE_GROSS=1; STL_GROSS_MB sets the input size (default 300).
 #include <gtest/gtest.h>
 
@@ -12,11 +13,11 @@
 #include <fstream>
 #include <string>
 
-#include "fehler_hilfen.h"
-
-using namespace fehler_test;
+#include "hilfen.h"
 
 namespace {
+
+using namespace hilfen;
 
 // Size of the transfer file in MiB.
 long eingabe_mib() {
@@ -71,7 +72,7 @@ long uebergabe_schreiben(const std::string &pfad, long mib) {
     return std::fclose(datei) == 0 ? teile : -1;
 }
 
-class FehlerGross : public ::testing::Test {
+class GrosseEingabe : public ::testing::Test {
   protected:
     void SetUp() override {
         if (std::getenv("STL_OHNE_GROSS") != nullptr) GTEST_SKIP() << "STL_OHNE_GROSS is set";
@@ -79,7 +80,7 @@ class FehlerGross : public ::testing::Test {
             GTEST_SKIP() << "no /proc/self/status or clear_refs to measure memory";
         teile = uebergabe_schreiben(o / "teile.ueb", eingabe_mib());
         ASSERT_GT(teile, 0);
-        schreiben(o / "teile.attr", "Material\nBenennung\nGewicht\n");
+        datei_schreiben(o / "teile.attr", "Material\nBenennung\nGewicht\n");
     }
 
     // Runs lauf and returns the growth of the peak resident size in KiB.
@@ -97,13 +98,13 @@ class FehlerGross : public ::testing::Test {
 // Peak memory may grow by the stream buffers and little else.
 constexpr long HOECHSTER_ZUWACHS_KIB = 8 * 1024;
 
-TEST_F(FehlerGross, DateibefehlStreamtJedesTeil) {
-    datei_lauf lauf{
+TEST_F(GrosseEingabe, TheFileCommandStreamsEveryPart) {
+    datei_aufruf lauf{
         o / "teile.ueb",
-        schreiben(o / "liste.vorlage",
-                  "STUECKLISTE KOPF\nStueckliste\nSTUECKLISTE ZEILE\n"
-                  "#1         |#2 |#3      |#4        \nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n"
-                  "#2=#A,1\n#3=#P,1\n#4=Benennung,-1\n"),
+        datei_schreiben(o / "liste.vorlage",
+                        "STUECKLISTE KOPF\nStueckliste\nSTUECKLISTE ZEILE\n"
+                        "#1         |#2 |#3      |#4        \nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n"
+                        "#2=#A,1\n#3=#P,1\n#4=Benennung,-1\n"),
         o / "liste.txt", o / "teile.attr", ';'};
     ergebnis e;
     long zuwachs = speicherzuwachs(lauf, e);
@@ -131,24 +132,24 @@ TEST_F(FehlerGross, DateibefehlStreamtJedesTeil) {
     EXPECT_EQ(i, teile);
 }
 
-TEST_F(FehlerGross, FormularbefehlStreamtJedesTeilUndSummiert) {
+TEST_F(GrosseEingabe, TheFormCommandStreamsEveryPartAndSums) {
     // Sixty body lines per page; the running weight sum in each footer is
     // 3.0 (1.5 times quantity 2) per part so far.
     const long pro_seite = 60;
-    formular_lauf lauf{o / "teile.ueb",
-                       schreiben(o / "formular.var", "Projekt=Halle 3\n"),
-                       schreiben(o / "formular.vorlage",
-                                 "STUECKLISTE ANZAHL/SEITE\n60\nSTUECKLISTE VARIABLEN\n"
-                                 "$1=SEITE,Seite,1,%.0f\n$2=SUMME,Gewicht,Anzahl,1,%.1f\n"
-                                 "STUECKLISTE KOPF\nSeite $1\nSTUECKLISTE ZEILE\n"
-                                 "#1         |#2 |#3      |#4        \n"
-                                 "STUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n#3=#P,1\n"
-                                 "#4=Benennung,-1\nSTUECKLISTE ENDE\nSumme $2\n"),
-                       o / "formular.txt",
-                       o / "teile.attr",
-                       ';',
-                       static_cast<int>(teile),
-                       0};
+    formular_aufruf lauf{o / "teile.ueb",
+                         datei_schreiben(o / "formular.var", "Projekt=Halle 3\n"),
+                         datei_schreiben(o / "formular.vorlage",
+                                         "STUECKLISTE ANZAHL/SEITE\n60\nSTUECKLISTE VARIABLEN\n"
+                                         "$1=SEITE,Seite,1,%.0f\n$2=SUMME,Gewicht,Anzahl,1,%.1f\n"
+                                         "STUECKLISTE KOPF\nSeite $1\nSTUECKLISTE ZEILE\n"
+                                         "#1         |#2 |#3      |#4        \n"
+                                         "STUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n#3=#P,1\n"
+                                         "#4=Benennung,-1\nSTUECKLISTE ENDE\nSumme $2\n"),
+                         o / "formular.txt",
+                         o / "teile.attr",
+                         ';',
+                         static_cast<int>(teile),
+                         0};
     ergebnis e;
     long zuwachs = speicherzuwachs(lauf, e);
     ASSERT_EQ(e.nummer, 0) << e.meldung;

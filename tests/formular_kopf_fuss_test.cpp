@@ -1,4 +1,4 @@
-// formular_kopf_test.cpp - header and footer lines: the values of the
+// formular_kopf_fuss_test.cpp - header and footer lines: the values of the
 // variables formatted by their kind and conversion, and the references
 // "$" and digits replaced over their columns.
 #include <gtest/gtest.h>
@@ -13,8 +13,35 @@ using formular_test::lesedatei;
 using formular_test::MitZustand;
 using formular_test::schreibdatei;
 
-class FormularWert : public MitZustand {
+class FormularKopfFuss : public MitZustand {
   protected:
+    void SetUp() override {
+        MitZustand::SetUp();
+        ASSERT_EQ(variablen_setzen("Projekt=Halle 3\nText=abc\nKurz=ab\nEins=a\nPreis=12.5\n"
+                                   "Nummer=-1\nfrei=bleibt\n"),
+                  0);
+        const char *definitionen[] = {
+            "$1=MACRO,Projekt,1,%-8s", "$2=SEITE,Seite,1,%.0f",  "$12=MACRO,Kurz,1,%s",
+            "$13=MACRO,Eins,1,%s",     "$5=MACRO,Preis,1,%6.2f", "$4=MACRO,Nummer,1,%x",
+            "$3=MACRO,Text,1,%s",
+        };
+        for (const char *d : definitionen)
+            ASSERT_EQ(definieren(d), 0) << d;
+        lauf.seitennummer = 1.0;
+    }
+    // The header or footer writer's output for the lines.
+    std::string geschrieben(const std::string &zeilen) {
+        dml_list *liste = dml_create_list();
+        auto quelle = lesedatei(zeilen);
+        lauf.vorlage.vorlage = quelle.get();
+        EXPECT_EQ(abschnitt_lesen(&lauf, liste, "ENDE DER ZEILEN"), VORLAGE_GUT);
+        auto aus = schreibdatei();
+        lauf.vorlage.ausgabe = aus.get();
+        kopf_fuss_schreiben(&lauf, liste);
+        lauf.vorlage.vorlage = lauf.vorlage.ausgabe = nullptr;
+        dml_destroy_list(liste, eintrag_freigeben);
+        return formular_test::inhalt(aus.get());
+    }
     // Defines variable 1 from the definition line and gives it wert (MACRO)
     // or zahl (page number or sums); returns its formatted value.
     std::string formatiert(const std::string &definition, const char *wert, double zahl) {
@@ -32,7 +59,7 @@ class FormularWert : public MitZustand {
     }
 };
 
-TEST_F(FormularWert, KindOfValueFollowsTheConversionLetter) {
+TEST_F(FormularKopfFuss, TheKindOfValueFollowsTheConversionLetter) {
     struct fall {
         const char *definition;
         const char *wert;
@@ -75,42 +102,11 @@ TEST_F(FormularWert, KindOfValueFollowsTheConversionLetter) {
     }
 }
 
-TEST_F(FormularWert, ValueCutTo1023Characters) {
+TEST_F(FormularKopfFuss, AValueIsCutTo1023Characters) {
     EXPECT_EQ(formatiert("$1=MACRO,P,1,%1023s", "x", 0), std::string(1022, ' ') + "x");
     EXPECT_EQ(formatiert("$1=MACRO,P,1,%1023s%%", "x", 0), std::string(1022, ' ') + "x");
     EXPECT_EQ(formatiert("$1=SUMME,G,1,%1023.1023f", "", 1.0).size(), 1023u);
 }
-
-class FormularKopfFuss : public MitZustand {
-  protected:
-    void SetUp() override {
-        MitZustand::SetUp();
-        ASSERT_EQ(variablen_setzen("Projekt=Halle 3\nText=abc\nKurz=ab\nEins=a\nPreis=12.5\n"
-                                   "Nummer=-1\nfrei=bleibt\n"),
-                  0);
-        const char *definitionen[] = {
-            "$1=MACRO,Projekt,1,%-8s", "$2=SEITE,Seite,1,%.0f",  "$12=MACRO,Kurz,1,%s",
-            "$13=MACRO,Eins,1,%s",     "$5=MACRO,Preis,1,%6.2f", "$4=MACRO,Nummer,1,%x",
-            "$3=MACRO,Text,1,%s",
-        };
-        for (const char *d : definitionen)
-            ASSERT_EQ(definieren(d), 0) << d;
-        lauf.seitennummer = 1.0;
-    }
-    // The header or footer writer's output for the lines.
-    std::string geschrieben(const std::string &zeilen) {
-        dml_list *liste = dml_create_list();
-        auto quelle = lesedatei(zeilen);
-        lauf.vorlage.vorlage = quelle.get();
-        EXPECT_EQ(abschnitt_lesen(&lauf, liste, "ENDE DER ZEILEN"), VORLAGE_GUT);
-        auto aus = schreibdatei();
-        lauf.vorlage.ausgabe = aus.get();
-        kopf_fuss_schreiben(&lauf, liste);
-        lauf.vorlage.vorlage = lauf.vorlage.ausgabe = nullptr;
-        dml_destroy_list(liste, eintrag_freigeben);
-        return formular_test::inhalt(aus.get());
-    }
-};
 
 TEST_F(FormularKopfFuss, ReferencesTakeTheirColumns) {
     struct fall {
