@@ -13,6 +13,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <string>
+#include "str/umschrift.h"
 
 namespace {
 
@@ -201,28 +202,6 @@ cl_object lisp_plugin_laden(cl_object pfad) {
     return ECL_NIL;
 }
 
-// The transliteration of the German letters that iconv lacks in some
-// locales (the C locale); NULL for every other character.
-const char *deutsch_umschreiben(wchar_t z) {
-    switch (z) {
-        case L'\u00E4':
-            return "ae";
-        case L'\u00F6':
-            return "oe";
-        case L'\u00FC':
-            return "ue";
-        case L'\u00C4':
-            return "Ae";
-        case L'\u00D6':
-            return "Oe";
-        case L'\u00DC':
-            return "Ue";
-        case L'\u00DF':
-            return "ss";
-        default:
-            return nullptr;
-    }
-}
 
 // Converts the wide text with iconv into the charset satz; false when a
 // character has no form there or the text does not fit (groesse bytes).

@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <iconv.h>
 #include <langinfo.h>
+#include "str/umschrift.h"
 
 namespace {
 // Unicode characters of the Roman-8 bytes 0xA0 to 0xFF. 0xFF is not
@@ -100,28 +101,6 @@ kodierung mit_iconv(const wchar_t *text, const char *ziel_satz, char *ziel, std:
     return ergebnis;
 }
 
-// The transliteration of the German letters that iconv lacks in some locales
-// (the C locale) lacks; NULL for every other character.
-const char *deutsch_umschreiben(wchar_t z) {
-    switch (z) {
-        case L'\u00E4':
-            return "ae";
-        case L'\u00F6':
-            return "oe";
-        case L'\u00FC':
-            return "ue";
-        case L'\u00C4':
-            return "Ae";
-        case L'\u00D6':
-            return "Oe";
-        case L'\u00DC':
-            return "Ue";
-        case L'\u00DF':
-            return "ss";
-        default:
-            return nullptr;
-    }
-}
 
 // True when the locale can represent every character of text.
 bool im_zeichensatz(const wchar_t *text, std::size_t laenge) {
