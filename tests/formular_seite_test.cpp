@@ -134,15 +134,7 @@ TEST_F(FormularSeite, WritesTheSameLinesWhateverTheOutputBuffering) {
         if (!norm.empty()) erwartet += std::string(9 - norm.size(), ' ') + norm + "|\n";
     }
     vorbereiten({"Norm"}, 1000, "", "#1   |\n      #2 |\n", "#1=#T,-1\n#2=Norm,1\n", transfer, 1);
-    const struct {
-        const char *name;
-        int modus;
-        std::size_t groesse;
-    } faelle[] = {{"unbuffered", _IONBF, 0},
-                  {"line buffered", _IOLBF, 4096},
-                  {"full, 1500 bytes", _IOFBF, 1500},
-                  {"full, 64 KiB", _IOFBF, 65536}};
-    for (const auto &fall : faelle) {
+    for (const auto &fall : hilfen::PUFFERUNGEN) {
         SCOPED_TRACE(fall.name);
         uebergabe = lesedatei(transfer);
         auto aus = schreibdatei();

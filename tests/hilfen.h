@@ -126,6 +126,18 @@ struct ordner {
     std::string operator/(std::string_view name) const { return pfad + "/" + std::string(name); }
 };
 
+// Every kind of output buffering, for writers that fill lines straight into
+// a stream's buffer where it has room: each must give the same bytes.
+struct pufferung {
+    const char *name;
+    int modus;
+    std::size_t groesse;
+};
+inline const pufferung PUFFERUNGEN[] = {{"unbuffered", _IONBF, 0},
+                                        {"line buffered", _IOLBF, 4096},
+                                        {"full, 1500 bytes", _IOFBF, 1500},
+                                        {"full, 64 KiB", _IOFBF, 65536}};
+
 // The folder of the example fixtures, tests/daten/datei/.
 inline const std::string DATEI_DATEN = std::string(STL_TESTDATEN) + "/datei/";
 

@@ -362,15 +362,7 @@ TEST(Stueckliste, WritesTheSameLinesWhateverTheOutputBuffering) {
         std::string mitte = std::string(vorne, ' ') + m + std::string(4 - vorne - m.size(), ' ');
         erwartet += "|" + feld + "|" + menge + "|\n" + mitte + "\n";
     }
-    const struct {
-        const char *name;
-        int modus;
-        std::size_t groesse;
-    } faelle[] = {{"unbuffered", _IONBF, 0},
-                  {"line buffered", _IOLBF, 4096},
-                  {"full, 1500 bytes", _IOFBF, 1500},
-                  {"full, 64 KiB", _IOFBF, 65536}};
-    for (const auto &fall : faelle) {
+    for (const auto &fall : hilfen::PUFFERUNGEN) {
         SCOPED_TRACE(fall.name);
         auto aus = schreibdatei();
         ASSERT_EQ(std::setvbuf(aus.get(), nullptr, fall.modus, fall.groesse), 0);
