@@ -10,13 +10,16 @@
 // failure), a folder given as a file gives that file's open error,
 // the output on a full device gives -9, a second run writes the same, and a
 // successful run writes the trimmed header lines and then, for every part
-// of the transfer file, one line per template line of that line's length.
+// of the transfer file, one line per template line of that line's length,
+// exactly what the simple twin of the filler writes.
 #include <cstdint>
 #include <cstring>
 
-#include "pruefung.h"
-#include "dml/speicher.h"
 #include "datei/stueckliste.h"
+#include "dml/speicher.h"
+#include "pruefung.h"
+#include "str/leser.h"
+#include "vorlage/einfach.h"
 
 namespace {
 
@@ -91,6 +94,45 @@ void aufbau_pruefen(std::string_view vorlage, std::string_view uebergabe,
     }
 }
 
+// The output that the simple twin of the filler writes for the files of a
+// successful run: the header lines, then every part's lines filled by
+// walking the template's lists and copying the part's texts.
+std::string zwilling(const std::string (&pfade)[DATEIEN], char trenner) {
+    std::FILE *vorlage = std::fopen(pfade[VORLAGE].c_str(), "r");
+    std::FILE *attribute = std::fopen(pfade[ATTRIBUTE].c_str(), "r");
+    std::FILE *uebergabe = std::fopen(pfade[UEBERGABE].c_str(), "r");
+    std::FILE *kopf = std::tmpfile();
+    std::string text;
+    vorlage_lauf lauf{};
+    lauf.vorlage = vorlage;
+    lauf.ausgabe = kopf;
+    lauf.trenner = trenner;
+    lauf.ohne_index = true; // the lookups the simple way too
+    if (vorlage && attribute && uebergabe && kopf && kopf_lesen(&lauf) == VORLAGE_GUT &&
+        lauf_anlegen(&lauf) && liste_lesen(attribute, lauf.attributnamen) == LESER_GUT &&
+        zeilenvorlage_lesen(&lauf) == VORLAGE_GUT) {
+        std::fflush(kopf);
+        std::rewind(kopf);
+        for (int c; (c = std::fgetc(kopf)) != EOF;)
+            text += static_cast<char>(c);
+        teil_daten teil;
+        while (teil_lesen(uebergabe, &teil)) {
+            int j = 1;
+            for (dml_node *k = lauf.vorlagezeilen->first; k != nullptr; k = k->next, ++j) {
+                char zeile[TEXT_GROESSE + 1];
+                int n = 0;
+                zeile_einfach_fuellen(&lauf, REGELN_STUECKLISTE, j,
+                                      static_cast<const char *>(k->data), &teil, zeile, &n);
+                text.append(zeile, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    lauf_freigeben(&lauf);
+    for (std::FILE *f : {vorlage, attribute, uebergabe, kopf})
+        if (f != nullptr) std::fclose(f);
+    return text;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t groesse) {
@@ -134,7 +176,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     ergebnis_pruefen(l.nummer, l.err_msg, {0, -5, -6, -7, -8});
     PRUEFEN(l.nummer != -8 || l.speicher_fehler, "-8 without an injected failure");
     std::string ausgabe = datei_inhalt(pfade[AUSGABE]);
-    if (l.nummer == 0) aufbau_pruefen(teile[0], teile[1], ausgabe);
+    if (l.nummer == 0) {
+        aufbau_pruefen(teile[0], teile[1], ausgabe);
+        PRUEFEN(zwilling(pfade, trenner) == ausgabe,
+                "the simple twin of the filler wrote another output");
+    }
     if (l.speicher_fehler && l.nummer != -8) {
         // A failure that the command worked around must leave the result
         // and the output of a run without it.
