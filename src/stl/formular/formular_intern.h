@@ -115,6 +115,11 @@ formular_variable *variable_finden(const formular_lauf *f, long long nr);
 // Builds the layout and the sums plan of f. False when memory ran out.
 bool formular_planen(formular_lauf *f);
 
+// The length that the value writers give when they write nothing: the
+// fixed-point writer leaves the number to snprintf, a variable without a
+// format leaves its reference as it stands.
+constexpr int KEIN_TEXT = -1;
+
 // Formats the value of variable into text (TEXT_GROESSE bytes) for page
 // seitennummer; returns its length (at most ZEILE_MAX). -1 when the
 // variable has no format.
@@ -137,7 +142,7 @@ double zahl_lesen(const char *text, std::size_t laenge);
 
 // Writes wert as snprintf writes it with "%<breite>.<stellen>f" (breite up
 // to 100, stellen up to 9) into text (TEXT_GROESSE bytes), exactly, with
-// integer arithmetic: the length, or -1 where snprintf must do it (not a
+// integer arithmetic: the length, or KEIN_TEXT where snprintf must do it (not a
 // finite number, a magnitude of 10^15 or more, a rounding mode other than
 // to nearest).
 int festkomma_schreiben(double wert, int breite, int stellen, char *text);

@@ -213,7 +213,7 @@ void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
 
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text) {
     text[0] = '\0';
-    if (variable->format[0] == '\0' || variable->umwandlung == '\0') return -1;
+    if (variable->format[0] == '\0' || variable->umwandlung == '\0') return KEIN_TEXT;
     int n = variable->typ == VARIABLE_MACRO ? macro_formatieren(variable, text)
                                             : zahl_formatieren(variable, seitennummer, text);
     if (n < 0) {
