@@ -121,7 +121,7 @@ bool formular_planen(formular_lauf *f);
 constexpr int KEIN_TEXT = -1;
 
 // Formats the value of variable into text (TEXT_GROESSE bytes) for page
-// seitennummer; returns its length (at most ZEILE_MAX). -1 when the
+// seitennummer; returns its length (at most ZEILE_MAX). KEIN_TEXT when the
 // variable has no format.
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text);
 

@@ -107,7 +107,7 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
 
 // The formatted value of variable in *text: the text remembered from the
 // last time when the value is the same (a MACRO value never changes), else
-// newly formatted into wert. The length, or -1 without a format.
+// newly formatted into wert. The length, or KEIN_TEXT without a format.
 int gemerkt_formatieren(formular_variable *variable, double seitennummer, char *wert,
                         const char **text) {
     double zahl = zahlenwert(variable, seitennummer);
