@@ -89,6 +89,7 @@ inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
 // feld_setzen aligns them, into a field of breite columns at ziel that is
 // blank already.
 inline void text_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung) {
+    assert(laenge >= 0 && breite >= 0 && (laenge == 0 || text != nullptr));
     long n = laenge > breite ? breite : laenge;
     long vorne = 0;
     if (ausrichtung == 1)

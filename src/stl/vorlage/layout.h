@@ -17,6 +17,7 @@
 #ifndef STL_VORLAGE_LAYOUT_H
 #define STL_VORLAGE_LAYOUT_H
 
+#include <cassert>
 #include <cstdio>
 
 #include "str/grenzen.h"
@@ -144,6 +145,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
 // which lets the compiler keep their values in registers across the writes.
 [[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j,
                                                  teil_sicht *sicht, char *__restrict zeile) {
+    assert(j >= 0 && j < layout->zeilen_anzahl);
     const int laenge = layout->laengen[j];
     const bool blank = !layout->ueberlappend[j];
     const layout_feld *feld = layout->felder + layout->beginn[j];

@@ -7,6 +7,7 @@
 #ifndef STL_VORLAGE_TEIL_H
 #define STL_VORLAGE_TEIL_H
 
+#include <cassert>
 #include <cstdio>
 
 #include "str/grenzen.h"
@@ -58,6 +59,7 @@ inline void posnr_leeren(teil_sicht *sicht) {
 // length in laenge; length 0 when the line holds fewer than n - 1
 // separators.
 inline const char *sicht_feld(const teil_sicht *sicht, long n, int *laenge) {
+    assert(sicht->trenner_anzahl >= 0 && sicht->trenner_anzahl <= TEXT_GROESSE);
     const char *zeile = sicht->zeile[TEIL_ATTRIBUTE];
     if (n < 2 || n - 1 > sicht->trenner_anzahl) {
         *laenge = 0;
