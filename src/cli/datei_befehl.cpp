@@ -68,6 +68,9 @@ int befehl_datei(int argc, char **argv) {
         std::fputs(HILFE, stdout);
         return 0;
     }
+    zeichensatz wahl = ZEICHENSATZ_VORLAGE;
+    if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
+        return verwendung_melden("datei: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
     if (argc < 5) return verwendung_melden("datei: too few arguments", VERWENDUNG);
     if (argc > 5) return verwendung_melden("datei: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)
@@ -76,6 +79,7 @@ int befehl_datei(int argc, char **argv) {
     if (argv[4][0] == '\0') return verwendung_melden("datei: empty separator", VERWENDUNG);
 
     char err_msg[MELDUNG_GROESSE];
-    int nummer = stueckliste_erzeugen(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg);
+    int nummer =
+        stueckliste_erzeugen(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg, wahl);
     return nummer == 0 ? 0 : fehler_melden(nummer, err_msg);
 }

@@ -93,6 +93,9 @@ int befehl_formular(int argc, char **argv) {
         std::fputs(HILFE, stdout);
         return 0;
     }
+    zeichensatz wahl = ZEICHENSATZ_VORLAGE;
+    if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
+        return verwendung_melden("formular: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
     if (argc < 8) return verwendung_melden("formular: too few arguments", VERWENDUNG);
     if (argc > 8) return verwendung_melden("formular: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)
@@ -108,6 +111,6 @@ int befehl_formular(int argc, char **argv) {
 
     char err_msg[MELDUNG_GROESSE];
     int nummer = formular_erzeugen(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
-                                   teileanzahl, unterdruecken, err_msg);
+                                   teileanzahl, unterdruecken, err_msg, wahl);
     return nummer == 0 ? 0 : fehler_melden(nummer, err_msg);
 }

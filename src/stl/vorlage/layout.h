@@ -46,7 +46,7 @@ struct layout_quelle {
 // One field of a template line: its columns, cut to the line, and its
 // definitions quellen[von] .. quellen[bis - 1] in the order that decides.
 struct layout_feld {
-    int erste;
+    int erste;  // first column; in the character mode the field's first byte
     int breite; // 0: the line leaves the field no column
     int von;
     int bis;
@@ -87,10 +87,19 @@ void layout_freigeben(zeilen_layout *layout);
 
 // Line k of the part (name, quantity or position number) with its length
 // in laenge; a line longer than a field of breite columns is cut to it for
-// the rest of the part.
+// the rest of the part (in the character mode UTF8 at the end of the
+// graphemes that fit).
+template <bool UTF8 = false>
 inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *laenge) {
     int n = sicht->laenge[k];
-    if (n > breite && breite > 0) sicht->laenge[k] = breite;
+    if (n > breite && breite > 0) {
+        if constexpr (UTF8) {
+            long spalten = 0;
+            sicht->laenge[k] = static_cast<int>(spalten_kuerzen(sicht->zeile[k], n, breite, &spalten));
+        } else {
+            sicht->laenge[k] = breite;
+        }
+    }
     *laenge = n;
     return sicht->zeile[k];
 }
@@ -98,6 +107,7 @@ inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *lae
 // The text that quelle shows for the part in sicht in a field of breite
 // columns, with its length in laenge (0: nothing). A position number "-1"
 // is emptied once a definition asks for it.
+template <bool UTF8 = false>
 inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sicht *sicht,
                                int *laenge) {
     switch (quelle.art) {
@@ -105,11 +115,11 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
             return sicht_feld(sicht, quelle.feld_nr, laenge);
         case QUELLE_POSNR:
             posnr_leeren(sicht);
-            return teilzeile_text(sicht, TEIL_POSNR, breite, laenge);
+            return teilzeile_text<UTF8>(sicht, TEIL_POSNR, breite, laenge);
         case QUELLE_NAME:
-            return teilzeile_text(sicht, TEIL_NAME, breite, laenge);
+            return teilzeile_text<UTF8>(sicht, TEIL_NAME, breite, laenge);
         case QUELLE_ANZAHL:
-            return teilzeile_text(sicht, TEIL_ANZAHL, breite, laenge);
+            return teilzeile_text<UTF8>(sicht, TEIL_ANZAHL, breite, laenge);
         default:
             *laenge = 0;
             return nullptr;
@@ -118,16 +128,17 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
 
 // The text that decides feld for the part in sicht, with its length in
 // laenge (0: the field stays blank) and its alignment.
+template <bool UTF8 = false>
 inline const char *feld_text(const zeilen_layout *layout, const layout_feld &feld,
                              teil_sicht *sicht, int *laenge, int *ausrichtung) {
     if (feld.posnr_leeren) posnr_leeren(sicht);
     if (feld.einzeln) {
         *ausrichtung = feld.quelle.ausrichtung;
-        return quelle_text(feld.quelle, feld.breite, sicht, laenge);
+        return quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
     }
     for (int i = feld.von; i < feld.bis; ++i) {
         const layout_quelle &quelle = layout->quellen[i];
-        const char *text = quelle_text(quelle, feld.breite, sicht, laenge);
+        const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge);
         if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
             return text;
@@ -181,5 +192,12 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
     return 1;
 }
+
+// zeile_schreiben in the character mode: the fields' columns are display
+// columns (vorlage/spalten.h), and a filled line can hold more bytes than
+// its template line. A field whose bytes are all ASCII is filled as in the
+// byte mode.
+int zeile_utf8_schreiben(const zeilen_layout *layout, int j, teil_sicht *sicht,
+                         std::FILE *ausgabe, bool leere_weglassen);
 
 #endif
