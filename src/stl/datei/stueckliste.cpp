@@ -40,9 +40,15 @@ void teile_schreiben(vorlage_lauf *lauf) {
     const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
     if (lauf->utf8) {
-        while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht))
-            for (int j = 0; j < layout->zeilen_anzahl; ++j)
-                zeile_utf8_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+        // The character mode; a part of ASCII lines fills as in the byte mode.
+        while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
+            if (teil_ascii(&sicht))
+                for (int j = 0; j < layout->zeilen_anzahl; ++j)
+                    zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+            else
+                for (int j = 0; j < layout->zeilen_anzahl; ++j)
+                    zeile_utf8_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+        }
         return;
     }
     while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht))

@@ -22,6 +22,7 @@
 #include "str/grenzen.h"
 #include "str/strompuffer.h"
 #include "vorlage/feld.h"
+#include "vorlage/spalten.h"
 #include "vorlage/teil.h"
 
 struct vorlage_lauf;
@@ -193,11 +194,99 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     return 1;
 }
 
-// zeile_schreiben in the character mode: the fields' columns are display
-// columns (vorlage/spalten.h), and a filled line can hold more bytes than
-// its template line. A field whose bytes are all ASCII is filled as in the
-// byte mode.
-int zeile_utf8_schreiben(const zeilen_layout *layout, int j, teil_sicht *sicht,
-                         std::FILE *ausgabe, bool leere_weglassen);
+// The character mode's filler (vorlage/layout_utf8.cpp): the fields'
+// columns are display columns (vorlage/spalten.h), and a filled line can
+// hold more bytes than its template line.
+
+// Sets the field feld of line j, whose text holds characters of several
+// bytes, into zeile, mehr bytes behind its place in the template line, and
+// moves the rest of the template line behind it: the new count of bytes
+// beyond the template line's, or -1 when the line would not fit
+// TEXT_GROESSE bytes.
+long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
+                         const char *text, int laenge, int ausrichtung, long mehr);
+
+// zeile_schreiben's general path in the character mode: line j put
+// together column by column, for lines whose fields overlap or that do not
+// fit a line buffer. Returns the lines written (1 or 0).
+int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht,
+                              std::FILE *ausgabe, bool leere_weglassen);
+
+// Fills line j, whose fields do not overlap, into zeile (room for
+// TEXT_GROESSE + 1 bytes) with its line feed, as zeile_fuellen does: a
+// field whose bytes are all ASCII goes into its blank columns, a field with
+// characters of several bytes moves the rest of the line. The bytes of the
+// line, or -1 when they would not fit (zeile is then spoilt).
+[[gnu::always_inline]] inline int zeile_utf8_fuellen(const zeilen_layout *layout, int j,
+                                                     teil_sicht *sicht, char *__restrict zeile,
+                                                     bool *gefuellt_aus) {
+    const int laenge = layout->laengen[j];
+    const layout_feld *feld = layout->felder + layout->beginn[j];
+    const layout_feld *const ende = layout->felder + layout->beginn[j + 1];
+    vorlagezeile_kopieren(zeile, layout->texte[j], laenge);
+    long mehr = 0;
+    bool gefuellt = false;
+    for (; feld < ende; ++feld) {
+        int text_laenge;
+        int ausrichtung;
+        const char *text = feld_text<true>(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        gefuellt |= text_laenge > 0;
+        if (feld->breite <= 0) continue;
+        long pruefen = text_laenge <= feld->breite ? text_laenge : feld->breite + 1L;
+        if (nur_ascii(text, pruefen)) {
+            feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite, ausrichtung,
+                         true);
+            continue;
+        }
+        mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr);
+        if (mehr < 0) return -1;
+    }
+    zeile[laenge + mehr] = '\n';
+    *gefuellt_aus = gefuellt;
+    return static_cast<int>(laenge + mehr + 1);
+}
+
+// True when the four lines of the part in sicht are all ASCII: in the
+// character mode its lines are then filled by zeile_schreiben, as in the
+// byte mode, since every field of the layout stands on ASCII columns.
+inline bool teil_ascii(const teil_sicht *sicht) {
+    // Lines that follow each other with one line feed between are checked
+    // as one text.
+    const char *const *z = sicht->zeile;
+    const int *l = sicht->laenge;
+    if (z[1] == z[0] + l[0] + 1 && z[2] == z[1] + l[1] + 1 && z[3] == z[2] + l[2] + 1)
+        return nur_ascii(z[0], z[3] + l[3] - z[0]);
+    for (int k = 0; k < 4; ++k)
+        if (!nur_ascii(sicht->zeile[k], sicht->laenge[k])) return false;
+    return true;
+}
+
+// zeile_schreiben in the character mode.
+[[gnu::always_inline]] inline int zeile_utf8_schreiben(const zeilen_layout *layout, int j,
+                                                       teil_sicht *sicht, std::FILE *ausgabe,
+                                                       bool leere_weglassen) {
+    if (!layout->ueberlappend[j]) {
+        const int gesichert[3] = {sicht->laenge[0], sicht->laenge[1], sicht->laenge[2]};
+        char puffer[TEXT_GROESSE + 1];
+        char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
+        char *zeile = platz != nullptr ? platz : puffer;
+        bool gefuellt = false;
+        int n = zeile_utf8_fuellen(layout, j, sicht, zeile, &gefuellt);
+        if (n >= 0) {
+            if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j])
+                return 0;
+            if (platz != nullptr)
+                schreibpuffer_belegen(ausgabe, n);
+            else
+                fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
+            return 1;
+        }
+        // Too long for the buffer: the texts are chosen again from the
+        // part as it was before the line.
+        for (int k = 0; k < 3; ++k)
+            sicht->laenge[k] = gesichert[k];
+    }
+    return zeile_utf8_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
+}
 
 #endif

@@ -149,71 +149,28 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht,
     return 1;
 }
 
-// Fills line j, whose fields do not overlap, into zeile (room for
-// TEXT_GROESSE + 1 bytes) with its line feed: the bytes of the line, or -1
-// when they would not fit (zeile is then spoilt). *gefuellt: a field had a
-// text.
-int zeile_utf8_fuellen(const zeilen_layout *layout, int j, teil_sicht *sicht,
-                       char *__restrict zeile, bool *gefuellt) {
-    const char *vorlage = layout->texte[j];
-    const int laenge = layout->laengen[j];
-    const layout_feld *feld = layout->felder + layout->beginn[j];
-    const layout_feld *const ende = layout->felder + layout->beginn[j + 1];
-    vorlagezeile_kopieren(zeile, vorlage, laenge);
-    long mehr = 0; // bytes beyond the template line's so far
-    for (; feld < ende; ++feld) {
-        int text_laenge;
-        int ausrichtung;
-        const char *text = feld_text<true>(layout, *feld, sicht, &text_laenge, &ausrichtung);
-        *gefuellt |= text_laenge > 0;
-        if (feld->breite <= 0) continue;
-        char *ziel = zeile + feld->erste + mehr;
-        long pruefen = text_laenge <= feld->breite ? text_laenge : feld->breite + 1L;
-        if (nur_ascii(text, pruefen)) {
-            feld_belegen(ziel, text, text_laenge, feld->breite, ausrichtung, true);
-            continue;
-        }
-        long spalten = 0;
-        long n = spalten_schnitt(text, text_laenge, feld->breite, &spalten);
-        long zusatz = n - spalten;
-        if (laenge + mehr + zusatz > TEXT_GROESSE - 1) return -1;
-        long geschrieben = feld_zeichen_schreiben(ziel, text, text_laenge, n, spalten,
-                                                  feld->breite, ausrichtung);
-        if (zusatz > 0) {
-            long rest = laenge - feld->erste - feld->breite;
-            std::memcpy(ziel + geschrieben, vorlage + feld->erste + feld->breite,
-                        static_cast<std::size_t>(rest));
-            mehr += zusatz;
-        }
-    }
-    zeile[laenge + mehr] = '\n';
-    return static_cast<int>(laenge + mehr + 1);
-}
-
 } // namespace
 
-int zeile_utf8_schreiben(const zeilen_layout *layout, int j, teil_sicht *sicht,
-                         std::FILE *ausgabe, bool leere_weglassen) {
-    if (!layout->ueberlappend[j]) {
-        const int gesichert[3] = {sicht->laenge[0], sicht->laenge[1], sicht->laenge[2]};
-        char puffer[TEXT_GROESSE + 1];
-        char *platz_im_strom = schreibpuffer(ausgabe, TEXT_GROESSE);
-        char *zeile = platz_im_strom != nullptr ? platz_im_strom : puffer;
-        bool gefuellt = false;
-        int n = zeile_utf8_fuellen(layout, j, sicht, zeile, &gefuellt);
-        if (n >= 0) {
-            if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j])
-                return 0;
-            if (platz_im_strom != nullptr)
-                schreibpuffer_belegen(ausgabe, n);
-            else
-                fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
-            return 1;
-        }
-        // Too long for the buffer: the texts are chosen again from the
-        // part as it was before the line.
-        for (int k = 0; k < 3; ++k)
-            sicht->laenge[k] = gesichert[k];
+long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
+                         const char *text, int laenge, int ausrichtung, long mehr) {
+    const char *vorlage = layout->texte[j];
+    const int zeilen_laenge = layout->laengen[j];
+    long spalten = 0;
+    long n = spalten_schnitt(text, laenge, feld.breite, &spalten);
+    long zusatz = n - spalten;
+    if (zeilen_laenge + mehr + zusatz > TEXT_GROESSE - 1) return -1;
+    char *ziel = zeile + feld.erste + mehr;
+    long geschrieben =
+        feld_zeichen_schreiben(ziel, text, laenge, n, spalten, feld.breite, ausrichtung);
+    if (zusatz > 0) {
+        long rest = zeilen_laenge - feld.erste - feld.breite;
+        std::memcpy(ziel + geschrieben, vorlage + feld.erste + feld.breite,
+                    static_cast<std::size_t>(rest));
     }
+    return mehr + zusatz;
+}
+
+int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht,
+                              std::FILE *ausgabe, bool leere_weglassen) {
     return zeile_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
 }

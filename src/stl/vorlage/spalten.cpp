@@ -35,8 +35,19 @@ long grapheme_ende(const char *text, long laenge, long pos, int *breite) {
     long n = zeichen_lesen(text, laenge, pos, &vorher);
     *breite = 1;
     if (n < 0) return pos + 1;
-    int spalten = zeichen_breite(vorher);
+    int spalten = 1;
     long ende = pos + n;
+    if (vorher >= 0x80) {
+        // Before an ASCII byte a grapheme ends unless it began with a
+        // prepended mark: ASCII is neither a combining mark nor a joiner.
+        const utf8proc_property_t *eigenschaft = utf8proc_get_property(vorher);
+        spalten = eigenschaft->charwidth;
+        if ((ende == laenge || static_cast<unsigned char>(text[ende]) < 0x80) &&
+            eigenschaft->boundclass != UTF8PROC_BOUNDCLASS_PREPEND) {
+            *breite = spalten;
+            return ende;
+        }
+    }
     utf8proc_int32_t zustand = 0;
     while (ende < laenge) {
         if (vorher < 0x80 && static_cast<unsigned char>(text[ende]) < 0x80) break;
@@ -55,11 +66,7 @@ long grapheme_ende(const char *text, long laenge, long pos, int *breite) {
 long spalten_zaehlen(const char *text, long laenge) {
     if (nur_ascii(text, laenge)) return laenge;
     long spalten = 0;
-    for (long pos = 0; pos < laenge;) {
-        int b = 0;
-        pos = grapheme_ende(text, laenge, pos, &b);
-        spalten += b;
-    }
+    spalten_schnitt(text, laenge, laenge, &spalten);
     return spalten;
 }
 
@@ -67,6 +74,22 @@ long spalten_schnitt(const char *text, long laenge, long breite, long *spalten) 
     long pos = 0;
     long belegt = 0;
     while (pos < laenge) {
+        // A run of ASCII bytes: each one a grapheme of one column, but for
+        // the last before other bytes, which may take combining marks.
+        long lauf = 0;
+        while (pos + lauf < laenge && static_cast<unsigned char>(text[pos + lauf]) < 0x80)
+            ++lauf;
+        long sicher = pos + lauf == laenge ? lauf : lauf - 1;
+        if (sicher > 0) {
+            if (belegt + sicher > breite) {
+                pos += breite - belegt;
+                belegt = breite;
+                break;
+            }
+            belegt += sicher;
+            pos += sicher;
+            if (pos == laenge) break;
+        }
         int b = 0;
         long ende = grapheme_ende(text, laenge, pos, &b);
         if (belegt + b > breite) break;

@@ -20,15 +20,28 @@
 // True when the n bytes at text are all below 0x80 (n >= 0): such a text
 // has as many columns as bytes and may be cut after any byte.
 inline bool nur_ascii(const char *text, long n) {
-    long i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t wort;
-        std::memcpy(&wort, text + i, 8);
-        if (wort & 0x8080808080808080ull) return false;
+    constexpr std::uint64_t HOCH = 0x8080808080808080ull;
+    if (n >= 8) {
+        // Blocks of 8 from the front, and one that ends at the text's end.
+        std::uint64_t wort, letztes;
+        std::memcpy(&letztes, text + n - 8, 8);
+        if (letztes & HOCH) return false;
+        for (long i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&wort, text + i, 8);
+            if (wort & HOCH) return false;
+        }
+        return true;
     }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-    return true;
+    if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, text, 4);
+        std::memcpy(&b, text + n - 4, 4);
+        return ((a | b) & 0x80808080u) == 0;
+    }
+    unsigned char oder = 0;
+    for (long i = 0; i < n; ++i)
+        oder |= static_cast<unsigned char>(text[i]);
+    return oder < 0x80;
 }
 
 // The end of the grapheme that begins at byte pos of the laenge bytes of
