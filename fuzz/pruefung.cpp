@@ -144,9 +144,11 @@ bool nur_ascii_text(std::string_view text) {
 bool gueltiges_utf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                                   : b >= 0xF0 && b <= 0xF4   ? 4
-                                                              : 0;
+        std::size_t n = b < 0x80                 ? 1
+                        : b >= 0xC2 && b <= 0xDF ? 2
+                        : b >= 0xE0 && b <= 0xEF ? 3
+                        : b >= 0xF0 && b <= 0xF4 ? 4
+                                                 : 0;
         if (n == 0 || i + n > text.size()) return false;
         std::uint32_t z = n == 1 ? b : b & (0x7Fu >> n);
         for (std::size_t k = 1; k < n; ++k) {

@@ -158,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
         const bool ascii = nur_ascii_text(rest);
         const bool gueltig = gueltiges_utf8(rest) && kurze_zeilen(rest, 200);
         if (ascii || (gueltig && !utf8)) {
-            lauf anders = ausfuehren(pfade, trenner, 0, 0, utf8 ? ZEICHENSATZ_BYTES : ZEICHENSATZ_UTF8);
+            lauf anders =
+                ausfuehren(pfade, trenner, 0, 0, utf8 ? ZEICHENSATZ_BYTES : ZEICHENSATZ_UTF8);
             std::string aus_anders = datei_inhalt(pfade[AUSGABE]);
             if (ascii) {
                 PRUEFEN(anders.nummer == l.nummer, "ASCII: the other mode gave %d, not %d",

@@ -38,7 +38,11 @@ long spalten_von(const std::string &text) {
     long spalten = 0;
     for (std::size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        std::size_t n = b < 0x80         ? 1
+                        : (b >> 5) == 6  ? 2
+                        : (b >> 4) == 14 ? 3
+                        : (b >> 3) == 30 ? 4
+                                         : 0;
         bool gueltig = n > 0 && i + n <= text.size();
         for (std::size_t k = 1; gueltig && k < n; ++k)
             gueltig = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -67,7 +71,11 @@ long spalten_von(const std::string &text) {
 bool gueltiges_utf8(const std::string &text) {
     for (std::size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        std::size_t n = b < 0x80         ? 1
+                        : (b >> 5) == 6  ? 2
+                        : (b >> 4) == 14 ? 3
+                        : (b >> 3) == 30 ? 4
+                                         : 0;
         if (n == 0 || i + n > text.size()) return false;
         for (std::size_t k = 1; k < n; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -99,8 +107,8 @@ struct feld_fall {
     const char *text;
     int breite;
     int ausrichtung;
-    const char *feld;      // what the field shows
-    const char *gekuerzt;  // the text after the cut
+    const char *feld;     // what the field shows
+    const char *gekuerzt; // the text after the cut
 };
 
 TEST(Zeichensatz, TheFieldFormatterCountsDisplayColumns) {
@@ -120,7 +128,13 @@ TEST(Zeichensatz, TheFieldFormatterCountsDisplayColumns) {
         {"Gehe\xCC\x88use", 7, -1, "Gehe\xCC\x88use", "Gehe\xCC\x88use"},
         {"Gehe\xCC\x88use", 9, 1, "  Gehe\xCC\x88use", "Gehe\xCC\x88use"},
         {"ae\xCC\x88x", 2, -1, "ae\xCC\x88", "ae\xCC\x88"},
-        {"\xCC\x88" "ab", 3, 1, " \xCC\x88" "ab", "\xCC\x88" "ab"},
+        {"\xCC\x88"
+         "ab",
+         3, 1,
+         " \xCC\x88"
+         "ab",
+         "\xCC\x88"
+         "ab"},
         // wide characters take two columns; a space where one would cross the end
         {"中文", 4, -1, "中文", "中文"},
         {"中文", 5, 1, " 中文", "中文"},
@@ -152,8 +166,9 @@ TEST(Zeichensatz, TheFieldFormatterCountsDisplayColumns) {
         EXPECT_EQ(spalten_von(fall.feld), fall.breite);
         // The filler's formatter with its fast path, into a marked buffer.
         std::string puffer(128, '*');
-        long m = feld_zeichen_belegen(&puffer[8], fall.text, static_cast<long>(std::strlen(fall.text)),
-                                      fall.breite, fall.ausrichtung, false);
+        long m =
+            feld_zeichen_belegen(&puffer[8], fall.text, static_cast<long>(std::strlen(fall.text)),
+                                 fall.breite, fall.ausrichtung, false);
         EXPECT_EQ(puffer.substr(8, static_cast<std::size_t>(m)), fall.feld);
         EXPECT_EQ(puffer.substr(0, 8), std::string(8, '*'));
         EXPECT_EQ(puffer[8 + static_cast<std::size_t>(m)], '*');
@@ -195,7 +210,8 @@ struct utf8_lauf {
         lauf.vorlage = vorlage.get();
         lauf.trenner = ';';
         lauf.utf8 = utf8;
-        gut = lauf_anlegen(&lauf) && liste_lesen(attribute.get(), lauf.attributnamen) == LESER_GUT &&
+        gut = lauf_anlegen(&lauf) &&
+              liste_lesen(attribute.get(), lauf.attributnamen) == LESER_GUT &&
               zeilenvorlage_lesen(&lauf) == VORLAGE_GUT;
     }
     ~utf8_lauf() { lauf_freigeben(&lauf); }
@@ -223,8 +239,8 @@ TEST(Zeichensatz, PlaceholderColumnsCountTheCharactersBeforeThem) {
 // Both fillers of the character mode on a line template: every line that
 // the layout writes for the parts of uebergabe, and what the simple twin
 // writes; both must agree.
-std::string fuellen(const std::string &text, const std::string &namen,
-                    const std::string &uebergabe, layout_regeln regeln) {
+std::string fuellen(const std::string &text, const std::string &namen, const std::string &uebergabe,
+                    layout_regeln regeln) {
     utf8_lauf l(text, namen);
     EXPECT_TRUE(l.gut);
     EXPECT_TRUE(layout_erstellen(&l.lauf, regeln));
@@ -244,9 +260,9 @@ std::string fuellen(const std::string &text, const std::string &namen,
         int j = 1;
         for (dml_node *k = l.lauf.vorlagezeilen->first; k != nullptr; k = k->next, ++j) {
             bool gefuellt = false;
-            long n = zeile_einfach_utf8_fuellen(&l.lauf, regeln, j, static_cast<const char *>(k->data),
-                                                &teil, zeile.data(), static_cast<long>(zeile.size()),
-                                                &gefuellt);
+            long n = zeile_einfach_utf8_fuellen(
+                &l.lauf, regeln, j, static_cast<const char *>(k->data), &teil, zeile.data(),
+                static_cast<long>(zeile.size()), &gefuellt);
             EXPECT_GT(n, 0);
             if (n > 0) einfach.append(zeile.data(), static_cast<std::size_t>(n));
         }
@@ -268,20 +284,17 @@ TEST(Zeichensatz, TheLineFillerAndItsTwinAgreeAndKeepTheColumns) {
          "x\n12\n1\n;Öl;DIN\nx\n3\n1\n;Gehäusedeckel;\n",
          "|Stück|  12|ØÖl   |\n|Stück|   3|ØGehäu|\n"},
         {"a wide character crossing the end, and the name cut for the rest of the part",
-         "#1   |#2      |\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#T,-1\n",
-         "中文字\n1\n1\n;\n",
+         "#1   |#2      |\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#T,-1\n", "中文字\n1\n1\n;\n",
          "中文 |中文    |\n"},
         {"overlapping fields: the later one wins, a half wide character gives way",
          "|#1 #2|\nSTUECKLISTE PLATZHALTER\n#1=Benennung,-1\n#2=Norm,1\n",
-         "x\n1\n1\n;中中中;äö\nx\n1\n1\n;a中;xy\n",
-         "|中 äö|\n|a  xy|\n"},
+         "x\n1\n1\n;中中中;äö\nx\n1\n1\n;a中;xy\n", "|中 äö|\n|a  xy|\n"},
         {"invalid bytes pass unchanged, one column each",
          "|#1  |#2 |\nSTUECKLISTE PLATZHALTER\n#1=Benennung,1\n#2=Norm,-1\n",
          "x\n1\n1\n;\xFF\xFE;\xE4\xF6\xFC\xDF\n", "|  \xFF\xFE|\xE4\xF6\xFC|\n"},
         {"combining marks stay with their base",
          "|#1   |\nSTUECKLISTE PLATZHALTER\n#1=Benennung,0\n",
-         "x\n1\n1\n;Gehe\xCC\x88use\nx\n1\n1\n;o\xCC\x88\n",
-         "|Gehe\xCC\x88u|\n|  o\xCC\x88  |\n"},
+         "x\n1\n1\n;Gehe\xCC\x88use\nx\n1\n1\n;o\xCC\x88\n", "|Gehe\xCC\x88u|\n|  o\xCC\x88  |\n"},
         {"empty values and a template line without fields",
          "Überschrift ÄÖÜ\n|#1|\nSTUECKLISTE PLATZHALTER\n#1=Benennung,1\n", "x\n1\n1\n;\n",
          "Überschrift ÄÖÜ\n|  |\n"},
@@ -301,8 +314,8 @@ TEST(Zeichensatz, LongMultibyteValuesAndManyFieldsStillFillTheirColumns) {
         zeile += "#" + std::to_string(i) + std::string(i < 10 ? 2 : i < 100 ? 1 : 0, ' ') + "|";
         definitionen += "#" + std::to_string(i) + "=Benennung,-1\n";
     }
-    std::string vorlage = zeile + "\n|#0   |\nSTUECKLISTE PLATZHALTER\n" + definitionen +
-                          "#0=Norm,-1\n";
+    std::string vorlage =
+        zeile + "\n|#0   |\nSTUECKLISTE PLATZHALTER\n" + definitionen + "#0=Norm,-1\n";
     std::string marken;
     for (int i = 0; i < 300; ++i)
         marken += "\xCC\x88";
@@ -351,10 +364,9 @@ TEST(Zeichensatz, TheUtf8ExampleListKeepsEveryColumnBar) {
     ordner o;
     datei_schreiben(o("teile.ueb"), teile_utf8());
     char meldung[MELDUNG_GROESSE];
-    ASSERT_EQ(stueckliste_erzeugen(o("teile.ueb").c_str(),
-                                   (BEISPIELE + "stueckliste-utf8.vorlage").c_str(),
-                                   o("liste.txt").c_str(), (BEISPIELE + "getriebe.attr").c_str(),
-                                   ';', meldung),
+    ASSERT_EQ(stueckliste_erzeugen(
+                  o("teile.ueb").c_str(), (BEISPIELE + "stueckliste-utf8.vorlage").c_str(),
+                  o("liste.txt").c_str(), (BEISPIELE + "getriebe.attr").c_str(), ';', meldung),
               0)
         << meldung;
     balken_pruefen(datei_lesen(o("liste.txt")),
@@ -369,11 +381,10 @@ TEST(Zeichensatz, TheUtf8ExampleFormKeepsEveryColumnBarAndItsReferences) {
     for (int unterdruecken : {0, 1}) {
         SCOPED_TRACE(unterdruecken);
         char meldung[MELDUNG_GROESSE];
-        ASSERT_EQ(formular_erzeugen(o("teile.ueb").c_str(), (BEISPIELE + "getriebe-utf8.var").c_str(),
-                                    (BEISPIELE + "formular-utf8.vorlage").c_str(),
-                                    o("formular.txt").c_str(),
-                                    (BEISPIELE + "getriebe.attr").c_str(), ';', 30, unterdruecken,
-                                    meldung),
+        ASSERT_EQ(formular_erzeugen(
+                      o("teile.ueb").c_str(), (BEISPIELE + "getriebe-utf8.var").c_str(),
+                      (BEISPIELE + "formular-utf8.vorlage").c_str(), o("formular.txt").c_str(),
+                      (BEISPIELE + "getriebe.attr").c_str(), ';', 30, unterdruecken, meldung),
                   0)
             << meldung;
         std::string aus = datei_lesen(o("formular.txt"));
@@ -424,7 +435,8 @@ TEST(Zeichensatz, TheOptionOverridesTheTemplate) {
                                           "    |#6         |#7     |#8        |"),
                   fall.ausgerichtet);
     }
-    std::string falsch = std::string("'") + STL_BEFEHL + "' datei --zeichensatz=latin1 a b c d ';' 2>/dev/null";
+    std::string falsch =
+        std::string("'") + STL_BEFEHL + "' datei --zeichensatz=latin1 a b c d ';' 2>/dev/null";
     int status = std::system(falsch.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
@@ -435,8 +447,8 @@ TEST(Zeichensatz, TheOptionOverridesTheTemplate) {
 formular_variable variable(std::int32_t typ, const char *format, const char *wert) {
     formular_lauf f{};
     EXPECT_TRUE(formular_lauf_anlegen(&f));
-    std::string definition = std::string("$1=") + (typ == VARIABLE_MACRO ? "MACRO" : "SEITE") +
-                             ",Wert,1," + format;
+    std::string definition =
+        std::string("$1=") + (typ == VARIABLE_MACRO ? "MACRO" : "SEITE") + ",Wert,1," + format;
     EXPECT_EQ(variable_definieren(&f, definition.c_str()), VORLAGE_GUT);
     formular_variable v = *static_cast<formular_variable *>(f.variablen->first->data);
     std::strcpy(v.wert, wert);
@@ -500,8 +512,7 @@ TEST(Zeichensatz, HeaderReferencesCoverColumnsNotBytes) {
         datei_schreiben(o("vorlage"), std::string("STUECKLISTE ZEICHENSATZ UTF-8\n"
                                                   "STUECKLISTE ANZAHL/SEITE\n1\n"
                                                   "STUECKLISTE VARIABLEN\n$1=MACRO,Wert,1,") +
-                                          fall.format +
-                                          "\nSTUECKLISTE KOPF\n" + fall.zeile +
+                                          fall.format + "\nSTUECKLISTE KOPF\n" + fall.zeile +
                                           "\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n");
         datei_schreiben(o("var"), std::string("Wert = ") + fall.wert + "\n");
         datei_schreiben(o("ueb"), "");

@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char *VERWENDUNG = "stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR";
 
-constexpr const char *HILFE = R"(usage: stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR
+constexpr const char *HILFE =
+    R"(usage: stl datei [--zeichensatz=utf-8|bytes] TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR
 
 Writes the parts list OUTPUT (created, or emptied when it exists; an OUTPUT
 that names one of the input files is refused) from the parts in TRANSFER,
@@ -56,6 +57,17 @@ last one here ends at a bar:
     #3=Benennung,-1
     #3=#T,-1
     STUECKLISTE ENDE
+
+Columns: by default every byte is one column. A line
+"STUECKLISTE ZEICHENSATZ UTF-8" before "STUECKLISTE KOPF" makes the texts
+UTF-8 and every column a display column: placeholders stand at the column
+of their characters, values are cut at character boundaries and padded to
+their field's columns (a wide East Asian character takes two, a combining
+mark none; bytes that are not UTF-8 count one each and pass unchanged).
+    STUECKLISTE ZEICHENSATZ UTF-8
+    STUECKLISTE KOPF
+    Pos | Stück | Benennung           |
+--zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
 
 Exit status: 0 success, 1 the parts list could not be written (one line
 "stl: <number>: <message>" on stderr), 2 wrong arguments.

@@ -18,7 +18,7 @@ constexpr const char *VERWENDUNG = "stl formular TRANSFER VARIABLES TEMPLATE OUT
                                    "SEPARATOR PART_COUNT SUPPRESS";
 
 constexpr const char *HILFE =
-    R"(usage: stl formular TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
+    R"(usage: stl formular [--zeichensatz=utf-8|bytes] TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
 
 Writes the parts-list form OUTPUT (created, or emptied when it exists; an
 OUTPUT that names one of the input files is refused): pages of header lines,
@@ -69,6 +69,14 @@ pages before (a page sum: the previous page's); in the footer, with this
 page. The line template and its placeholder definitions are those of
 "stl datei", except that of several definitions of one field the last one
 decides.
+
+Columns: by default every byte is one column. A line
+"STUECKLISTE ZEICHENSATZ UTF-8" before "STUECKLISTE ANZAHL/SEITE" makes the
+texts UTF-8 and every column a display column, as for "stl datei": the
+fields, the columns that a reference's value covers, and the width and
+precision of "%s" for a MACRO value ("%-20s", "%.10s") count characters
+(a wide East Asian character two, a combining mark none).
+--zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
 
 Exit status: 0 success, 1 the form could not be written (one line
 "stl: <number>: <message>" on stderr), 2 wrong arguments.

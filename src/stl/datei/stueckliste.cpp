@@ -113,8 +113,7 @@ int stueckliste_fehlernummer(vorlage_ergebnis ergebnis, const vorlage_lauf *lauf
 }
 
 int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Datei,
-                         const char *Attrdatei, char trenner, char *err_msg,
-                         zeichensatz vorgabe) {
+                         const char *Attrdatei, char trenner, char *err_msg, zeichensatz vorgabe) {
     err_msg[0] = '\0';
     vorlage_lauf lauf{};
     lauf.trenner = trenner;

@@ -12,7 +12,6 @@
 // the template decides.
 int formular_erzeugen(const char *UebFile, const char *VarFile, const char *Kdatei,
                       const char *Datei, const char *Attrdatei, char trenner, int teileanzahl,
-                      int unterdruecken, char *err_msg,
-                      zeichensatz vorgabe = ZEICHENSATZ_VORLAGE);
+                      int unterdruecken, char *err_msg, zeichensatz vorgabe = ZEICHENSATZ_VORLAGE);
 
 #endif

@@ -73,7 +73,8 @@ int macro_utf8_formatieren(const formular_variable *variable, char *text, std::s
     long laenge = static_cast<long>(std::strlen(wert));
     // The conversion: the one "%" that is not part of "%%".
     const char *p = format;
-    while (*p != '\0' && !(p[0] == '%' && p[1] != '%')) p += p[0] == '%' ? 2 : 1;
+    while (*p != '\0' && !(p[0] == '%' && p[1] != '%'))
+        p += p[0] == '%' ? 2 : 1;
     if (*p == '\0' || nur_ascii(wert, laenge)) return std::snprintf(text, groesse, format, wert);
     ++p;
     while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr)
@@ -228,8 +229,7 @@ void schreiben(zeilen_sammler &s, const char *text, std::size_t laenge) {
 // and a space stands for a wide character of the line that the value
 // covers only in part. Returns where the line goes on.
 std::size_t spalten_ueberdecken(zeilen_sammler &aus, const char *zeile, std::size_t laenge,
-                                std::size_t i, std::size_t ende, const char *text,
-                                std::size_t n) {
+                                std::size_t i, std::size_t ende, const char *text, std::size_t n) {
     const long ln = static_cast<long>(n);
     long spalten = nur_ascii(text, ln) ? ln : spalten_zaehlen(text, ln);
     long referenz = static_cast<long>(ende - i);

@@ -115,8 +115,8 @@ long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, 
         *gefuellt |= text[0] != '\0';
         if (erste > letzte) continue;
         int breite = letzte - erste + 1;
-        auto *formatiert =
-            static_cast<char *>(speicher_holen(static_cast<std::size_t>(breite) + std::strlen(text) + 1));
+        auto *formatiert = static_cast<char *>(
+            speicher_holen(static_cast<std::size_t>(breite) + std::strlen(text) + 1));
         if (formatiert == nullptr || anzahl == TEXT_GROESSE) {
             speicher_freigeben(formatiert);
             gut = false;
@@ -127,7 +127,8 @@ long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, 
         long ohne = 0;
         int feld_spalten = zellen_bilden(formatiert, m, f, &ohne);
         if (z[erste].fortsetzung) z[erste - 1] = LEERE_ZELLE;
-        if (erste + breite < spalten && z[erste + breite].fortsetzung) z[erste + breite] = LEERE_ZELLE;
+        if (erste + breite < spalten && z[erste + breite].fortsetzung)
+            z[erste + breite] = LEERE_ZELLE;
         for (int i = 0; i < breite && i < feld_spalten; ++i)
             z[erste + i] = f[i];
     }

@@ -170,8 +170,8 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
         int felder = 0;
         int quellen = 0;
         for (int z = 0; z < n; ++z)
-            zeile_auslegen(layout, regeln, lauf->utf8, z, sortiert, sortiert_beginn[z], sortiert_beginn[z + 1],
-                           &felder, &quellen);
+            zeile_auslegen(layout, regeln, lauf->utf8, z, sortiert, sortiert_beginn[z],
+                           sortiert_beginn[z + 1], &felder, &quellen);
     }
     speicher_freigeben(sortiert);
     speicher_freigeben(sortiert_beginn);

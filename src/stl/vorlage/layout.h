@@ -96,7 +96,8 @@ inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *lae
     if (n > breite && breite > 0) {
         if constexpr (UTF8) {
             long spalten = 0;
-            sicht->laenge[k] = static_cast<int>(spalten_kuerzen(sicht->zeile[k], n, breite, &spalten));
+            sicht->laenge[k] =
+                static_cast<int>(spalten_kuerzen(sicht->zeile[k], n, breite, &spalten));
         } else {
             sicht->laenge[k] = breite;
         }
@@ -273,8 +274,7 @@ inline bool teil_ascii(const teil_sicht *sicht) {
         bool gefuellt = false;
         int n = zeile_utf8_fuellen(layout, j, sicht, zeile, &gefuellt);
         if (n >= 0) {
-            if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j])
-                return 0;
+            if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j]) return 0;
             if (platz != nullptr)
                 schreibpuffer_belegen(ausgabe, n);
             else

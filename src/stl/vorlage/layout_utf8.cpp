@@ -100,8 +100,8 @@ struct feld_inhalt {
 };
 
 // Line j column by column into the stream (see the file's head).
-int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht,
-                         std::FILE *ausgabe, bool leere_weglassen) {
+int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, std::FILE *ausgabe,
+                         bool leere_weglassen) {
     const char *vorlage = layout->texte[j];
     const int laenge = layout->laengen[j];
     const layout_feld *felder = layout->felder + layout->beginn[j];
@@ -138,8 +138,8 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht,
         } else {
             const layout_feld &feld = felder[besitzer[b]];
             const feld_inhalt &f = inhalt[besitzer[b]];
-            long n = feld_zeichen_mehrbyte(feld_puffer, f.text, f.laenge, feld.breite,
-                                           f.ausrichtung);
+            long n =
+                feld_zeichen_mehrbyte(feld_puffer, f.text, f.laenge, feld.breite, f.ausrichtung);
             ausschnitt_anhaengen(s, feld_puffer, n, b - feld.erste, e - feld.erste);
         }
         b = e;

@@ -77,7 +77,8 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
     // The field's bytes are spaces, "#" and digits: as many columns as
     // bytes, behind the columns of the text before it.
     std::size_t spalte = erste;
-    if (lauf->utf8) spalte = static_cast<std::size_t>(spalten_zaehlen(satz, static_cast<long>(erste)));
+    if (lauf->utf8)
+        spalte = static_cast<std::size_t>(spalten_zaehlen(satz, static_cast<long>(erste)));
     feld->erstes_byte = static_cast<std::int32_t>(erste);
     feld->erste_spalte = static_cast<std::int32_t>(spalte);
     feld->letzte_spalte = static_cast<std::int32_t>(spalte + (letzte - erste));
