@@ -12,7 +12,12 @@ and the values of the attribute file bench/vorlagen/attribute.txt in its
 order: Benennung, Material, Norm, Gewicht, Hersteller, Bestellnummer,
 Oberflaeche.
 
-usage: gen_transfer.py N [SEED] > TRANSFER
+With --umlaute one part in ten (every tenth, from the first) has its name
+and its Benennung written with German umlauts in UTF-8 ("Gehaeuse" becomes
+"Gehäuse"; a name without such a spelling gets " geprüft" appended); the
+parts are otherwise the same.
+
+usage: gen_transfer.py [--umlaute] N [SEED] > TRANSFER
 """
 
 import random
@@ -82,15 +87,37 @@ def teil(zufall, i):
     return "%s\n%s\n%s\n%s\n" % (name, anzahl, posnr, attribute)
 
 
+UMLAUTE = [("Gehaeuse", "Gehäuse"), ("huelse", "hülse"), ("Olschauglas", "Ölschauglas"),
+           ("gehaertet", "gehärtet")]
+
+
+def mit_umlauten(teil_text):
+    """The part's lines with umlauts in its name and Benennung."""
+    name, anzahl, posnr, attribute = teil_text.split("\n")[:4]
+    felder = attribute.split(";")
+    neu = name
+    for alt, umlaut in UMLAUTE:
+        neu = neu.replace(alt, umlaut)
+    if neu == name:
+        neu = name + " geprüft"
+    for alt, umlaut in UMLAUTE:
+        felder[1] = felder[1].replace(alt, umlaut)
+    return "%s\n%s\n%s\n%s\n" % (neu, anzahl, posnr, ";".join(felder))
+
+
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: gen_transfer.py N [SEED] > TRANSFER")
-    anzahl = int(sys.argv[1])
-    zufall = random.Random(int(sys.argv[2]) if len(sys.argv) == 3 else 4711)
+    argumente = sys.argv[1:]
+    umlaute = "--umlaute" in argumente
+    argumente = [a for a in argumente if a != "--umlaute"]
+    if len(argumente) not in (1, 2):
+        sys.exit("usage: gen_transfer.py [--umlaute] N [SEED] > TRANSFER")
+    anzahl = int(argumente[0])
+    zufall = random.Random(int(argumente[1]) if len(argumente) == 2 else 4711)
     aus = sys.stdout
     stapel = []
     for i in range(anzahl):
-        stapel.append(teil(zufall, i))
+        text = teil(zufall, i)
+        stapel.append(mit_umlauten(text) if umlaute and i % 10 == 0 else text)
         if len(stapel) == 10000:
             aus.write("".join(stapel))
             stapel.clear()

@@ -48,7 +48,8 @@ struct einstellung {
 };
 
 // Runs the command once on the given paths with the fault injection of e.
-lauf ausfuehren(const std::string (&pfade)[DATEIEN], const einstellung &e) {
+lauf ausfuehren(const std::string (&pfade)[DATEIEN], const einstellung &e,
+                zeichensatz vorgabe = ZEICHENSATZ_VORLAGE) {
     lauf ergebnis{};
     if (e.steuer & steuer_speicher)
         speicher_fehler_setzen(long{e.k} + 1, (e.steuer & steuer_dauerhaft) != 0);
@@ -58,7 +59,7 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], const einstellung &e) {
     ergebnis.nummer =
         formular_erzeugen(pfade[UEBERGABE].c_str(), pfade[VARIABLEN].c_str(),
                           pfade[VORLAGE].c_str(), pfade[AUSGABE].c_str(), pfade[ATTRIBUTE].c_str(),
-                          e.trenner, e.teile, e.unterdruecken, ergebnis.err_msg);
+                          e.trenner, e.teile, e.unterdruecken, ergebnis.err_msg, vorgabe);
     ergebnis.speicher_fehler = speicher_fehler_ausgeloest();
     speicher_fehler_setzen(0, false);
     return ergebnis;
@@ -71,6 +72,10 @@ std::size_t marke_suchen(const std::vector<std::string> &zeilen, std::size_t ab,
     while (ab < zeilen.size() && zeilen[ab].find(marke) == std::string::npos)
         ++ab;
     return ab;
+}
+
+bool ist_anzahlmarke(const std::string &zeile) {
+    return zeile.find("STUECKLISTE ANZAHL/SEITE") != std::string::npos;
 }
 
 // The page layout of a successful form (see the file comment).
@@ -179,6 +184,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
         PRUEFEN(frei.nummer == l.nummer, "injected failure gave %d, without it %d", l.nummer,
                 frei.nummer);
         PRUEFEN(datei_inhalt(pfade[AUSGABE]) == ausgabe, "injected failure changed the output");
+    }
+
+    if (!l.speicher_fehler) {
+        // The other mode: the same on ASCII, valid UTF-8 from valid UTF-8.
+        const bool utf8 = vorlage_utf8(teile[0], ist_anzahlmarke);
+        const bool ascii = nur_ascii_text(rest);
+        const bool gueltig = gueltiges_utf8(rest) && kurze_zeilen(rest, 200);
+        if (ascii || (gueltig && !utf8)) {
+            einstellung ohne = e;
+            ohne.steuer = 0;
+            lauf anders = ausfuehren(pfade, ohne, utf8 ? ZEICHENSATZ_BYTES : ZEICHENSATZ_UTF8);
+            std::string aus_anders = datei_inhalt(pfade[AUSGABE]);
+            if (ascii) {
+                PRUEFEN(anders.nummer == l.nummer, "ASCII: the other mode gave %d, not %d",
+                        anders.nummer, l.nummer);
+                PRUEFEN(aus_anders == ausgabe, "ASCII: the other mode wrote another output");
+            } else {
+                PRUEFEN(gueltiges_utf8(aus_anders), "invalid UTF-8 from valid UTF-8");
+            }
+        } else if (gueltig) {
+            PRUEFEN(gueltiges_utf8(ausgabe), "invalid UTF-8 from valid UTF-8");
+        }
+        datei_schreiben(pfade[AUSGABE], ausgabe);
     }
 
     if (e.steuer & steuer_wiederholen) {

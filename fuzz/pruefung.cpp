@@ -2,6 +2,8 @@
 // into files, the scratch folder, and the checks of a command's result.
 #include "pruefung.h"
 
+#include "vorlage/modell.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -131,4 +133,53 @@ long zeilen_pro_seite_vorab(std::string_view vorlage) {
         if (marke_gesehen) return std::strtol(zeile.c_str(), nullptr, 10);
         marke_gesehen = zeile.find("STUECKLISTE ANZAHL/SEITE") != std::string::npos;
     }
+}
+
+bool nur_ascii_text(std::string_view text) {
+    for (char z : text)
+        if (static_cast<unsigned char>(z) >= 0x80) return false;
+    return true;
+}
+
+bool gueltiges_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        std::size_t n = b < 0x80                 ? 1
+                        : b >= 0xC2 && b <= 0xDF ? 2
+                        : b >= 0xE0 && b <= 0xEF ? 3
+                        : b >= 0xF0 && b <= 0xF4 ? 4
+                                                 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        std::uint32_t z = n == 1 ? b : b & (0x7Fu >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            auto f = static_cast<unsigned char>(text[i + k]);
+            if ((f & 0xC0) != 0x80) return false;
+            z = (z << 6) | (f & 0x3Fu);
+        }
+        if ((n == 3 && (z < 0x800 || (z >= 0xD800 && z <= 0xDFFF))) ||
+            (n == 4 && (z < 0x10000 || z > 0x10FFFF)))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+bool kurze_zeilen(std::string_view text, std::size_t laenge) {
+    std::size_t ab = 0;
+    while (ab < text.size()) {
+        std::size_t ende = text.find('\n', ab);
+        if (ende == std::string_view::npos) ende = text.size();
+        if (ende - ab > laenge) return false;
+        ab = ende + 1;
+    }
+    return true;
+}
+
+bool vorlage_utf8(std::string_view vorlage, bool (*ist_marke)(const std::string &zeile)) {
+    vorlage_lauf lauf{};
+    for (const std::string &zeile : gelesene_zeilen(vorlage)) {
+        if (ist_marke(zeile)) break;
+        zeichensatz_zeile(&lauf, zeile.c_str());
+    }
+    return lauf.utf8;
 }

@@ -10,8 +10,11 @@
 // failure), a folder given as a file gives that file's open error,
 // the output on a full device gives -9, a second run writes the same, and a
 // successful run writes the trimmed header lines and then, for every part
-// of the transfer file, one line per template line of that line's length,
+// of the transfer file, one line per template line of that line's length
+// (in bytes; in the character mode only the number of lines is checked),
 // exactly what the simple twin of the filler writes.
+// The character mode's properties (pruefung.h) are checked on every input
+// by a second run in the other mode.
 #include <cstdint>
 #include <cstring>
 
@@ -38,7 +41,7 @@ struct lauf {
 // Runs the command once on the given paths, with the fault injection of
 // steuer and k.
 lauf ausfuehren(const std::string (&pfade)[DATEIEN], char trenner, std::uint8_t steuer,
-                std::uint8_t k) {
+                std::uint8_t k, zeichensatz vorgabe = ZEICHENSATZ_VORLAGE) {
     lauf ergebnis{};
     if (steuer & steuer_speicher)
         speicher_fehler_setzen(long{k} + 1, (steuer & steuer_dauerhaft) != 0);
@@ -47,7 +50,7 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], char trenner, std::uint8_t 
     std::memset(ergebnis.err_msg, 'x', sizeof ergebnis.err_msg);
     ergebnis.nummer = stueckliste_erzeugen(pfade[UEBERGABE].c_str(), pfade[VORLAGE].c_str(),
                                            pfade[AUSGABE].c_str(), pfade[ATTRIBUTE].c_str(),
-                                           trenner, ergebnis.err_msg);
+                                           trenner, ergebnis.err_msg, vorgabe);
     ergebnis.speicher_fehler = speicher_fehler_ausgeloest();
     speicher_fehler_setzen(0, false);
     return ergebnis;
@@ -56,8 +59,13 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], char trenner, std::uint8_t 
 // The layout of a successful run's output: the header lines trimmed, then
 // per part (a part begins at every fourth line of the transfer file) the
 // template lines, each filled but of its own length.
+bool ist_kopfmarke(const std::string &zeile) {
+    return ohne_leerzeichen(zeile).rfind("STUECKLISTE KOPF", 0) == 0;
+}
+
 void aufbau_pruefen(std::string_view vorlage, std::string_view uebergabe,
                     const std::string &ausgabe) {
+    const bool utf8 = vorlage_utf8(vorlage, ist_kopfmarke);
     std::vector<std::string> zeilen = gelesene_zeilen(vorlage);
     std::vector<std::string> kopf, vorlagezeilen;
     std::size_t i = 0;
@@ -87,7 +95,7 @@ void aufbau_pruefen(std::string_view vorlage, std::string_view uebergabe,
             geschrieben.size(), kopf.size(), teile, vorlagezeilen.size());
     for (std::size_t k = 0; k < kopf.size(); ++k)
         PRUEFEN(geschrieben[k] == kopf[k], "header line %zu", k + 1);
-    for (std::size_t k = kopf.size(); k < geschrieben.size(); ++k) {
+    for (std::size_t k = kopf.size(); !utf8 && k < geschrieben.size(); ++k) {
         const std::string &muster = vorlagezeilen[(k - kopf.size()) % vorlagezeilen.size()];
         PRUEFEN(geschrieben[k].size() == muster.size(), "output line %zu: %zu characters, not %zu",
                 k + 1, geschrieben[k].size(), muster.size());
@@ -116,16 +124,28 @@ std::string zwilling(const std::string (&pfade)[DATEIEN], char trenner) {
         for (int c; (c = std::fgetc(kopf)) != EOF;)
             text += static_cast<char>(c);
         teil_daten teil;
-        while (teil_lesen(uebergabe, &teil)) {
+        bool passt = true;
+        while (passt && teil_lesen(uebergabe, &teil)) {
             int j = 1;
-            for (dml_node *k = lauf.vorlagezeilen->first; k != nullptr; k = k->next, ++j) {
-                char zeile[TEXT_GROESSE + 1];
-                int n = 0;
-                zeile_einfach_fuellen(&lauf, REGELN_STUECKLISTE, j,
-                                      static_cast<const char *>(k->data), &teil, zeile, &n);
-                text.append(zeile, static_cast<std::size_t>(n));
+            for (dml_node *k = lauf.vorlagezeilen->first; passt && k != nullptr; k = k->next, ++j) {
+                const char *vorlagezeile = static_cast<const char *>(k->data);
+                if (lauf.utf8) {
+                    char zeile[8 * TEXT_GROESSE];
+                    bool gefuellt = false;
+                    long n = zeile_einfach_utf8_fuellen(&lauf, REGELN_STUECKLISTE, j, vorlagezeile,
+                                                        &teil, zeile, sizeof zeile, &gefuellt);
+                    passt = n >= 0;
+                    if (passt) text.append(zeile, static_cast<std::size_t>(n));
+                } else {
+                    char zeile[TEXT_GROESSE + 1];
+                    int n = 0;
+                    zeile_einfach_fuellen(&lauf, REGELN_STUECKLISTE, j, vorlagezeile, &teil, zeile,
+                                          &n);
+                    text.append(zeile, static_cast<std::size_t>(n));
+                }
             }
         }
+        if (!passt) text = "<a line of the twin does not fit>";
     }
     lauf_freigeben(&lauf);
     for (std::FILE *f : {vorlage, attribute, uebergabe, kopf})
@@ -188,6 +208,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
         PRUEFEN(frei.nummer == l.nummer, "injected failure gave %d, without it %d", l.nummer,
                 frei.nummer);
         PRUEFEN(datei_inhalt(pfade[AUSGABE]) == ausgabe, "injected failure changed the output");
+    }
+
+    if (!l.speicher_fehler) {
+        // The other mode: the same on ASCII, valid UTF-8 from valid UTF-8.
+        const bool utf8 = vorlage_utf8(teile[0], ist_kopfmarke);
+        const bool ascii = nur_ascii_text(rest);
+        const bool gueltig = gueltiges_utf8(rest) && kurze_zeilen(rest, 200);
+        if (ascii || (gueltig && !utf8)) {
+            lauf anders =
+                ausfuehren(pfade, trenner, 0, 0, utf8 ? ZEICHENSATZ_BYTES : ZEICHENSATZ_UTF8);
+            std::string aus_anders = datei_inhalt(pfade[AUSGABE]);
+            if (ascii) {
+                PRUEFEN(anders.nummer == l.nummer, "ASCII: the other mode gave %d, not %d",
+                        anders.nummer, l.nummer);
+                PRUEFEN(aus_anders == ausgabe, "ASCII: the other mode wrote another output");
+            } else {
+                PRUEFEN(gueltiges_utf8(aus_anders), "invalid UTF-8 from valid UTF-8");
+            }
+        } else if (gueltig) {
+            PRUEFEN(gueltiges_utf8(ausgabe), "invalid UTF-8 from valid UTF-8");
+        }
+        datei_schreiben(pfade[AUSGABE], ausgabe);
     }
 
     if (steuer & steuer_wiederholen) {

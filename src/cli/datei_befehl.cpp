@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char *VERWENDUNG = "stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR";
 
-constexpr const char *HILFE = R"(usage: stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR
+constexpr const char *HILFE =
+    R"(usage: stl datei [--zeichensatz=utf-8|bytes] TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR
 
 Writes the parts list OUTPUT (created, or emptied when it exists; an OUTPUT
 that names one of the input files is refused) from the parts in TRANSFER,
@@ -57,6 +58,17 @@ last one here ends at a bar:
     #3=#T,-1
     STUECKLISTE ENDE
 
+Columns: by default every byte is one column. A line
+"STUECKLISTE ZEICHENSATZ UTF-8" before "STUECKLISTE KOPF" makes the texts
+UTF-8 and every column a display column: placeholders stand at the column
+of their characters, values are cut at character boundaries and padded to
+their field's columns (a wide East Asian character takes two, a combining
+mark none; bytes that are not UTF-8 count one each and pass unchanged).
+    STUECKLISTE ZEICHENSATZ UTF-8
+    STUECKLISTE KOPF
+    Pos | Stück | Benennung           |
+--zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
+
 Exit status: 0 success, 1 the parts list could not be written (one line
 "stl: <number>: <message>" on stderr), 2 wrong arguments.
 )";
@@ -68,6 +80,9 @@ int befehl_datei(int argc, char **argv) {
         std::fputs(HILFE, stdout);
         return 0;
     }
+    zeichensatz wahl = ZEICHENSATZ_VORLAGE;
+    if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
+        return verwendung_melden("datei: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
     if (argc < 5) return verwendung_melden("datei: too few arguments", VERWENDUNG);
     if (argc > 5) return verwendung_melden("datei: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)
@@ -76,6 +91,7 @@ int befehl_datei(int argc, char **argv) {
     if (argv[4][0] == '\0') return verwendung_melden("datei: empty separator", VERWENDUNG);
 
     char err_msg[MELDUNG_GROESSE];
-    int nummer = stueckliste_erzeugen(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg);
+    int nummer =
+        stueckliste_erzeugen(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg, wahl);
     return nummer == 0 ? 0 : fehler_melden(nummer, err_msg);
 }

@@ -18,7 +18,7 @@ constexpr const char *VERWENDUNG = "stl formular TRANSFER VARIABLES TEMPLATE OUT
                                    "SEPARATOR PART_COUNT SUPPRESS";
 
 constexpr const char *HILFE =
-    R"(usage: stl formular TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
+    R"(usage: stl formular [--zeichensatz=utf-8|bytes] TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
 
 Writes the parts-list form OUTPUT (created, or emptied when it exists; an
 OUTPUT that names one of the input files is refused): pages of header lines,
@@ -70,6 +70,14 @@ page. The line template and its placeholder definitions are those of
 "stl datei", except that of several definitions of one field the last one
 decides.
 
+Columns: by default every byte is one column. A line
+"STUECKLISTE ZEICHENSATZ UTF-8" before "STUECKLISTE ANZAHL/SEITE" makes the
+texts UTF-8 and every column a display column, as for "stl datei": the
+fields, the columns that a reference's value covers, and the width and
+precision of "%s" for a MACRO value ("%-20s", "%.10s") count characters
+(a wide East Asian character two, a combining mark none).
+--zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
+
 Exit status: 0 success, 1 the form could not be written (one line
 "stl: <number>: <message>" on stderr), 2 wrong arguments.
 )";
@@ -93,6 +101,9 @@ int befehl_formular(int argc, char **argv) {
         std::fputs(HILFE, stdout);
         return 0;
     }
+    zeichensatz wahl = ZEICHENSATZ_VORLAGE;
+    if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
+        return verwendung_melden("formular: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
     if (argc < 8) return verwendung_melden("formular: too few arguments", VERWENDUNG);
     if (argc > 8) return verwendung_melden("formular: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)
@@ -108,6 +119,6 @@ int befehl_formular(int argc, char **argv) {
 
     char err_msg[MELDUNG_GROESSE];
     int nummer = formular_erzeugen(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
-                                   teileanzahl, unterdruecken, err_msg);
+                                   teileanzahl, unterdruecken, err_msg, wahl);
     return nummer == 0 ? 0 : fehler_melden(nummer, err_msg);
 }

@@ -39,6 +39,18 @@ bool beginnt_mit(const char *satz, std::string_view marke) {
 void teile_schreiben(vorlage_lauf *lauf) {
     const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
+    if (lauf->utf8) {
+        // The character mode; a part of ASCII lines fills as in the byte mode.
+        while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
+            if (teil_ascii(&sicht))
+                for (int j = 0; j < layout->zeilen_anzahl; ++j)
+                    zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+            else
+                for (int j = 0; j < layout->zeilen_anzahl; ++j)
+                    zeile_utf8_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+        }
+        return;
+    }
     while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht))
         for (int j = 0; j < layout->zeilen_anzahl; ++j)
             zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
@@ -56,8 +68,10 @@ vorlage_ergebnis erzeugen(vorlage_lauf *lauf) {
 vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf) {
     char satz[TEXT_GROESSE];
     bool ende = kopfzeile_lesen(lauf, satz);
-    while (!ende && !beginnt_mit(satz, MARKE_KOPF))
+    while (!ende && !beginnt_mit(satz, MARKE_KOPF)) {
+        zeichensatz_zeile(lauf, satz);
         ende = kopfzeile_lesen(lauf, satz);
+    }
     if (ende) return VORLAGE_OHNE_KOPF;
     ende = kopfzeile_lesen(lauf, satz);
     while (!ende && !beginnt_mit(satz, MARKE_ZEILE)) {
@@ -99,10 +113,12 @@ int stueckliste_fehlernummer(vorlage_ergebnis ergebnis, const vorlage_lauf *lauf
 }
 
 int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Datei,
-                         const char *Attrdatei, char trenner, char *err_msg) {
+                         const char *Attrdatei, char trenner, char *err_msg, zeichensatz vorgabe) {
     err_msg[0] = '\0';
     vorlage_lauf lauf{};
     lauf.trenner = trenner;
+    lauf.vorgabe = vorgabe;
+    lauf.utf8 = vorgabe == ZEICHENSATZ_UTF8;
     const lauf_datei dateien[] = {{UebFile, &lauf.uebergabe, FEHLER_UEBERGABE, false},
                                   {Kdatei, &lauf.vorlage, FEHLER_VORLAGE, false},
                                   {Datei, &lauf.ausgabe, FEHLER_AUSGABE, true},

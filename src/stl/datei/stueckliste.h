@@ -7,13 +7,16 @@
 // Writes the parts list Datei from the transfer file UebFile, the template
 // Kdatei and the attribute file Attrdatei. Returns the error number (0 on
 // success) and leaves the German message (Roman-8) in err_msg
-// (MELDUNG_GROESSE bytes).
+// (MELDUNG_GROESSE bytes). vorgabe chooses how columns count; by default
+// the template decides.
 int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Datei,
-                         const char *Attrdatei, char trenner, char *err_msg);
+                         const char *Attrdatei, char trenner, char *err_msg,
+                         zeichensatz vorgabe = ZEICHENSATZ_VORLAGE);
 
 // Copies the header section of the template (behind a line beginning with
 // "STUECKLISTE KOPF", up to a line beginning with "STUECKLISTE ZEILE")
-// trimmed into the output of lauf.
+// trimmed into the output of lauf. A line "STUECKLISTE ZEICHENSATZ UTF-8"
+// before the header marker sets the character mode.
 vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf);
 
 // The rest of a run on the open files of lauf, the template standing

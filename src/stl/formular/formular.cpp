@@ -100,10 +100,12 @@ int formular_fehlernummer(vorlage_ergebnis ergebnis, const formular_lauf *f) {
 
 int formular_erzeugen(const char *UebFile, const char *VarFile, const char *Kdatei,
                       const char *Datei, const char *Attrdatei, char trenner, int teileanzahl,
-                      int unterdruecken, char *err_msg) {
+                      int unterdruecken, char *err_msg, zeichensatz vorgabe) {
     err_msg[0] = '\0';
     formular_lauf f{};
     f.vorlage.trenner = trenner;
+    f.vorlage.vorgabe = vorgabe;
+    f.vorlage.utf8 = vorgabe == ZEICHENSATZ_UTF8;
     f.leere_zeilen_unterdruecken = unterdruecken != 0;
     const lauf_datei dateien[] = {{UebFile, &f.vorlage.uebergabe, FEHLER_UEBERGABE, false},
                                   {VarFile, &f.variablen_datei, FEHLER_VARIABLEN, false},

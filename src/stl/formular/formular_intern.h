@@ -122,8 +122,11 @@ constexpr int KEIN_TEXT = -1;
 
 // Formats the value of variable into text (TEXT_GROESSE bytes) for page
 // seitennummer; returns its length (at most ZEILE_MAX). KEIN_TEXT when the
-// variable has no format.
-int variable_formatieren(const formular_variable *variable, double seitennummer, char *text);
+// variable has no format. In the character mode (utf8) a width or
+// precision of "%s" counts the display columns of a MACRO value, and a
+// value cut to ZEILE_MAX bytes ends at a grapheme's end.
+int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
+                         bool utf8 = false);
 
 // Writes the lines of liste with their variable references replaced.
 void kopf_fuss_schreiben(formular_lauf *f, dml_list *liste);

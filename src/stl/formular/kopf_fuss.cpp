@@ -9,6 +9,7 @@
 
 #include "formular/formular_intern.h"
 #include "str/text.h"
+#include "vorlage/spalten.h"
 
 namespace {
 
@@ -50,38 +51,95 @@ bool ist_vorzeichenlos(char umwandlung) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 
+// Reads a run of digits at *p as a number (saturated) and moves *p behind
+// it; -1 when there are none.
+long zahl_im_format(const char **p) {
+    if (!ist_ziffer(**p)) return -1;
+    long wert = 0;
+    while (ist_ziffer(**p)) {
+        if (wert < INT_MAX / 10) wert = wert * 10 + (**p - '0');
+        ++*p;
+    }
+    return wert;
+}
+
+// snprintf of a MACRO value under "%s" in the character mode: the value is
+// cut to the precision in columns, and the width is raised by the bytes
+// that the value holds beyond its columns, so that the C library's padding
+// (which counts bytes) fills the columns.
+int macro_utf8_formatieren(const formular_variable *variable, char *text, std::size_t groesse) {
+    const char *format = variable->druckformat;
+    const char *wert = variable->wert;
+    long laenge = static_cast<long>(std::strlen(wert));
+    // The conversion: the one "%" that is not part of "%%".
+    const char *p = format;
+    while (*p != '\0' && !(p[0] == '%' && p[1] != '%'))
+        p += p[0] == '%' ? 2 : 1;
+    if (*p == '\0' || nur_ascii(wert, laenge)) return std::snprintf(text, groesse, format, wert);
+    ++p;
+    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr)
+        ++p;
+    const char *flags_ende = p;
+    long breite = zahl_im_format(&p);
+    long genauigkeit = -1;
+    if (*p == '.') {
+        ++p;
+        genauigkeit = zahl_im_format(&p);
+        if (genauigkeit < 0) genauigkeit = 0;
+    }
+    if (*p != 's') return std::snprintf(text, groesse, format, wert);
+    char gekuerzt[sizeof variable->wert];
+    long spalten = 0;
+    long n = genauigkeit >= 0 ? spalten_schnitt(wert, laenge, genauigkeit, &spalten)
+                              : (spalten = spalten_zaehlen(wert, laenge), laenge);
+    std::memcpy(gekuerzt, wert, static_cast<std::size_t>(n));
+    gekuerzt[n] = '\0';
+    char neu[sizeof variable->druckformat + 16];
+    std::size_t vorne = static_cast<std::size_t>(flags_ende - format);
+    std::memcpy(neu, format, vorne);
+    neu[vorne] = '\0';
+    if (breite >= 0)
+        std::snprintf(neu + vorne, sizeof neu - vorne, "%lds%s", breite + (n - spalten), p + 1);
+    else
+        std::snprintf(neu + vorne, sizeof neu - vorne, "s%s", p + 1);
+    return std::snprintf(text, groesse, neu, gekuerzt);
+}
+
 // snprintf of a MACRO value: its text, or the number at its start, as the
 // conversion letter asks.
-int macro_formatieren(const formular_variable *variable, char *text) {
+int macro_formatieren(const formular_variable *variable, char *text, std::size_t groesse,
+                      bool utf8) {
     const char *format = variable->druckformat;
     switch (variable->umwandlung) {
         case 's':
-            return std::snprintf(text, TEXT_GROESSE, format, variable->wert);
+            if (utf8) return macro_utf8_formatieren(variable, text, groesse);
+            return std::snprintf(text, groesse, format, variable->wert);
         case 'f':
         case 'e':
         case 'E':
         case 'g':
         case 'G':
-            return std::snprintf(text, TEXT_GROESSE, format, std::strtod(variable->wert, nullptr));
+            return std::snprintf(text, groesse, format, std::strtod(variable->wert, nullptr));
         default: {
             int wert = text_ganzzahl(variable->wert);
             if (ist_vorzeichenlos(variable->umwandlung))
-                return std::snprintf(text, TEXT_GROESSE, format, static_cast<unsigned>(wert));
-            return std::snprintf(text, TEXT_GROESSE, format, wert);
+                return std::snprintf(text, groesse, format, static_cast<unsigned>(wert));
+            return std::snprintf(text, groesse, format, wert);
         }
     }
 }
 
 // snprintf of the page number or a sum: as a double, as a 64-bit integer,
 // or, under "%s", as the text that "%g" gives.
-int zahl_formatieren(const formular_variable *variable, double seitennummer, char *text) {
+int zahl_formatieren(const formular_variable *variable, double seitennummer, char *text,
+                     std::size_t groesse) {
     const char *format = variable->druckformat;
     double wert = zahlenwert(variable, seitennummer);
     switch (variable->umwandlung) {
         case 's': {
             char zahl[64];
             std::snprintf(zahl, sizeof zahl, "%g", wert);
-            return std::snprintf(text, TEXT_GROESSE, format, zahl);
+            return std::snprintf(text, groesse, format, zahl);
         }
         case 'f':
             if (variable->festkomma) {
@@ -89,17 +147,17 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
                     festkomma_schreiben(wert, variable->fest_breite, variable->fest_stellen, text);
                 if (n >= 0) return n;
             }
-            return std::snprintf(text, TEXT_GROESSE, format, wert);
+            return std::snprintf(text, groesse, format, wert);
         case 'e':
         case 'E':
         case 'g':
         case 'G':
-            return std::snprintf(text, TEXT_GROESSE, format, wert);
+            return std::snprintf(text, groesse, format, wert);
         default:
             if (ist_vorzeichenlos(variable->umwandlung))
-                return std::snprintf(text, TEXT_GROESSE, format,
+                return std::snprintf(text, groesse, format,
                                      static_cast<unsigned long long>(ganzzahl(wert)));
-            return std::snprintf(text, TEXT_GROESSE, format, ganzzahl(wert));
+            return std::snprintf(text, groesse, format, ganzzahl(wert));
     }
 }
 
@@ -108,7 +166,7 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
 // The formatted value of variable in *text: the text remembered from the
 // last time when the value is the same (a MACRO value never changes), else
 // newly formatted into wert. The length, or KEIN_TEXT without a format.
-int gemerkt_formatieren(formular_variable *variable, double seitennummer, char *wert,
+int gemerkt_formatieren(formular_variable *variable, double seitennummer, bool utf8, char *wert,
                         const char **text) {
     double zahl = zahlenwert(variable, seitennummer);
     if (variable->gemerkt && (variable->typ == VARIABLE_MACRO ||
@@ -116,7 +174,7 @@ int gemerkt_formatieren(formular_variable *variable, double seitennummer, char *
         *text = variable->gemerkt_text;
         return variable->gemerkt_laenge;
     }
-    int n = variable_formatieren(variable, seitennummer, wert);
+    int n = variable_formatieren(variable, seitennummer, wert, utf8);
     *text = wert;
     variable->gemerkt = n >= 0 && n < static_cast<int>(sizeof variable->gemerkt_text);
     if (variable->gemerkt) {
@@ -155,6 +213,38 @@ void schreiben(zeilen_sammler &s, const char *text, std::size_t laenge) {
     s.belegt += laenge;
 }
 
+// In the character mode: the value text (n bytes) written for the reference
+// from i to ende of zeile (laenge bytes) covers as many columns from the
+// "$" on as it has; a shorter value is padded to the reference's columns,
+// and a space stands for a wide character of the line that the value
+// covers only in part. Returns where the line goes on.
+std::size_t spalten_ueberdecken(zeilen_sammler &aus, const char *zeile, std::size_t laenge,
+                                std::size_t i, std::size_t ende, const char *text, std::size_t n) {
+    const long ln = static_cast<long>(n);
+    long spalten = nur_ascii(text, ln) ? ln : spalten_zaehlen(text, ln);
+    long referenz = static_cast<long>(ende - i);
+    char leer[TEXT_GROESSE];
+    if (spalten < referenz) {
+        std::size_t luecke = static_cast<std::size_t>(referenz - spalten);
+        std::memset(leer, ' ', luecke);
+        schreiben(aus, leer, luecke);
+        return ende;
+    }
+    long rest = spalten - referenz;
+    std::size_t pos = ende;
+    while (rest > 0 && pos < laenge) {
+        int b = 0;
+        pos = static_cast<std::size_t>(
+            grapheme_ende(zeile, static_cast<long>(laenge), static_cast<long>(pos), &b));
+        if (b > rest) {
+            std::memset(leer, ' ', static_cast<std::size_t>(b - rest));
+            schreiben(aus, leer, static_cast<std::size_t>(b - rest));
+        }
+        rest -= b;
+    }
+    return pos;
+}
+
 // Writes one header or footer line (laenge characters) and its line feed.
 void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
     char wert[TEXT_GROESSE];
@@ -189,14 +279,16 @@ void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
             continue;
         }
         const char *text = wert;
-        int n = gemerkt_formatieren(variable, f->seitennummer, wert, &text);
+        int n = gemerkt_formatieren(variable, f->seitennummer, f->vorlage.utf8, wert, &text);
         if (n < 0) {
             text = zeile + i + 1;
             n = static_cast<int>(ziffern);
         }
         std::size_t textlaenge = static_cast<std::size_t>(n);
         schreiben(aus, text, textlaenge);
-        if (textlaenge <= ziffern) {
+        if (f->vorlage.utf8) {
+            i = spalten_ueberdecken(aus, zeile, laenge, i, ende, text, textlaenge);
+        } else if (textlaenge <= ziffern) {
             std::size_t luecke = ziffern + 1 - textlaenge;
             std::memset(leer, ' ', luecke);
             schreiben(aus, leer, luecke);
@@ -211,11 +303,26 @@ void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
 
 } // namespace
 
-int variable_formatieren(const formular_variable *variable, double seitennummer, char *text) {
+int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
+                         bool utf8) {
     text[0] = '\0';
     if (variable->format[0] == '\0' || variable->umwandlung == '\0') return KEIN_TEXT;
-    int n = variable->typ == VARIABLE_MACRO ? macro_formatieren(variable, text)
-                                            : zahl_formatieren(variable, seitennummer, text);
+    if (utf8) {
+        // Formatted in full, then cut at a grapheme's end.
+        char ganz[2 * TEXT_GROESSE];
+        int n = variable->typ == VARIABLE_MACRO
+                    ? macro_formatieren(variable, ganz, sizeof ganz, true)
+                    : zahl_formatieren(variable, seitennummer, ganz, sizeof ganz);
+        if (n < 0) return 0;
+        long m = n < static_cast<int>(sizeof ganz) ? n : static_cast<long>(sizeof ganz) - 1;
+        if (m > ZEILE_MAX) m = grapheme_grenze(ganz, m, ZEILE_MAX);
+        std::memcpy(text, ganz, static_cast<std::size_t>(m));
+        text[m] = '\0';
+        return static_cast<int>(m);
+    }
+    int n = variable->typ == VARIABLE_MACRO
+                ? macro_formatieren(variable, text, TEXT_GROESSE, false)
+                : zahl_formatieren(variable, seitennummer, text, TEXT_GROESSE);
     if (n < 0) {
         text[0] = '\0';
         return 0;

@@ -225,10 +225,16 @@ bool bis_marke_lesen(vorlage_lauf *lauf, char *satz, const char *marke) {
 }
 
 // Reads the lines per page: the line behind the marker line; *zeile
-// receives the line's number.
+// receives the line's number. A line "STUECKLISTE ZEICHENSATZ UTF-8"
+// before the marker line sets the character mode.
 vorlage_ergebnis seitenzeilen_abschnitt(formular_lauf *f, char *satz, std::int64_t *zeile) {
     vorlage_lauf *lauf = &f->vorlage;
-    if (!bis_marke_lesen(lauf, satz, MARKE_ANZAHL)) {
+    bool gefunden = false;
+    while (!gefunden && vorlagezeile_lesen(lauf, satz)) {
+        gefunden = std::strstr(satz, MARKE_ANZAHL) != nullptr;
+        if (!gefunden) zeichensatz_zeile(lauf, satz);
+    }
+    if (!gefunden) {
         *zeile = lauf->zeilenzaehler;
         return syntaxfehler(lauf);
     }

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "dml/speicher.h"
 #include "str/leser.h"
+#include "vorlage/spalten.h"
 
 namespace {
 
@@ -47,7 +49,105 @@ char *feld_text(const platzhalter_feld *feld, layout_regeln regeln, teil_daten *
     return leer;
 }
 
+// One column of a line in the character mode: the bytes of the grapheme
+// that begins in it (with the zero-width graphemes that go with it), or the
+// second column of a wide character.
+struct zelle {
+    const char *text;
+    int laenge;
+    bool fortsetzung;
+};
+
+// Splits the n bytes of text into its columns z (room for TEXT_GROESSE);
+// returns their number. A zero-width grapheme goes with the grapheme before
+// it, at the start with the one behind it; *rest receives the bytes of a
+// text without any column.
+int zellen_bilden(const char *text, long n, zelle *z, long *rest) {
+    int spalten = 0;
+    long offen = 0; // start of the zero-width graphemes at the start
+    *rest = 0;
+    for (long pos = 0; pos < n;) {
+        int b = 0;
+        long ende = grapheme_ende(text, n, pos, &b);
+        if (b == 0) {
+            if (spalten > 0) {
+                int kopf = z[spalten - 1].fortsetzung ? spalten - 2 : spalten - 1;
+                z[kopf].laenge += static_cast<int>(ende - pos);
+            }
+        } else if (spalten < TEXT_GROESSE - 1) {
+            long anfang = spalten == 0 ? offen : pos;
+            z[spalten++] = zelle{text + anfang, static_cast<int>(ende - anfang), false};
+            if (b == 2) z[spalten++] = zelle{text + pos, 0, true};
+        }
+        pos = ende;
+    }
+    if (spalten == 0) *rest = n;
+    return spalten;
+}
+
+constexpr char LEER = ' ';
+constexpr zelle LEERE_ZELLE{&LEER, 1, false};
+
 } // namespace
+
+long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
+                                const char *vorlagezeile, teil_daten *teil, char *zeile,
+                                long groesse, bool *gefuellt) {
+    long n = static_cast<long>(strnlen(vorlagezeile, ZEILE_MAX));
+    zelle z[TEXT_GROESSE];
+    zelle f[TEXT_GROESSE];
+    long rest = 0;
+    int spalten = zellen_bilden(vorlagezeile, n, z, &rest);
+    char *stuecke[TEXT_GROESSE];
+    int anzahl = 0;
+    bool gut = true;
+    *gefuellt = false;
+    for (dml_node *knoten = lauf->platzhalter->first; gut && knoten != nullptr;
+         knoten = knoten->next) {
+        auto *feld = static_cast<const platzhalter_feld *>(knoten->data);
+        if (feld->zeilennummer != j) continue;
+        int erste = feld->erste_spalte < 0 ? 0 : feld->erste_spalte;
+        int letzte = feld->letzte_spalte >= spalten ? spalten - 1 : feld->letzte_spalte;
+        if (erste > letzte && !regeln.felder_ohne_spalten) continue;
+        char attribut[TEXT_GROESSE];
+        int ausrichtung = 0;
+        char *text = feld_text(feld, regeln, teil, lauf->trenner, attribut, &ausrichtung);
+        *gefuellt |= text[0] != '\0';
+        if (erste > letzte) continue;
+        int breite = letzte - erste + 1;
+        auto *formatiert = static_cast<char *>(
+            speicher_holen(static_cast<std::size_t>(breite) + std::strlen(text) + 1));
+        if (formatiert == nullptr || anzahl == TEXT_GROESSE) {
+            speicher_freigeben(formatiert);
+            gut = false;
+            break;
+        }
+        stuecke[anzahl++] = formatiert;
+        long m = feld_zeichen_formatieren(formatiert, text, breite, ausrichtung);
+        long ohne = 0;
+        int feld_spalten = zellen_bilden(formatiert, m, f, &ohne);
+        if (z[erste].fortsetzung) z[erste - 1] = LEERE_ZELLE;
+        if (erste + breite < spalten && z[erste + breite].fortsetzung)
+            z[erste + breite] = LEERE_ZELLE;
+        for (int i = 0; i < breite && i < feld_spalten; ++i)
+            z[erste + i] = f[i];
+    }
+    long laenge = 0;
+    for (int c = 0; gut && c <= spalten; ++c) {
+        const char *stueck = c < spalten ? z[c].text : vorlagezeile;
+        long l = c < spalten ? (z[c].fortsetzung ? 0 : z[c].laenge) : rest;
+        if (laenge + l + 1 > groesse) {
+            gut = false;
+            break;
+        }
+        std::memcpy(zeile + laenge, stueck, static_cast<std::size_t>(l));
+        laenge += l;
+    }
+    if (gut) zeile[laenge++] = '\n';
+    for (int k = 0; k < anzahl; ++k)
+        speicher_freigeben(stuecke[k]);
+    return gut ? laenge : -1;
+}
 
 char *definition_text(const platzhalter_definition *definition, teil_daten *teil, char trenner,
                       char *attribut) {

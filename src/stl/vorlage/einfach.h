@@ -26,4 +26,16 @@ char *definition_text(const platzhalter_definition *definition, teil_daten *teil
 bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
                            const char *vorlagezeile, teil_daten *teil, char *zeile, int *laenge);
 
+// zeile_einfach_fuellen in the character mode (lauf->utf8): the line is
+// put together column by column, each column holding the bytes of the
+// grapheme that begins in it (vorlage/spalten.h): first the template line's,
+// then each field's as the character-mode formatter wrote it, the later
+// field over the earlier; a wide character that a field covers only in part
+// gives way to a space. Writes the line and its line feed into zeile
+// (groesse bytes) and returns its length; -1 when it does not fit or memory
+// ran out. *gefuellt: one of its fields had a text.
+long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
+                                const char *vorlagezeile, teil_daten *teil, char *zeile,
+                                long groesse, bool *gefuellt);
+
 #endif

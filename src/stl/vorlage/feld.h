@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "str/grenzen.h"
+#include "vorlage/spalten.h"
 
 // Formats quelle (shortened in place to breite) into exactly breite
 // characters of ziel and a terminating zero, aligned by ausrichtung. The
@@ -107,5 +108,48 @@ inline void feld_belegen(char *ziel, const char *text, long laenge, int breite, 
     if (!blank && laenge < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
     text_setzen(ziel, text, laenge, breite, ausrichtung);
 }
+
+// The field formatter of the character mode (vorlage/spalten.h): writes a
+// field of breite columns at ziel: the whole graphemes of the laenge bytes
+// of text that fit into breite columns, and spaces up to exactly breite
+// columns. A text that fits is aligned by ausrichtung as feld_setzen aligns
+// it, counting columns; a cut text stands at the field's start, and where a
+// wide character would cross the field's end a space takes its place.
+// Returns the bytes written: breite, more where text holds characters of
+// several bytes. ziel has room for breite + laenge bytes; with blank its
+// first breite bytes are spaces already.
+long feld_zeichen_mehrbyte(char *ziel, const char *text, long laenge, int breite, int ausrichtung);
+// The same with the cut already made: n bytes of text (of laenge) taking
+// spalten columns, as spalten_schnitt gives them.
+inline long feld_zeichen_schreiben(char *ziel, const char *text, long laenge, long n, long spalten,
+                                   int breite, int ausrichtung) {
+    long vorne = 0;
+    if (n == laenge) { // the whole text fits
+        if (ausrichtung == 1)
+            vorne = breite - spalten;
+        else if (ausrichtung != -1)
+            vorne = (breite - spalten) / 2;
+    }
+    long hinten = breite - spalten - vorne;
+    std::memset(ziel, ' ', static_cast<std::size_t>(vorne));
+    if (n > 0) std::memcpy(ziel + vorne, text, static_cast<std::size_t>(n));
+    std::memset(ziel + vorne + n, ' ', static_cast<std::size_t>(hinten));
+    return vorne + n + hinten;
+}
+inline long feld_zeichen_belegen(char *ziel, const char *text, long laenge, int breite,
+                                 int ausrichtung, bool blank) {
+    if (nur_ascii(text, laenge <= breite ? laenge : breite + 1L)) {
+        feld_belegen(ziel, text, laenge, breite, ausrichtung, blank);
+        return breite;
+    }
+    return feld_zeichen_mehrbyte(ziel, text, laenge, breite, ausrichtung);
+}
+
+// The simple formatter of the character mode, which the filler is tested
+// against: quelle is cut in place to the graphemes that fit, and the field
+// (feld_zeichen_mehrbyte, without its fast path) with a terminating zero is
+// written to ziel (room for breite + strlen(quelle) + 1 bytes). Returns the
+// bytes of the field.
+long feld_zeichen_formatieren(char *ziel, char *quelle, int breite, int ausrichtung);
 
 #endif

@@ -97,18 +97,27 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_feld *pla
 
 // Lays out the fields of line j from its records (sortiert[von] ..
 // sortiert[bis - 1]); n fields and q definitions are laid out so far.
-void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, int j,
+// In the character mode (utf8) the fields' columns are display columns,
+// and the layout holds each field's first byte in erste: a field's own
+// bytes are ASCII, so that its width in columns is its width in bytes.
+void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, bool utf8, int j,
                     const platzhalter_feld *const *sortiert, int von, int bis, int *n, int *q) {
     int laenge = layout->laengen[j];
+    int spalten = utf8 ? static_cast<int>(spalten_zaehlen(layout->texte[j], laenge)) : laenge;
     layout->beginn[j] = *n;
     for (int i = von; i < bis; ++i) {
         const platzhalter_feld *platz = sortiert[i];
         int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
-        int letzte = platz->letzte_spalte >= laenge ? laenge - 1 : platz->letzte_spalte;
+        int letzte = platz->letzte_spalte >= spalten ? spalten - 1 : platz->letzte_spalte;
         if (erste > letzte && !regeln.felder_ohne_spalten) continue;
         layout_feld &ziel = layout->felder[(*n)++];
         ziel.erste = erste;
         ziel.breite = erste > letzte ? 0 : letzte - erste + 1;
+        if (utf8) {
+            long byte = static_cast<long>(platz->erstes_byte) + (erste - platz->erste_spalte);
+            ziel.erste = static_cast<int>(byte < 0 ? 0 : byte > laenge ? laenge : byte);
+            if (ziel.breite > laenge - ziel.erste) ziel.breite = laenge - ziel.erste;
+        }
         definitionen_uebernehmen(layout, platz, regeln, &ziel, q);
     }
     layout->beginn[j + 1] = *n;
@@ -161,8 +170,8 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
         int felder = 0;
         int quellen = 0;
         for (int z = 0; z < n; ++z)
-            zeile_auslegen(layout, regeln, z, sortiert, sortiert_beginn[z], sortiert_beginn[z + 1],
-                           &felder, &quellen);
+            zeile_auslegen(layout, regeln, lauf->utf8, z, sortiert, sortiert_beginn[z],
+                           sortiert_beginn[z + 1], &felder, &quellen);
     }
     speicher_freigeben(sortiert);
     speicher_freigeben(sortiert_beginn);

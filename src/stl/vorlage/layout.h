@@ -23,6 +23,7 @@
 #include "str/grenzen.h"
 #include "str/strompuffer.h"
 #include "vorlage/feld.h"
+#include "vorlage/spalten.h"
 #include "vorlage/teil.h"
 
 struct vorlage_lauf;
@@ -47,7 +48,7 @@ struct layout_quelle {
 // One field of a template line: its columns, cut to the line, and its
 // definitions quellen[von] .. quellen[bis - 1] in the order that decides.
 struct layout_feld {
-    int erste;
+    int erste;  // first column; in the character mode the field's first byte
     int breite; // 0: the line leaves the field no column
     int von;
     int bis;
@@ -88,10 +89,20 @@ void layout_freigeben(zeilen_layout *layout);
 
 // Line k of the part (name, quantity or position number) with its length
 // in laenge; a line longer than a field of breite columns is cut to it for
-// the rest of the part.
+// the rest of the part (in the character mode UTF8 at the end of the
+// graphemes that fit).
+template <bool UTF8 = false>
 inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *laenge) {
     int n = sicht->laenge[k];
-    if (n > breite && breite > 0) sicht->laenge[k] = breite;
+    if (n > breite && breite > 0) {
+        if constexpr (UTF8) {
+            long spalten = 0;
+            sicht->laenge[k] =
+                static_cast<int>(spalten_kuerzen(sicht->zeile[k], n, breite, &spalten));
+        } else {
+            sicht->laenge[k] = breite;
+        }
+    }
     *laenge = n;
     return sicht->zeile[k];
 }
@@ -99,6 +110,7 @@ inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *lae
 // The text that quelle shows for the part in sicht in a field of breite
 // columns, with its length in laenge (0: nothing). A position number "-1"
 // is emptied once a definition asks for it.
+template <bool UTF8 = false>
 inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sicht *sicht,
                                int *laenge) {
     switch (quelle.art) {
@@ -106,11 +118,11 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
             return sicht_feld(sicht, quelle.feld_nr, laenge);
         case QUELLE_POSNR:
             posnr_leeren(sicht);
-            return teilzeile_text(sicht, TEIL_POSNR, breite, laenge);
+            return teilzeile_text<UTF8>(sicht, TEIL_POSNR, breite, laenge);
         case QUELLE_NAME:
-            return teilzeile_text(sicht, TEIL_NAME, breite, laenge);
+            return teilzeile_text<UTF8>(sicht, TEIL_NAME, breite, laenge);
         case QUELLE_ANZAHL:
-            return teilzeile_text(sicht, TEIL_ANZAHL, breite, laenge);
+            return teilzeile_text<UTF8>(sicht, TEIL_ANZAHL, breite, laenge);
         default:
             *laenge = 0;
             return nullptr;
@@ -119,16 +131,17 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
 
 // The text that decides feld for the part in sicht, with its length in
 // laenge (0: the field stays blank) and its alignment.
+template <bool UTF8 = false>
 inline const char *feld_text(const zeilen_layout *layout, const layout_feld &feld,
                              teil_sicht *sicht, int *laenge, int *ausrichtung) {
     if (feld.posnr_leeren) posnr_leeren(sicht);
     if (feld.einzeln) {
         *ausrichtung = feld.quelle.ausrichtung;
-        return quelle_text(feld.quelle, feld.breite, sicht, laenge);
+        return quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
     }
     for (int i = feld.von; i < feld.bis; ++i) {
         const layout_quelle &quelle = layout->quellen[i];
-        const char *text = quelle_text(quelle, feld.breite, sicht, laenge);
+        const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge);
         if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
             return text;
@@ -182,6 +195,100 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     else
         fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
     return 1;
+}
+
+// The character mode's filler (vorlage/layout_utf8.cpp): the fields'
+// columns are display columns (vorlage/spalten.h), and a filled line can
+// hold more bytes than its template line.
+
+// Sets the field feld of line j, whose text holds characters of several
+// bytes, into zeile, mehr bytes behind its place in the template line, and
+// moves the rest of the template line behind it: the new count of bytes
+// beyond the template line's, or -1 when the line would not fit
+// TEXT_GROESSE bytes.
+long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
+                         const char *text, int laenge, int ausrichtung, long mehr);
+
+// zeile_schreiben's general path in the character mode: line j put
+// together column by column, for lines whose fields overlap or that do not
+// fit a line buffer. Returns the lines written (1 or 0).
+int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht,
+                              std::FILE *ausgabe, bool leere_weglassen);
+
+// Fills line j, whose fields do not overlap, into zeile (room for
+// TEXT_GROESSE + 1 bytes) with its line feed, as zeile_fuellen does: a
+// field whose bytes are all ASCII goes into its blank columns, a field with
+// characters of several bytes moves the rest of the line. The bytes of the
+// line, or -1 when they would not fit (zeile is then spoilt).
+[[gnu::always_inline]] inline int zeile_utf8_fuellen(const zeilen_layout *layout, int j,
+                                                     teil_sicht *sicht, char *__restrict zeile,
+                                                     bool *gefuellt_aus) {
+    const int laenge = layout->laengen[j];
+    const layout_feld *feld = layout->felder + layout->beginn[j];
+    const layout_feld *const ende = layout->felder + layout->beginn[j + 1];
+    vorlagezeile_kopieren(zeile, layout->texte[j], laenge);
+    long mehr = 0;
+    bool gefuellt = false;
+    for (; feld < ende; ++feld) {
+        int text_laenge;
+        int ausrichtung;
+        const char *text = feld_text<true>(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        gefuellt |= text_laenge > 0;
+        if (feld->breite <= 0) continue;
+        long pruefen = text_laenge <= feld->breite ? text_laenge : feld->breite + 1L;
+        if (nur_ascii(text, pruefen)) {
+            feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite, ausrichtung,
+                         true);
+            continue;
+        }
+        mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr);
+        if (mehr < 0) return -1;
+    }
+    zeile[laenge + mehr] = '\n';
+    *gefuellt_aus = gefuellt;
+    return static_cast<int>(laenge + mehr + 1);
+}
+
+// True when the four lines of the part in sicht are all ASCII: in the
+// character mode its lines are then filled by zeile_schreiben, as in the
+// byte mode, since every field of the layout stands on ASCII columns.
+inline bool teil_ascii(const teil_sicht *sicht) {
+    // Lines that follow each other with one line feed between are checked
+    // as one text.
+    const char *const *z = sicht->zeile;
+    const int *l = sicht->laenge;
+    if (z[1] == z[0] + l[0] + 1 && z[2] == z[1] + l[1] + 1 && z[3] == z[2] + l[2] + 1)
+        return nur_ascii(z[0], z[3] + l[3] - z[0]);
+    for (int k = 0; k < 4; ++k)
+        if (!nur_ascii(sicht->zeile[k], sicht->laenge[k])) return false;
+    return true;
+}
+
+// zeile_schreiben in the character mode.
+[[gnu::always_inline]] inline int zeile_utf8_schreiben(const zeilen_layout *layout, int j,
+                                                       teil_sicht *sicht, std::FILE *ausgabe,
+                                                       bool leere_weglassen) {
+    if (!layout->ueberlappend[j]) {
+        const int gesichert[3] = {sicht->laenge[0], sicht->laenge[1], sicht->laenge[2]};
+        char puffer[TEXT_GROESSE + 1];
+        char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
+        char *zeile = platz != nullptr ? platz : puffer;
+        bool gefuellt = false;
+        int n = zeile_utf8_fuellen(layout, j, sicht, zeile, &gefuellt);
+        if (n >= 0) {
+            if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j]) return 0;
+            if (platz != nullptr)
+                schreibpuffer_belegen(ausgabe, n);
+            else
+                fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
+            return 1;
+        }
+        // Too long for the buffer: the texts are chosen again from the
+        // part as it was before the line.
+        for (int k = 0; k < 3; ++k)
+            sicht->laenge[k] = gesichert[k];
+    }
+    return zeile_utf8_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
 }
 
 #endif

@@ -37,11 +37,13 @@ struct platzhalter_definition {
     char attribut_name[256];  // the source text as written
 };
 
-// One placeholder of the line template with its field columns.
+// One placeholder of the line template with its field columns (display
+// columns in the character mode, where a field's bytes are all ASCII).
 struct platzhalter_feld {
     std::int32_t zeilennummer;  // line of the line template, from 1
     std::int32_t erste_spalte;  // first column, from 0
     std::int32_t letzte_spalte; // last column, inclusive
+    std::int32_t erstes_byte;   // the byte of its line at which the field begins
     char name[256];             // "#" and digits
     dml_list *definitionen;     // platzhalter_definition items; NULL until the first
 };
@@ -53,6 +55,16 @@ struct attribut_eintrag {
     std::int32_t nr;
 };
 
+// How a run counts columns: as the template says (a line "STUECKLISTE
+// ZEICHENSATZ UTF-8" before its first marker asks for the character mode),
+// every byte one column, or the display columns of UTF-8 text
+// (vorlage/spalten.h).
+enum zeichensatz : int {
+    ZEICHENSATZ_VORLAGE = 0,
+    ZEICHENSATZ_BYTES,
+    ZEICHENSATZ_UTF8,
+};
+
 // What a run of either command reads and writes: its files, the template
 // line counter and the template as read. Each command's own run record
 // holds one; nothing of a run lives outside it.
@@ -62,6 +74,11 @@ struct vorlage_lauf {
     std::FILE *ausgabe;   // the output
     std::FILE *attribute; // the attribute names
     char trenner;         // the separator of the attribute values
+    // The caller's choice of how columns count; ZEICHENSATZ_VORLAGE leaves
+    // it to the template.
+    zeichensatz vorgabe;
+    // The character mode is in effect: columns are display columns.
+    bool utf8;
 
     // Number, from 1, of the template line last read; it never wraps.
     std::int64_t zeilenzaehler;
@@ -95,6 +112,12 @@ inline vorlage_ergebnis syntaxfehler(vorlage_lauf *lauf) {
     lauf->fehlerzeile = lauf->zeilenzaehler;
     return VORLAGE_SYNTAXFEHLER;
 }
+
+// Notes the character set that the template line satz names when it is a
+// line "STUECKLISTE ZEICHENSATZ UTF-8" (or "... BYTES"), unless the caller
+// chose one (lauf->vorgabe). For the lines before a template's first
+// marker.
+void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz);
 
 // Reads the next template line into satz (TEXT_GROESSE bytes) and counts
 // it. False when the file has ended (satz holds the text read before).

@@ -16,11 +16,13 @@
 #include "dml/speicher.h"
 #include "str/leser.h"
 #include "str/text.h"
+#include "vorlage/spalten.h"
 
 namespace {
 
 constexpr const char *MARKE_PLATZHALTER = "STUECKLISTE PLATZHALTER";
 constexpr const char *MARKE_ENDE = "STUECKLISTE ENDE";
+constexpr std::string_view MARKE_ZEICHENSATZ = "STUECKLISTE ZEICHENSATZ";
 
 constexpr std::size_t NAME_MAX_LAENGE = 79;    // placeholder and definition names
 constexpr std::size_t QUELLE_MAX_LAENGE = 255; // sources of definitions
@@ -89,8 +91,14 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
     std::size_t erste = anfang;
     while (erste > 0 && satz[erste - 1] == ' ')
         --erste;
-    feld->erste_spalte = static_cast<std::int32_t>(erste);
-    feld->letzte_spalte = static_cast<std::int32_t>(letzte);
+    // The field's bytes are spaces, "#" and digits: as many columns as
+    // bytes, behind the columns of the text before it.
+    std::size_t spalte = erste;
+    if (lauf->utf8)
+        spalte = static_cast<std::size_t>(spalten_zaehlen(satz, static_cast<long>(erste)));
+    feld->erstes_byte = static_cast<std::int32_t>(erste);
+    feld->erste_spalte = static_cast<std::int32_t>(spalte);
+    feld->letzte_spalte = static_cast<std::int32_t>(spalte + (letzte - erste));
     if (dml_append_data(lauf->platzhalter, feld) == nullptr) {
         speicher_freigeben(feld);
         return VORLAGE_SPEICHER;
@@ -234,6 +242,23 @@ vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
     return VORLAGE_GUT;
 }
 
+// text without the blanks (spaces and tabs) at both ends.
+std::string_view ohne_blanks(std::string_view text) {
+    std::size_t anfang = text.find_first_not_of(" \t");
+    if (anfang == std::string_view::npos) return {};
+    return text.substr(anfang, text.find_last_not_of(" \t") - anfang + 1);
+}
+
+// True when a and b are equal but for the case of ASCII letters.
+bool gleich_ohne_fall(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        if (x != b[i]) return false;
+    }
+    return true;
+}
+
 // Destroys *liste with its items (NULL is ignored) and clears the pointer.
 void liste_zerstoeren(dml_list **liste, dml_item_fn freigeben) {
     if (*liste != nullptr) dml_destroy_list(*liste, freigeben);
@@ -241,6 +266,19 @@ void liste_zerstoeren(dml_list **liste, dml_item_fn freigeben) {
 }
 
 } // namespace
+
+void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz) {
+    std::string_view zeile = ohne_blanks(satz);
+    if (zeile.substr(0, MARKE_ZEICHENSATZ.size()) != MARKE_ZEICHENSATZ) return;
+    std::string_view rest = zeile.substr(MARKE_ZEICHENSATZ.size());
+    if (rest.empty() || (rest[0] != ' ' && rest[0] != '\t')) return;
+    std::string_view name = ohne_blanks(rest);
+    if (lauf->vorgabe != ZEICHENSATZ_VORLAGE) return;
+    if (gleich_ohne_fall(name, "UTF-8") || gleich_ohne_fall(name, "UTF8"))
+        lauf->utf8 = true;
+    else if (gleich_ohne_fall(name, "BYTES"))
+        lauf->utf8 = false;
+}
 
 bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
     int ergebnis = zeile_lesen(lauf->vorlage, satz);

@@ -1,0 +1,176 @@
+// layout_utf8.cpp - the line filler of the character mode.
+//
+// A line whose fields do not overlap is filled as in the byte mode, in one
+// pass over a copy of its template line: a field whose bytes are all ASCII
+// goes into its blank columns; a field with characters of several bytes
+// takes more bytes than columns, and the rest of the template line moves
+// behind it. A line whose fields overlap, or that would not fit its buffer,
+// is put together column by column: every column shows the last field that
+// covers it, or the template line.
+#include <cassert>
+#include <cstring>
+
+#include "vorlage/layout.h"
+#include "vorlage/spalten.h"
+
+namespace {
+
+// The output of one line on its general path: gathered in puffer, which
+// goes to the stream when it is full. Nothing goes to the stream before a
+// field had a text: until then a line holds at most its template line.
+struct zeilen_senke {
+    std::FILE *ausgabe;
+    long belegt;
+    bool geschrieben; // part of the line went to the stream already
+    char puffer[2 * TEXT_GROESSE + 2];
+};
+
+// Room for n bytes (at most sizeof puffer) at the end of the line in s.
+char *platz(zeilen_senke &s, long n) {
+    assert(n <= static_cast<long>(sizeof s.puffer));
+    if (s.belegt + n > static_cast<long>(sizeof s.puffer)) {
+        fwrite_unlocked(s.puffer, 1, static_cast<std::size_t>(s.belegt), s.ausgabe);
+        s.belegt = 0;
+        s.geschrieben = true;
+    }
+    return s.puffer + s.belegt;
+}
+
+void anhaengen(zeilen_senke &s, const char *text, long n) {
+    while (n > 0) {
+        long stueck = n < TEXT_GROESSE ? n : TEXT_GROESSE;
+        std::memcpy(platz(s, stueck), text, static_cast<std::size_t>(stueck));
+        s.belegt += stueck;
+        text += stueck;
+        n -= stueck;
+    }
+}
+
+void leer_anhaengen(zeilen_senke &s, long n) {
+    while (n > 0) {
+        long stueck = n < TEXT_GROESSE ? n : TEXT_GROESSE;
+        std::memset(platz(s, stueck), ' ', static_cast<std::size_t>(stueck));
+        s.belegt += stueck;
+        n -= stueck;
+    }
+}
+
+// Appends columns von .. bis - 1 of the field text feld (n bytes, as the
+// field formatter wrote it) to s: the graphemes that stand wholly in them,
+// a space for each of those columns that a wide character covers only in
+// part. A grapheme of no columns goes with the grapheme before it (at the
+// start: the one behind it).
+void ausschnitt_anhaengen(zeilen_senke &s, const char *feld, long n, long von, long bis) {
+    long spalte = 0;
+    long offen = -1;     // zero-width graphemes at the start, waiting for the first one
+    bool erstes = true;  // no grapheme with columns yet
+    bool vorige = false; // the grapheme with columns before was appended whole
+    for (long pos = 0; pos < n;) {
+        int b = 0;
+        long ende = grapheme_ende(feld, n, pos, &b);
+        if (b == 0) {
+            if (erstes && offen < 0) offen = pos;
+            if (!erstes && vorige) anhaengen(s, feld + pos, ende - pos);
+            pos = ende;
+            continue;
+        }
+        if (spalte >= bis) break;
+        bool ganz = spalte >= von && spalte + b <= bis;
+        if (ganz) {
+            long anfang = offen >= 0 ? offen : pos;
+            anhaengen(s, feld + anfang, ende - anfang);
+        } else {
+            long links = spalte > von ? spalte : von;
+            long rechts = spalte + b < bis ? spalte + b : bis;
+            if (rechts > links) leer_anhaengen(s, rechts - links);
+        }
+        offen = -1;
+        erstes = false;
+        vorige = ganz;
+        spalte += b;
+        pos = ende;
+    }
+}
+
+// One field's text as the line's fields decided it.
+struct feld_inhalt {
+    const char *text;
+    int laenge;
+    int ausrichtung;
+};
+
+// Line j column by column into the stream (see the file's head).
+int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, std::FILE *ausgabe,
+                         bool leere_weglassen) {
+    const char *vorlage = layout->texte[j];
+    const int laenge = layout->laengen[j];
+    const layout_feld *felder = layout->felder + layout->beginn[j];
+    const int anzahl = layout->beginn[j + 1] - layout->beginn[j];
+    // A line has at most one field per two of its bytes (a placeholder is
+    // "#" and a digit), so TEXT_GROESSE entries hold them.
+    assert(anzahl <= TEXT_GROESSE);
+    feld_inhalt inhalt[TEXT_GROESSE];
+    short besitzer[TEXT_GROESSE];
+    for (int b = 0; b < laenge; ++b)
+        besitzer[b] = -1;
+    bool gefuellt = false;
+    for (int k = 0; k < anzahl; ++k) {
+        const layout_feld &feld = felder[k];
+        feld_inhalt &f = inhalt[k];
+        f.text = feld_text<true>(layout, feld, sicht, &f.laenge, &f.ausrichtung);
+        gefuellt |= f.laenge > 0;
+        for (int b = feld.erste; b < feld.erste + feld.breite && b < laenge; ++b)
+            besitzer[b] = static_cast<short>(k);
+    }
+    if (leere_weglassen && !gefuellt && anzahl > 0) return 0;
+
+    zeilen_senke s;
+    s.ausgabe = ausgabe;
+    s.belegt = 0;
+    s.geschrieben = false;
+    char feld_puffer[2 * TEXT_GROESSE];
+    for (int b = 0; b < laenge;) {
+        int e = b + 1;
+        while (e < laenge && besitzer[e] == besitzer[b])
+            ++e;
+        if (besitzer[b] < 0) {
+            anhaengen(s, vorlage + b, e - b);
+        } else {
+            const layout_feld &feld = felder[besitzer[b]];
+            const feld_inhalt &f = inhalt[besitzer[b]];
+            long n =
+                feld_zeichen_mehrbyte(feld_puffer, f.text, f.laenge, feld.breite, f.ausrichtung);
+            ausschnitt_anhaengen(s, feld_puffer, n, b - feld.erste, e - feld.erste);
+        }
+        b = e;
+    }
+    anhaengen(s, "\n", 1);
+    fwrite_unlocked(s.puffer, 1, static_cast<std::size_t>(s.belegt), ausgabe);
+    return 1;
+}
+
+} // namespace
+
+long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
+                         const char *text, int laenge, int ausrichtung, long mehr) {
+    const char *vorlage = layout->texte[j];
+    const int zeilen_laenge = layout->laengen[j];
+    long spalten = 0;
+    long n = spalten_schnitt(text, laenge, feld.breite, &spalten);
+    long zusatz = n - spalten;
+    if (zeilen_laenge + mehr + zusatz > TEXT_GROESSE - 1) return -1;
+    char *ziel = zeile + feld.erste + mehr;
+    long geschrieben =
+        feld_zeichen_schreiben(ziel, text, laenge, n, spalten, feld.breite, ausrichtung);
+    if (zusatz > 0) {
+        long rest = zeilen_laenge - feld.erste - feld.breite;
+        std::memcpy(ziel + geschrieben, vorlage + feld.erste + feld.breite,
+                    static_cast<std::size_t>(rest));
+    }
+    return mehr + zusatz;
+}
+
+int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht,
+                              std::FILE *ausgabe, bool leere_weglassen) {
+    return zeile_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
+}
