@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "datei/stueckliste.h"
-#include "datei_hilfen.h"
+#include "hilfen.h"
 #include "formular/formular.h"
 #include "formular/formular_intern.h"
 #include "str/leser.h"
@@ -22,11 +22,11 @@
 
 namespace {
 
-using datei_test::datei_lesen;
-using datei_test::datei_schreiben;
-using datei_test::inhalt;
-using datei_test::lesedatei;
-using datei_test::schreibdatei;
+using hilfen::datei_lesen;
+using hilfen::datei_schreiben;
+using hilfen::inhalt;
+using hilfen::lesedatei;
+using hilfen::schreibdatei;
 
 const std::string BEISPIELE = std::string(STL_BEISPIELE) + "/";
 
@@ -202,7 +202,7 @@ TEST(Zeichensatz, TheTemplateLineChoosesTheModeAndAnOptionOverridesIt) {
 // the text behind "STUECKLISTE ZEILE", in the character mode.
 struct utf8_lauf {
     vorlage_lauf lauf{};
-    datei_test::datei_ptr vorlage, attribute;
+    hilfen::datei_ptr vorlage, attribute;
     bool gut = false;
     utf8_lauf(const std::string &text, const std::string &namen, bool utf8 = true) {
         vorlage = lesedatei(text);
@@ -328,11 +328,10 @@ TEST(Zeichensatz, LongMultibyteValuesAndManyFieldsStillFillTheirColumns) {
     EXPECT_EQ(zeilen[1], "|a" + marken + "    |");
 }
 
-// A command run in a fresh folder.
-struct ordner {
-    std::string pfad = datei_test::arbeitsordner();
-    ~ordner() { datei_test::ordner_loeschen(pfad); }
-    std::string operator()(const std::string &name) const { return pfad + "/" + name; }
+// A command run in a fresh folder: the scratch folder of the test helpers,
+// with its paths by name.
+struct ordner : hilfen::ordner {
+    std::string operator()(const std::string &name) const { return *this / name; }
 };
 
 // Checks that every line of ausgabe that holds a "|" has its bars at the
