@@ -36,13 +36,14 @@ struct lauf {
     int status = -1;
     std::string fehler;  // stderr
     std::string ausgabe; // stdout
+    std::string vorher;  // shell words run before the command, as "ulimit -f 8 &&"
     ~lauf() { datei_test::ordner_loeschen(ordner); }
 
     std::string pfad(const std::string &name) const { return ordner + "/" + name; }
 
     // Runs "stl ARGUMENTE" (shell words) in locale gebiet.
     void starten(const std::string &argumente, const std::string &gebiet = "C.UTF-8") {
-        std::string befehl = "cd " + wort(ordner) + " && LC_ALL=" + gebiet + " " +
+        std::string befehl = "cd " + wort(ordner) + " && " + vorher + " LC_ALL=" + gebiet + " " +
                              wort(STL_BEFEHL) + " " + argumente + " >" + wort(pfad(".out")) +
                              " 2>" + wort(pfad(".err"));
         int roh = std::system(befehl.c_str());
@@ -209,6 +210,24 @@ TEST(DateiBefehl, AFullDiskIsAWriteError) {
     k.datei(DATEN + "beispiel.ueb", k.pfad("t.vorlage"), "/dev/full", DATEN + "beispiel.attr");
     EXPECT_EQ(k.fehler,
               "stl: -6: Kennung fuer Zeile in Datei " + k.pfad("t.vorlage") + " nicht gefunden\n");
+}
+
+TEST(DateiBefehl, AFileSizeLimitIsAWriteError) {
+    // 4 KiB allowed (8 blocks of 512 bytes), 20 KB of list: the limit must
+    // not end the program.
+    lauf l;
+    std::string teile;
+    for (int i = 0; i < 20; ++i)
+        teile += "Welle\n1\n" + std::to_string(i) + "\n;St37;Antrieb\n";
+    datei_schreiben(l.pfad("teile.ueb"), teile);
+    datei_schreiben(l.pfad("t.vorlage"), "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1|" +
+                                             std::string(990, '.') +
+                                             "\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n");
+    l.vorher = "ulimit -f 8 &&";
+    l.datei(l.pfad("teile.ueb"), l.pfad("t.vorlage"), l.pfad("liste.txt"), DATEN + "beispiel.attr");
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.fehler, "stl: -9: Fehler beim Schreiben in Datei " + l.pfad("liste.txt") + "\n");
+    EXPECT_LE(datei_lesen(l.pfad("liste.txt")).size(), 4096u);
 }
 
 TEST(DateiBefehl, MessagesAreShownInTheLocalesCharset) {

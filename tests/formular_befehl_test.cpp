@@ -260,9 +260,9 @@ struct programm {
     int status = -1;
     std::string ausgabe, fehler;
 };
-programm formular(const lauf &l, const std::string &argumente) {
-    std::string befehl = "LC_ALL=C.UTF-8 " + wort(STL_BEFEHL) + " formular " + argumente + " >" +
-                         wort(l.pfad(".out")) + " 2>" + wort(l.pfad(".err"));
+programm formular(const lauf &l, const std::string &argumente, const std::string &vorher = "") {
+    std::string befehl = vorher + " LC_ALL=C.UTF-8 " + wort(STL_BEFEHL) + " formular " + argumente +
+                         " >" + wort(l.pfad(".out")) + " 2>" + wort(l.pfad(".err"));
     int roh = std::system(befehl.c_str());
     return {WIFEXITED(roh) ? WEXITSTATUS(roh) : -1, datei_lesen(l.pfad(".out")),
             datei_lesen(l.pfad(".err"))};
@@ -291,6 +291,24 @@ TEST(FormularProgramm, ErrorsAreOneLineWithExitStatusOne) {
                             " nicht zum Lesen er\xC3\xB6"
                             "ffnen\n");
     EXPECT_FALSE(gibt_es(l.aus));
+}
+
+TEST(FormularProgramm, AFileSizeLimitIsAWriteError) {
+    // 4 KiB allowed (8 blocks of 512 bytes), 20 KB of form: the limit must
+    // not end the program.
+    lauf l;
+    std::string teile;
+    for (int i = 0; i < 20; ++i)
+        teile += "a\n1\n" + std::to_string(i) + "\n;Welle;1\n";
+    datei_schreiben(l.ueb, teile);
+    datei_schreiben(l.vorlage, "STUECKLISTE ANZAHL/SEITE\n2\nSTUECKLISTE VARIABLEN\n"
+                               "STUECKLISTE KOPF\nKopf\nSTUECKLISTE ZEILE\n#1|" +
+                                   std::string(990, '.') +
+                                   "\nSTUECKLISTE PLATZHALTER\n#1=#A,1\nSTUECKLISTE ENDE\nFuss\n");
+    programm p = formular(l, argumente(l, "';' 20 0"), "ulimit -f 8 &&");
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.fehler, "stl: -9: Fehler beim Schreiben in Datei " + l.aus + "\n");
+    EXPECT_LE(datei_lesen(l.aus).size(), 4096u);
 }
 
 TEST(FormularProgramm, NumbersUseTheDecimalPointInAnyLocale) {
