@@ -19,6 +19,13 @@ void laufzeit_sichern();
 // thread with it, as Lisp does.
 void lisp_booten_mit_sigint(int argc, char **argv);
 
+// Takes a Ctrl-C that reached the calling thread during a command (after
+// the command, with Lisp interrupts allowed again).
+void sigint_nachholen();
+
+// Whether a command is running.
+bool befehl_laeuft();
+
 // The ECL object behind a LAOBJ pointer, and back.
 inline cl_object lisp_objekt(LAOBJ *o) {
     return reinterpret_cast<cl_object>(o);

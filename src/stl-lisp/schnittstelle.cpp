@@ -196,6 +196,7 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
     // An interrupt that came during the call is handled now; when its
     // handler unwinds, the results are dropped, the command has completed.
     ecl_check_pending_interrupts(env);
+    sigint_nachholen();
     if (fehler.art != fehlerart::keiner) fehler_signalisieren(fehler, name);
     env->nvalues = anzahl;
     for (int i = 0; i < anzahl; ++i)
@@ -206,6 +207,10 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
 #pragma GCC diagnostic pop
 
 } // namespace
+
+bool befehl_laeuft() {
+    return belegt;
+}
 
 void schnittstelle_wurzeln_anmelden() {
     static bool angemeldet = false;

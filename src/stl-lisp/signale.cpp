@@ -18,6 +18,7 @@
 // A forked child gets SIGINT unblocked and the pipe closed again.
 #include "laufzeit.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -29,6 +30,13 @@ namespace {
 // The pipe from the handler to the reader; -1 before it is set up.
 int pipe_lesen = -1;
 int pipe_schreiben = -1;
+// An interrupt was sent and the booting thread has not taken it yet: more
+// SIGINTs meanwhile merge into it, as signals of one kind do.
+std::atomic<bool> ausstehend{false};
+// The interrupt reached the booting thread during a command: Lisp runs a
+// queued interrupt when an allocation ends, even where Lisp interrupts are
+// deferred, so it is noted there and taken when the command returns.
+std::atomic<bool> verschoben{false};
 
 // SIGINT as a signal set.
 sigset_t sigint_menge() {
@@ -54,29 +62,19 @@ void im_kind_freigeben() {
     pthread_sigmask(SIG_UNBLOCK, &menge, nullptr);
 }
 
-// The reader, a Lisp thread: each byte interrupts the process ziel. It
-// ends with ziel, or when Lisp ends it.
-cl_object sigint_dienst(cl_object ziel) {
-    cl_env_ptr env = ecl_process_env();
-    sigset_t menge = sigint_menge();
-    pthread_sigmask(SIG_UNBLOCK, &menge, nullptr);
-    cl_object unterbrechung = ecl_make_symbol("SINGLE-THREADED-TERMINAL-INTERRUPT", "SI");
-    cl_object fehler = ecl_list1(ecl_make_symbol("ERROR", "CL"));
-    for (;;) {
-        char bytes[64];
-        ssize_t n = read(pipe_lesen, bytes, sizeof bytes);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || mp_process_active_p(ziel) == ECL_NIL) break;
-        // ziel may end just now: the error that says so is dropped.
-        ECL_HANDLER_CASE_BEGIN(env, fehler) {
-            mp_interrupt_process(ziel, unterbrechung);
-        }
-        ECL_HANDLER_CASE(1, bedingung) {
-            (void)bedingung;
-        }
-        ECL_HANDLER_CASE_END;
-    }
-    env->nvalues = 0;
+// Lisp's Ctrl-C in the calling thread: a continuable interactive interrupt.
+void strg_c() {
+    ausstehend = false;
+    cl_funcall(1, ecl_make_symbol("SINGLE-THREADED-TERMINAL-INTERRUPT", "SI"));
+}
+
+// What the interrupted thread runs.
+cl_object unterbrechen() {
+    if (befehl_laeuft())
+        verschoben = true;
+    else
+        strg_c();
+    ecl_process_env()->nvalues = 0;
     return ECL_NIL;
 }
 
@@ -85,7 +83,40 @@ template <typename F> cl_objectfn_fixed als_lisp_funktion(F f) {
     return reinterpret_cast<cl_objectfn_fixed>(reinterpret_cast<void (*)()>(f));
 }
 
+// The reader, a Lisp thread: each byte interrupts the process ziel unless
+// an interrupt is still outstanding. It ends with ziel, or when Lisp ends
+// it.
+cl_object sigint_dienst(cl_object ziel) {
+    cl_env_ptr env = ecl_process_env();
+    sigset_t menge = sigint_menge();
+    pthread_sigmask(SIG_UNBLOCK, &menge, nullptr);
+    cl_object unterbrechung = ecl_make_cfun(als_lisp_funktion(unterbrechen), ECL_NIL, ECL_NIL, 0);
+    cl_object fehler = ecl_list1(ecl_make_symbol("ERROR", "CL"));
+    for (;;) {
+        char bytes[64];
+        ssize_t n = read(pipe_lesen, bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || mp_process_active_p(ziel) == ECL_NIL) break;
+        if (ausstehend.exchange(true)) continue;
+        // ziel may end just now: the error that says so is dropped.
+        ECL_HANDLER_CASE_BEGIN(env, fehler) {
+            mp_interrupt_process(ziel, unterbrechung);
+        }
+        ECL_HANDLER_CASE(1, bedingung) {
+            (void)bedingung;
+            ausstehend = false;
+        }
+        ECL_HANDLER_CASE_END;
+    }
+    env->nvalues = 0;
+    return ECL_NIL;
+}
+
 } // namespace
+
+void sigint_nachholen() {
+    if (verschoben.exchange(false)) strg_c();
+}
 
 void lisp_booten_mit_sigint(int argc, char **argv) {
     int enden[2];

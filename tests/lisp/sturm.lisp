@@ -1,9 +1,10 @@
 ;;;; sturm.lisp - one session under a storm of SIGINTs (driven by
 ;;;; sturm_test): it calls the parts-list command in a loop; an interrupt
 ;;;; that comes during a call throws out of it, as a read-eval-print loop's
-;;;; abort does, one that comes elsewhere is continued. When the file
-;;;; "stopp" appears, a plain call must still work. Prints "bereit" once the
-;;;; handlers stand and "sturm: N interrupts, M calls" at the end.
+;;;; abort does, one that comes elsewhere is continued (the handlers defer
+;;;; further interrupts, which would find no handler while one runs). When
+;;;; the file "stopp" appears, a plain call must still work. Prints "bereit"
+;;;; once the handlers stand and "sturm: N interrupts, M calls" at the end.
 (load (merge-pathnames "pruefung.lisp" *load-truename*))
 (use-package "PRUEFUNG")
 
@@ -26,15 +27,17 @@
     (handler-bind ((ext:interactive-interrupt
                      (lambda (c)
                        (declare (ignore c))
-                       (incf *unterbrechungen*)
-                       (throw 'abbruch nil))))
+                       (mp:without-interrupts
+                         (incf *unterbrechungen*)
+                         (throw 'abbruch nil)))))
       (handler-case (progn (aufruf) (incf *aufrufe*))
         (error (c) (unless *abgewiesen* (setf *abgewiesen* (princ-to-string c))))))))
 
 (handler-bind ((ext:interactive-interrupt
                  (lambda (c)
-                   (incf *unterbrechungen*)
-                   (continue c))))
+                   (mp:without-interrupts
+                     (incf *unterbrechungen*)
+                     (continue c)))))
   (format t "bereit~%")
   (finish-output)
   (loop until (probe-file *stopp*)
