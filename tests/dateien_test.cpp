@@ -395,6 +395,48 @@ TEST(Dateien, TheProgramReportsAFullDiskAsAWriteError) {
               "stl: -6: Kennung fuer Zeile in Datei " + k.pfad("t.vorlage") + " nicht gefunden\n");
 }
 
+// A file-size limit of the process (4 KiB here, for about 20 KB of output)
+// must not end the program: the commands report it as a write error.
+TEST(Dateien, TheProgramReportsAFileSizeLimitAsAWriteError) {
+    const std::string zeile = "#1|" + std::string(990, '.') + "\n";
+    {
+        datei_programm l;
+        std::string teile;
+        for (int i = 0; i < 20; ++i)
+            teile += "Welle\n1\n" + std::to_string(i) + "\n;St37;Antrieb\n";
+        datei_schreiben(l.pfad("teile.ueb"), teile);
+        datei_schreiben(l.pfad("t.vorlage"), "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n" + zeile +
+                                                 "STUECKLISTE PLATZHALTER\n#1=#T,1\n");
+        l.vorher = "ulimit -f 8 &&";
+        l.datei(l.pfad("teile.ueb"), l.pfad("t.vorlage"), l.pfad("liste.txt"),
+                DATEI_DATEN + "beispiel.attr");
+        EXPECT_EQ(l.status, 1);
+        EXPECT_EQ(l.fehler,
+                  "stl: -9: Fehler beim Schreiben in Datei " + l.pfad("liste.txt") + "\n");
+        EXPECT_LE(datei_lesen(l.pfad("liste.txt")).size(), 4096u);
+    }
+    {
+        datei_programm l;
+        std::string teile;
+        for (int i = 0; i < 20; ++i)
+            teile += "a\n1\n" + std::to_string(i) + "\n;Welle;1\n";
+        datei_schreiben(l.pfad("teile.ueb"), teile);
+        datei_schreiben(l.pfad("f.var"), "");
+        datei_schreiben(l.pfad("f.vorlage"), "STUECKLISTE ANZAHL/SEITE\n2\nSTUECKLISTE VARIABLEN\n"
+                                             "STUECKLISTE KOPF\nKopf\nSTUECKLISTE ZEILE\n" +
+                                                 zeile +
+                                                 "STUECKLISTE PLATZHALTER\n#1=#A,1\n"
+                                                 "STUECKLISTE ENDE\nFuss\n");
+        l.vorher = "ulimit -f 8 &&";
+        l.starten("formular " + wort(l.pfad("teile.ueb")) + " " + wort(l.pfad("f.var")) + " " +
+                  wort(l.pfad("f.vorlage")) + " " + wort(l.pfad("form.txt")) + " " +
+                  wort(DATEI_DATEN + "beispiel.attr") + " ';' 20 0");
+        EXPECT_EQ(l.status, 1);
+        EXPECT_EQ(l.fehler, "stl: -9: Fehler beim Schreiben in Datei " + l.pfad("form.txt") + "\n");
+        EXPECT_LE(datei_lesen(l.pfad("form.txt")).size(), 4096u);
+    }
+}
+
 #endif
 
 // The example gear unit's files.

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -517,6 +519,78 @@ TEST_F(Dml, SortsSmallListsOfEveryPattern) {
 TEST_F(Dml, SortSurvivesBadComparators) {
     grosse_sortierung(5000, kleiner_gleich, true);
     grosse_sortierung(5000, muenze, false);
+}
+
+// McIlroy's adversary for quicksort: items are the numbers 0..n-1, all of
+// them "gas" (not yet given a value) at first. Comparing two gas items
+// freezes one of them, the next lowest value, so that the one the sort
+// last compared against ("the candidate", likely its pivot) stays gas and
+// ends up sorting after nearly everything. It answers consistently, so the
+// result must be in order of the values it gave.
+struct Gegner {
+    std::vector<int> wert;
+    int gas = 0;
+    int fest = 0;
+    int kandidat = 0;
+};
+Gegner *gegner = nullptr;
+
+bool gegner_kleiner(void *a, void *b) {
+    ++vergleiche;
+    Gegner &g = *gegner;
+    int x = *static_cast<int *>(a);
+    int y = *static_cast<int *>(b);
+    auto ux = static_cast<std::size_t>(x), uy = static_cast<std::size_t>(y);
+    if (g.wert[ux] == g.gas && g.wert[uy] == g.gas) {
+        if (x == g.kandidat)
+            g.wert[ux] = g.fest++;
+        else
+            g.wert[uy] = g.fest++;
+    }
+    if (g.wert[ux] == g.gas)
+        g.kandidat = x;
+    else if (g.wert[uy] == g.gas)
+        g.kandidat = y;
+    return g.wert[ux] < g.wert[uy];
+}
+
+TEST_F(Dml, SortStaysNLogNAgainstTheKillerAdversary) {
+    // Without a bound on the partitions this takes about n^2 / 4
+    // comparisons (2.5 * 10^9); the merge sort that takes over keeps it
+    // within a small multiple of n log2 n.
+    constexpr int n = 100000;
+    std::vector<int> nummern(n);
+    for (int i = 0; i < n; ++i)
+        nummern[static_cast<std::size_t>(i)] = i;
+    Gegner g;
+    g.wert.assign(n, n);
+    g.gas = n;
+    gegner = &g;
+    dml_list *list = dml_create_list();
+    for (int &i : nummern)
+        dml_append_data(list, &i);
+    std::vector<dml_node *> vorher = knoten(list);
+    vergleiche = 0;
+
+    dml_sort_list(list, gegner_kleiner);
+
+    const double n_log_n = n * std::log2(static_cast<double>(n));
+    std::printf("killer adversary, %d items: %ld comparisons, %.2f n log2 n\n", n, vergleiche,
+                static_cast<double>(vergleiche) / n_log_n);
+    EXPECT_LE(static_cast<double>(vergleiche), 4 * n_log_n);
+    EXPECT_EQ(knoten(list), vorher);
+    EXPECT_TRUE(stimmt(list, inhalt(list)));
+    Items items = inhalt(list);
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [&g](void *a, void *b) {
+        return g.wert[static_cast<std::size_t>(*static_cast<int *>(a))] <
+               g.wert[static_cast<std::size_t>(*static_cast<int *>(b))];
+    }));
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(std::adjacent_find(items.begin(), items.end()), items.end()) << "an item twice";
+    EXPECT_EQ(items.size(), static_cast<std::size_t>(n));
+    EXPECT_TRUE(items.front() == &nummern.front() && items.back() == &nummern.back());
+    gegner = nullptr;
+    dml_free_list(list);
 }
 
 // --- apply, arrays ---------------------------------------------------------

@@ -392,12 +392,14 @@ struct programm_ergebnis {
 
 // Runs "stl ARGUMENTE" (shell words) in the folder ort, in locale gebiet;
 // stdout and stderr go to ort/.out and ort/.err.
+// vorher: shell words run before the program, as "ulimit -f 8 &&".
 inline programm_ergebnis programm_starten(const std::string &ort, const std::string &argumente,
-                                          const std::string &gebiet = "C.UTF-8") {
+                                          const std::string &gebiet = "C.UTF-8",
+                                          const std::string &vorher = "") {
     const std::string aus = ort + "/.out", err = ort + "/.err";
-    std::string befehl = "cd " + wort(ort) + " && LOCPATH=" + wort(STL_GEBIETSSCHEMATA) +
-                         " LC_ALL=" + gebiet + " " + wort(STL_BEFEHL) + " " + argumente + " >" +
-                         wort(aus) + " 2>" + wort(err);
+    std::string befehl = "cd " + wort(ort) + " && " + vorher +
+                         " LOCPATH=" + wort(STL_GEBIETSSCHEMATA) + " LC_ALL=" + gebiet + " " +
+                         wort(STL_BEFEHL) + " " + argumente + " >" + wort(aus) + " 2>" + wort(err);
     int roh = std::system(befehl.c_str());
     return {WIFEXITED(roh) ? WEXITSTATUS(roh) : -1, datei_lesen(aus), datei_lesen(err)};
 }
@@ -408,12 +410,13 @@ struct datei_programm {
     int status = -1;
     std::string fehler;  // stderr
     std::string ausgabe; // stdout
+    std::string vorher;  // shell words run before the program, as "ulimit -f 8 &&"
 
     std::string pfad(const std::string &name) const { return ort / name; }
 
     // Runs "stl ARGUMENTE" (shell words) in locale gebiet.
     void starten(const std::string &argumente, const std::string &gebiet = "C.UTF-8") {
-        programm_ergebnis e = programm_starten(ort.pfad, argumente, gebiet);
+        programm_ergebnis e = programm_starten(ort.pfad, argumente, gebiet, vorher);
         status = e.status;
         fehler = e.fehler;
         ausgabe = e.ausgabe;

@@ -1,5 +1,6 @@
 // main.cpp - the stl command: dispatches "stl datei" and "stl formular".
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -41,6 +42,8 @@ int kurzhilfe(const char *text) {
 
 int main(int argc, char **argv) {
     std::setlocale(LC_ALL, "");
+    // A write beyond the file-size limit is a write error (-9), not the end.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) return kurzhilfe("missing command");
     const char *befehl = argv[1];
     if (std::strcmp(befehl, "datei") == 0) return befehl_datei(argc - 2, argv + 2);

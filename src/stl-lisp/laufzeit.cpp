@@ -379,7 +379,7 @@ cl_object mb_zu_lisp(const char *text) {
 extern "C" {
 
 int stlhost_starten(int argc, char **argv) {
-    if (!ecl_get_option(ECL_OPT_BOOTED)) cl_boot(argc, argv);
+    if (!ecl_get_option(ECL_OPT_BOOTED)) lisp_booten_mit_sigint(argc, argv);
     laufzeit_sichern();
     return laufzeit_funktion("%REGISTRIEREN") == ECL_NIL ? -1 : 0;
 }

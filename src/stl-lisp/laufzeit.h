@@ -14,6 +14,18 @@
 // unknown, and sets up the runtime's Lisp helpers once.
 void laufzeit_sichern();
 
+// Boots ECL for a program that hosts the runtime: SIGINT (Ctrl-C) reaches
+// no thread but one of the runtime's own, which interrupts the calling
+// thread with it, as Lisp does.
+void lisp_booten_mit_sigint(int argc, char **argv);
+
+// Takes a Ctrl-C that reached the calling thread during a command (after
+// the command, with Lisp interrupts allowed again).
+void sigint_nachholen();
+
+// Whether a command is running.
+bool befehl_laeuft();
+
 // The ECL object behind a LAOBJ pointer, and back.
 inline cl_object lisp_objekt(LAOBJ *o) {
     return reinterpret_cast<cl_object>(o);

@@ -3,12 +3,14 @@
 // and integers, packages, and the Lisp entry of every registered command.
 //
 // A command call runs like this: ECL calls befehl_aufruf with the Lisp
-// arguments; it puts them on vs, runs the plug-in's body with interrupts
-// deferred and C++ exceptions caught, takes the results off vs and returns
-// them as multiple values. Faults that the body's own calls meet (argument
-// count, argument type) are only noted while the body runs; the Lisp error
-// is signalled afterwards from befehl_aufruf, which owns nothing, so no Lisp
-// non-local exit ever passes through a frame of the plug-in.
+// arguments; with Lisp interrupts deferred it takes the busy flag, puts the
+// arguments on vs, runs the plug-in's body with C++ exceptions caught, takes
+// the results off vs and releases the flag; then it handles an interrupt
+// that came meanwhile and returns the results as multiple values. Faults
+// that the body's own calls meet (argument count, argument type) are only
+// noted while the body runs; the Lisp error is signalled afterwards from
+// befehl_aufruf, which owns nothing, so no Lisp non-local exit ever passes
+// through a frame of the plug-in.
 #include "laufzeit.h"
 
 #include <atomic>
@@ -93,17 +95,14 @@ wchar_t *text_puffer(cl_index n) {
     return p;
 }
 
-// Runs the body with interrupts deferred; true when it threw.
-bool koerper_ausfuehren(cl_env_ptr env, lisp_befehl koerper) {
-    bool geworfen = false;
-    ecl_bds_bind(env, ECL_INTERRUPTS_ENABLED, ECL_NIL);
+// Runs the body; true when it threw.
+bool koerper_ausfuehren(lisp_befehl koerper) {
     try {
         koerper();
     } catch (...) {
-        geworfen = true;
+        return true;
     }
-    ecl_bds_unwind1(env);
-    return geworfen;
+    return false;
 }
 
 // The fault of a call as copied off the state before the state is reset.
@@ -155,7 +154,14 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
     if (narg > STAPEL_GROESSE)
         FEprogram_error("~S was called with ~D arguments, more than a command can take.", 2, name,
                         ecl_make_fixnum(narg));
-    if (belegt.exchange(true)) FEerror("~S was called while another command is running.", 1, name);
+    // No interrupt is handled from taking the flag to releasing it, so none
+    // can unwind in between and leave it taken; one that comes is queued.
+    ecl_bds_bind(env, ECL_INTERRUPTS_ENABLED, ECL_NIL);
+    if (belegt.exchange(true)) {
+        ecl_bds_unwind1(env);
+        ecl_check_pending_interrupts(env);
+        FEerror("~S was called while another command is running.", 1, name);
+    }
 
     stapel_leeren();
     ecl_va_list args;
@@ -172,8 +178,7 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
     int anzahl = 0;
     fehlerbild fehler{};
     ECL_UNWIND_PROTECT_BEGIN(env) {
-        if (koerper_ausfuehren(env, koerper))
-            fehler_notieren(fehlerart::ausnahme, 0, ECL_NIL, ECL_NIL);
+        if (koerper_ausfuehren(koerper)) fehler_notieren(fehlerart::ausnahme, 0, ECL_NIL, ECL_NIL);
         fehler = {zustand.fehler,    zustand.stelle, zustand.erwartet,
                   zustand.argumente, zustand.wert,   zustand.typ};
         anzahl = zustand.laenge;
@@ -186,8 +191,12 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
         belegt = false;
     }
     ECL_UNWIND_PROTECT_END;
+    ecl_bds_unwind1(env);
 
+    // An interrupt that came during the call is handled now; when its
+    // handler unwinds, the results are dropped, the command has completed.
     ecl_check_pending_interrupts(env);
+    sigint_nachholen();
     if (fehler.art != fehlerart::keiner) fehler_signalisieren(fehler, name);
     env->nvalues = anzahl;
     for (int i = 0; i < anzahl; ++i)
@@ -198,6 +207,10 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
 #pragma GCC diagnostic pop
 
 } // namespace
+
+bool befehl_laeuft() {
+    return belegt;
+}
 
 void schnittstelle_wurzeln_anmelden() {
     static bool angemeldet = false;

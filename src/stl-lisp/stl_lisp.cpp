@@ -18,6 +18,7 @@
 
 #include <climits>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
@@ -181,6 +182,9 @@ int ausfuehren(const aufruf &a, const char *plugin) {
 
 int main(int argc, char **argv) {
     std::setlocale(LC_ALL, "");
+    // A write beyond the file-size limit fails, as from a command, and the
+    // session goes on.
+    std::signal(SIGXFSZ, SIG_IGN);
     aufruf a;
     int status = argumente_lesen(argc, argv, a);
     if (status >= 0) return status;

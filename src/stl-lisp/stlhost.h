@@ -39,7 +39,10 @@ extern "C" {
 
 /* Boots the runtime with the program's arguments (once; later calls only
  * make sure the calling thread is known). Returns 0, or -1 when the Lisp
- * helpers could not be set up. */
+ * helpers could not be set up. When it boots, the runtime takes SIGINT over:
+ * each one interrupts the calling thread as Ctrl-C does in Lisp, whichever
+ * thread it reaches; SIGINT stays blocked in the calling thread and in the
+ * threads started after it (a forked child gets it unblocked). */
 STLHOST_C_API int stlhost_starten(int argc, char **argv);
 
 /* Shuts the runtime down; no other function may be called afterwards. */

@@ -7,9 +7,17 @@
 // cut (a cut path could name another file): the generator gets the empty
 // path, which cannot be opened, and reports that file's error at its turn;
 // the message then names the path's first bytes instead of the empty text.
+//
+// While the generator runs, the calling thread blocks SIGXFSZ: a write
+// beyond the process's file-size limit then fails like any other write and
+// the command returns -9, where the signal would end the host's process.
 #include "host/host.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <pthread.h>
 
 #include "datei/stueckliste.h"
 #include "formular/formular.h"
@@ -55,6 +63,46 @@ void abgewiesen_melden(char *err_msg, int nummer, const pfad_argument (&pfade)[N
     }
 }
 
+// The calling thread's signal mask before a run, and whether a SIGXFSZ was
+// pending already (that one is not the run's).
+struct dateigrenze_sperre {
+    sigset_t vorher;
+    bool schon_anhaengig;
+};
+
+sigset_t sigxfsz_menge() {
+    sigset_t menge;
+    sigemptyset(&menge);
+    sigaddset(&menge, SIGXFSZ);
+    return menge;
+}
+
+// Blocks SIGXFSZ in the calling thread for a run.
+dateigrenze_sperre dateigrenze_sperren() {
+    dateigrenze_sperre sperre{};
+    const sigset_t menge = sigxfsz_menge();
+    pthread_sigmask(SIG_BLOCK, &menge, &sperre.vorher);
+    sigset_t anhaengig;
+    sigemptyset(&anhaengig);
+    sigpending(&anhaengig);
+    sperre.schon_anhaengig = sigismember(&anhaengig, SIGXFSZ) == 1;
+    return sperre;
+}
+
+// After the run: takes the SIGXFSZ that the run's writes raised, then
+// restores the mask.
+void dateigrenze_freigeben(const dateigrenze_sperre &sperre) {
+    if (!sperre.schon_anhaengig) {
+        const sigset_t menge = sigxfsz_menge();
+        const timespec sofort = {0, 0};
+        int s;
+        do {
+            s = sigtimedwait(&menge, nullptr, &sofort);
+        } while (s == SIGXFSZ || (s < 0 && errno == EINTR));
+    }
+    pthread_sigmask(SIG_SETMASK, &sperre.vorher, nullptr);
+}
+
 // Hands the error number and the message back as the command's results:
 // clear, the number as first result, the message as second.
 void ergebnis_abgeben(int nummer, const char *err_msg) {
@@ -77,7 +125,9 @@ void wq_stl_erz_stldatei() {
     object_to_text(Attrdatei, TEXT_GROESSE, vs[3], &abgewiesen[3]);
     char trenner = trenner_holen(buf, vs[4]);
     if (vs.failed()) return; // the host signals the wrong call
+    const dateigrenze_sperre sperre = dateigrenze_sperren();
     int nummer = stueckliste_erzeugen(UebFile, Kdatei, Datei, Attrdatei, trenner, err_msg);
+    dateigrenze_freigeben(sperre);
     abgewiesen_melden(err_msg, nummer, DATEI_PFADE, abgewiesen);
     ergebnis_abgeben(nummer, err_msg);
 }
@@ -96,8 +146,10 @@ void wq_stl_erz_stlformular() {
     int teileanzahl = object_to_int(vs[6]);
     int unterdruecken = object_to_int(vs[7]);
     if (vs.failed()) return; // the host signals the wrong call
+    const dateigrenze_sperre sperre = dateigrenze_sperren();
     int nummer = formular_erzeugen(UebFile, VarFile, Kdatei, Datei, Attrdatei, trenner, teileanzahl,
                                    unterdruecken, err_msg);
+    dateigrenze_freigeben(sperre);
     abgewiesen_melden(err_msg, nummer, FORMULAR_PFADE, abgewiesen);
     ergebnis_abgeben(nummer, err_msg);
 }

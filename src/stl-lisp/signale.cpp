@@ -1,0 +1,146 @@
+// signale.cpp - Ctrl-C in a program that hosts the runtime: SIGINT becomes
+// an interrupt of the thread that booted Lisp, delivered by a Lisp thread of
+// the runtime's own, whichever thread the signal reaches.
+//
+// Lisp's own handler must run in a thread that Lisp knows, and Lisp starts a
+// further thread for every signal. But a signal can reach any thread: one
+// that a library started, a Lisp thread that is tearing down its Lisp
+// state, and, while the collector stops the world, every stopped thread,
+// whose mask the collector opens for SIGINT then. Lisp ends a thread it
+// does not know, and the collector then aborts at its next stop of the
+// world. So Lisp handles no SIGINT itself; the runtime's handler, fit for
+// any thread, only writes a byte into a pipe, and a Lisp thread that reads
+// the pipe interrupts the booting thread as Lisp does on Ctrl-C (a
+// continuable interactive interrupt). SIGINT is blocked from before the
+// boot on in the booting thread and so in every thread started afterwards
+// (the collector's marker threads, Lisp's threads), except the reader: it
+// mostly reaches the reader, and the others' system calls are left alone.
+// A forked child gets SIGINT unblocked and the pipe closed again.
+#include "laufzeit.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+// The pipe from the handler to the reader; -1 before it is set up.
+int pipe_lesen = -1;
+int pipe_schreiben = -1;
+// An interrupt was sent and the booting thread has not taken it yet: more
+// SIGINTs meanwhile merge into it, as signals of one kind do.
+std::atomic<bool> ausstehend{false};
+// The interrupt reached the booting thread during a command: Lisp runs a
+// queued interrupt when an allocation ends, even where Lisp interrupts are
+// deferred, so it is noted there and taken when the command returns.
+std::atomic<bool> verschoben{false};
+
+// SIGINT as a signal set.
+sigset_t sigint_menge() {
+    sigset_t menge;
+    sigemptyset(&menge);
+    sigaddset(&menge, SIGINT);
+    return menge;
+}
+
+// The handler, in whichever thread: one byte into the pipe; when the pipe
+// is full, enough interrupts are waiting already.
+void bei_sigint(int) {
+    int fehler = errno;
+    char byte = 0;
+    if (write(pipe_schreiben, &byte, 1) < 0) {
+    }
+    errno = fehler;
+}
+
+// In a forked child: SIGINT as an exec'd program expects it.
+void im_kind_freigeben() {
+    sigset_t menge = sigint_menge();
+    pthread_sigmask(SIG_UNBLOCK, &menge, nullptr);
+}
+
+// Lisp's Ctrl-C in the calling thread: a continuable interactive interrupt.
+void strg_c() {
+    ausstehend = false;
+    cl_funcall(1, ecl_make_symbol("SINGLE-THREADED-TERMINAL-INTERRUPT", "SI"));
+}
+
+// What the interrupted thread runs.
+cl_object unterbrechen() {
+    if (befehl_laeuft())
+        verschoben = true;
+    else
+        strg_c();
+    ecl_process_env()->nvalues = 0;
+    return ECL_NIL;
+}
+
+// A C function as ECL's fixed-argument function type.
+template <typename F> cl_objectfn_fixed als_lisp_funktion(F f) {
+    return reinterpret_cast<cl_objectfn_fixed>(reinterpret_cast<void (*)()>(f));
+}
+
+// The reader, a Lisp thread: each byte interrupts the process ziel unless
+// an interrupt is still outstanding. It ends with ziel, or when Lisp ends
+// it.
+cl_object sigint_dienst(cl_object ziel) {
+    cl_env_ptr env = ecl_process_env();
+    sigset_t menge = sigint_menge();
+    pthread_sigmask(SIG_UNBLOCK, &menge, nullptr);
+    cl_object unterbrechung = ecl_make_cfun(als_lisp_funktion(unterbrechen), ECL_NIL, ECL_NIL, 0);
+    cl_object fehler = ecl_list1(ecl_make_symbol("ERROR", "CL"));
+    for (;;) {
+        char bytes[64];
+        ssize_t n = read(pipe_lesen, bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || mp_process_active_p(ziel) == ECL_NIL) break;
+        if (ausstehend.exchange(true)) continue;
+        // ziel may end just now: the error that says so is dropped.
+        ECL_HANDLER_CASE_BEGIN(env, fehler) {
+            mp_interrupt_process(ziel, unterbrechung);
+        }
+        ECL_HANDLER_CASE(1, bedingung) {
+            (void)bedingung;
+            ausstehend = false;
+        }
+        ECL_HANDLER_CASE_END;
+    }
+    env->nvalues = 0;
+    return ECL_NIL;
+}
+
+} // namespace
+
+void sigint_nachholen() {
+    if (verschoben.exchange(false)) strg_c();
+}
+
+void lisp_booten_mit_sigint(int argc, char **argv) {
+    int enden[2];
+    if (pipe2(enden, O_CLOEXEC) != 0) {
+        cl_boot(argc, argv); // Lisp's own handling, then
+        return;
+    }
+    pipe_lesen = enden[0];
+    pipe_schreiben = enden[1];
+    fcntl(pipe_schreiben, F_SETFL, fcntl(pipe_schreiben, F_GETFL) | O_NONBLOCK);
+
+    const sigset_t menge = sigint_menge();
+    sigset_t vorher;
+    pthread_sigmask(SIG_BLOCK, &menge, &vorher);
+    if (!sigismember(&vorher, SIGINT)) pthread_atfork(nullptr, nullptr, im_kind_freigeben);
+    ecl_set_option(ECL_OPT_TRAP_SIGINT, 0);
+    cl_boot(argc, argv);
+
+    struct sigaction aktion = {};
+    aktion.sa_handler = bei_sigint;
+    sigfillset(&aktion.sa_mask);
+    aktion.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &aktion, nullptr);
+    cl_object dienst = ecl_make_cfun(als_lisp_funktion(sigint_dienst), ECL_NIL, ECL_NIL, 1);
+    mp_process_run_function(3, ecl_make_simple_base_string("SIGINT", -1), dienst,
+                            mp_current_process());
+}
