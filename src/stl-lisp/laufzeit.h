@@ -3,6 +3,7 @@
 #ifndef STL_LISP_LAUFZEIT_H
 #define STL_LISP_LAUFZEIT_H
 
+#include <csignal>
 #include <cstddef>
 #include <ecl/ecl.h>
 // ECL's legacy name for nil gives way to the interface's own Cnil.
@@ -22,9 +23,20 @@ void lisp_booten_mit_sigint(int argc, char **argv);
 // Takes a Ctrl-C that reached the calling thread during a command (after
 // the command, with Lisp interrupts allowed again).
 void sigint_nachholen();
+// Notes a Ctrl-C that a command did not take, for sigint_nachholen.
+void sigint_verschieben();
 
 // Whether a command is running.
 bool befehl_laeuft();
+
+// From a signal handler in any thread: asks the command that runs, if one
+// does, to stop (lisp_abbruch) and wakes the thread that runs it from a
+// wait for input. False when no command runs. Async-signal-safe.
+bool abbruch_anfragen();
+
+// The signal that wakes a command from a wait (a handler that does nothing,
+// without SA_RESTART, so that the wait ends with EINTR).
+constexpr int SIGNAL_WECKEN = SIGURG;
 
 // The ECL object behind a LAOBJ pointer, and back.
 inline cl_object lisp_objekt(LAOBJ *o) {

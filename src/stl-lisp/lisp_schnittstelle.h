@@ -20,6 +20,7 @@
 #error "lisp_schnittstelle.h is the C++ interface for plug-ins; C programs use stlhost.h"
 #endif
 
+#include <atomic>
 #include <cstdint>
 
 #if defined(__GNUC__)
@@ -90,5 +91,16 @@ STLHOST_API int object_to_int(LAOBJ *object);
 
 // A Lisp integer of that value.
 STLHOST_API LAOBJ *make_fixnum(int value);
+
+// Stopping a command that runs. The flag that lisp_abbruch gives is
+// ABBRUCH_KEINER when a command starts; the host sets it to
+// ABBRUCH_ANGEFRAGT when its user wants the command in progress to stop
+// (stl-lisp: Ctrl-C during a command), and interrupts a wait of the command
+// for input. A body that looks at the flag as it works stops early on a
+// request and sets ABBRUCH_ERFOLGT; a request that the body did not take is
+// handled after the call as the host handles it outside a command (stl-lisp:
+// an interactive interrupt). Never NULL.
+enum : int { ABBRUCH_KEINER = 0, ABBRUCH_ANGEFRAGT = 1, ABBRUCH_ERFOLGT = 2 };
+STLHOST_API std::atomic<int> *lisp_abbruch();
 
 #endif

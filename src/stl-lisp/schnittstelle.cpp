@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cwchar>
+#include <pthread.h>
 
 LAOBJ *Cnil = laobj(ECL_NIL);
 VS vs;
@@ -46,6 +47,9 @@ struct aufruf_zustand {
 
 aufruf_zustand zustand;
 std::atomic<bool> belegt{false}; // a command runs, on whichever thread
+// The command's stop flag (lisp_abbruch) and the thread that runs it.
+std::atomic<int> abbruch{ABBRUCH_KEINER};
+std::atomic<pthread_t> befehl_faden{};
 cl_object typ_string = ECL_NIL;
 cl_object typ_int32 = ECL_NIL;
 
@@ -157,11 +161,13 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
     // No interrupt is handled from taking the flag to releasing it, so none
     // can unwind in between and leave it taken; one that comes is queued.
     ecl_bds_bind(env, ECL_INTERRUPTS_ENABLED, ECL_NIL);
+    befehl_faden = pthread_self();
     if (belegt.exchange(true)) {
         ecl_bds_unwind1(env);
         ecl_check_pending_interrupts(env);
         FEerror("~S was called while another command is running.", 1, name);
     }
+    abbruch = ABBRUCH_KEINER;
 
     stapel_leeren();
     ecl_va_list args;
@@ -193,8 +199,10 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
     ECL_UNWIND_PROTECT_END;
     ecl_bds_unwind1(env);
 
-    // An interrupt that came during the call is handled now; when its
+    // A stop request that the body did not take is an interrupt as any
+    // other. An interrupt that came during the call is handled now; when its
     // handler unwinds, the results are dropped, the command has completed.
+    if (abbruch.exchange(ABBRUCH_KEINER) == ABBRUCH_ANGEFRAGT) sigint_verschieben();
     ecl_check_pending_interrupts(env);
     sigint_nachholen();
     if (fehler.art != fehlerart::keiner) fehler_signalisieren(fehler, name);
@@ -210,6 +218,17 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
 
 bool befehl_laeuft() {
     return belegt;
+}
+
+bool abbruch_anfragen() {
+    if (!belegt) return false;
+    abbruch = ABBRUCH_ANGEFRAGT;
+    pthread_kill(befehl_faden, SIGNAL_WECKEN);
+    return true;
+}
+
+std::atomic<int> *lisp_abbruch() {
+    return &abbruch;
 }
 
 void schnittstelle_wurzeln_anmelden() {

@@ -46,10 +46,15 @@ sigset_t sigint_menge() {
     return menge;
 }
 
-// The handler, in whichever thread: one byte into the pipe; when the pipe
-// is full, enough interrupts are waiting already.
+// The handler, in whichever thread: a command that runs is asked to stop;
+// otherwise one byte into the pipe (when the pipe is full, enough
+// interrupts are waiting already).
 void bei_sigint(int) {
     int fehler = errno;
+    if (abbruch_anfragen()) {
+        errno = fehler;
+        return;
+    }
     char byte = 0;
     if (write(pipe_schreiben, &byte, 1) < 0) {
     }
@@ -112,7 +117,15 @@ cl_object sigint_dienst(cl_object ziel) {
     return ECL_NIL;
 }
 
+// The handler of the wake-up signal: nothing; it only ends the wait it
+// interrupts.
+void bei_wecken(int) {}
+
 } // namespace
+
+void sigint_verschieben() {
+    verschoben = true;
+}
 
 void sigint_nachholen() {
     if (verschoben.exchange(false)) strg_c();
@@ -140,6 +153,11 @@ void lisp_booten_mit_sigint(int argc, char **argv) {
     sigfillset(&aktion.sa_mask);
     aktion.sa_flags = SA_RESTART;
     sigaction(SIGINT, &aktion, nullptr);
+    struct sigaction wecken = {};
+    wecken.sa_handler = bei_wecken;
+    sigemptyset(&wecken.sa_mask);
+    wecken.sa_flags = 0; // no SA_RESTART: a wait for input ends with EINTR
+    sigaction(SIGNAL_WECKEN, &wecken, nullptr);
     cl_object dienst = ecl_make_cfun(als_lisp_funktion(sigint_dienst), ECL_NIL, ECL_NIL, 1);
     mp_process_run_function(3, ecl_make_simple_base_string("SIGINT", -1), dienst,
                             mp_current_process());
