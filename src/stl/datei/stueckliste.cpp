@@ -16,6 +16,7 @@
 #include "vorlage/dateien.h"
 #include "vorlage/layout.h"
 #include "vorlage/meldungen.h"
+#include "vorlage/teil_pruefung.h"
 
 namespace {
 
@@ -39,9 +40,31 @@ bool beginnt_mit(const char *satz, std::string_view marke) {
 void teile_schreiben(vorlage_lauf *lauf) {
     const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
-    while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht))
+    std::int64_t nummer = 0;
+    while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
+        sicht.nummer = ++nummer;
+        teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
         for (int j = 0; j < layout->zeilen_anzahl; ++j)
             zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+    }
+    uebergabe_ende_pruefen(lauf->hinweise, &sicht, nummer);
+}
+
+// Notes a line skipped in front of the header marker that marks a form
+// template: the parts list does not read its variables, and prints their
+// references as written.
+void formularvorlage_erkennen(vorlage_lauf *lauf, const char *satz) {
+    if (lauf->hinweise == nullptr) return;
+    if (std::strstr(satz, "STUECKLISTE ANZAHL/SEITE") == nullptr &&
+        std::strstr(satz, "STUECKLISTE VARIABLEN") == nullptr)
+        return;
+    char zeile[80];
+    wert_zitieren(zeile, sizeof zeile, satz, std::strlen(satz));
+    hinweis_notieren(lauf->hinweise, HINWEIS_FALSCHE_VORLAGE, HDATEI_VORLAGE, lauf->zeilenzaehler,
+                     0,
+                     "%s gehoert zu einer Formularvorlage: die Stueckliste liest keine "
+                     "Variablen und schreibt ihre Verweise ($1 ...) wie sie dastehen",
+                     zeile);
 }
 
 // Header and run on the open files of lauf.
@@ -56,8 +79,10 @@ vorlage_ergebnis erzeugen(vorlage_lauf *lauf) {
 vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf) {
     char satz[TEXT_GROESSE];
     bool ende = kopfzeile_lesen(lauf, satz);
-    while (!ende && !beginnt_mit(satz, MARKE_KOPF))
+    while (!ende && !beginnt_mit(satz, MARKE_KOPF)) {
+        formularvorlage_erkennen(lauf, satz);
         ende = kopfzeile_lesen(lauf, satz);
+    }
     if (ende) return VORLAGE_OHNE_KOPF;
     ende = kopfzeile_lesen(lauf, satz);
     while (!ende && !beginnt_mit(satz, MARKE_ZEILE)) {

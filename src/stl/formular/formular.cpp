@@ -50,7 +50,11 @@ void seiten_schreiben(formular_lauf *f, long long teileanzahl) {
             leerzeilen_schreiben(ausgabe,
                                  static_cast<long>(f->zeilen_pro_seite) - f->zeilen_auf_seite);
         kopf_fuss_schreiben(f, f->fusszeilen);
-        if (gesamt >= teileanzahl || !weiterer_teil(f)) return;
+        if (gesamt >= teileanzahl) {
+            uebrige_teile_notieren(f, teileanzahl);
+            return;
+        }
+        if (!weiterer_teil(f)) return;
         fwrite_unlocked("\f\n", 1, 2, ausgabe);
     }
 }
@@ -65,6 +69,7 @@ vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
     ergebnis = formular_vorlage_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (!formular_planen(f)) return VORLAGE_SPEICHER;
+    formular_vorlage_pruefen(f);
     seiten_schreiben(f, teileanzahl);
     return VORLAGE_GUT;
 }

@@ -109,6 +109,7 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, int j,
         layout_feld &ziel = layout->felder[(*n)++];
         ziel.erste = erste;
         ziel.breite = erste > letzte ? 0 : letzte - erste + 1;
+        ziel.herkunft = platz;
         definitionen_uebernehmen(layout, platz, regeln, &ziel, q);
     }
     layout->beginn[j + 1] = *n;
@@ -167,7 +168,30 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     speicher_freigeben(sortiert);
     speicher_freigeben(sortiert_beginn);
     if (!gut) layout_freigeben(layout);
+    layout->zeilenvorlage_beginn = lauf->zeilenvorlage_beginn;
+    layout->hinweise = lauf->hinweise;
     return gut;
+}
+
+void wert_gekuerzt(const zeilen_layout *layout, int j, const layout_feld &feld, const char *text,
+                   int laenge, const teil_sicht *sicht) {
+    if (layout->hinweise == nullptr) return;
+    // The part's line that holds the value: the name, quantity or position
+    // number itself, else the attribute line.
+    int k = TEIL_ATTRIBUTE;
+    for (int i = TEIL_NAME; i < TEIL_ATTRIBUTE; ++i)
+        if (text == sicht->zeile[i]) k = i;
+    char ganz[80];
+    char gekuerzt[80];
+    wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
+    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(feld.breite));
+    std::int64_t zeile = sicht->nummer > 0 ? 4 * (sicht->nummer - 1) + 1 + k : 0;
+    hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
+                     "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "
+                     "gekuerzt auf %s",
+                     ganz, feld.herkunft != nullptr ? feld.herkunft->name : "?",
+                     static_cast<long long>(layout->zeilenvorlage_beginn + j + 1), feld.breite,
+                     gekuerzt);
 }
 
 void layout_freigeben(zeilen_layout *layout) {

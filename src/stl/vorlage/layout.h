@@ -17,6 +17,7 @@
 #ifndef STL_VORLAGE_LAYOUT_H
 #define STL_VORLAGE_LAYOUT_H
 
+#include <cstdint>
 #include <cstdio>
 
 #include "str/grenzen.h"
@@ -25,6 +26,8 @@
 #include "vorlage/teil.h"
 
 struct vorlage_lauf;
+struct platzhalter_feld;
+struct hinweis_sammler;
 
 // Where a definition's text comes from, decided when the definition is
 // read.
@@ -50,9 +53,10 @@ struct layout_feld {
     int breite; // 0: the line leaves the field no column
     int von;
     int bis;
-    bool einzeln;         // exactly one definition, which is
-    layout_quelle quelle; // this one
-    bool posnr_leeren;    // empty "-1" before the field is filled
+    bool einzeln;                     // exactly one definition, which is
+    layout_quelle quelle;             // this one
+    bool posnr_leeren;                // empty "-1" before the field is filled
+    const platzhalter_feld *herkunft; // its placeholder (for the notes)
 };
 
 // How a command decides its fields.
@@ -77,6 +81,10 @@ struct zeilen_layout {
     layout_feld *felder;    // by line, in the order of the placeholders within a line
     layout_quelle *quellen; // the definitions of every field
     int trenner_bedarf;     // highest attribute field shown: separators to look for
+    // For the notes: the template line in front of the line template's
+    // first line, and where the notes go (NULL: nowhere).
+    std::int64_t zeilenvorlage_beginn;
+    hinweis_sammler *hinweise;
 };
 
 // Builds the layout of lauf from its template with the rules of its
@@ -84,6 +92,11 @@ struct zeilen_layout {
 bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln);
 // Releases the arrays of the layout; it is zero then.
 void layout_freigeben(zeilen_layout *layout);
+
+// Notes that the field feld of line j could not show text whole for the
+// part in sicht (its value is longer than the field).
+[[gnu::cold]] void wert_gekuerzt(const zeilen_layout *layout, int j, const layout_feld &feld,
+                                 const char *text, int laenge, const teil_sicht *sicht);
 
 // Line k of the part (name, quantity or position number) with its length
 // in laenge; a line longer than a field of breite columns is cut to it for
@@ -155,8 +168,11 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         int ausrichtung;
         const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
-        if (feld->breite > 0)
+        if (feld->breite > 0) {
+            if (text_laenge > feld->breite) [[unlikely]]
+                wert_gekuerzt(layout, j, *feld, text, text_laenge, sicht);
             feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite, ausrichtung, blank);
+        }
     }
     zeile[laenge] = '\n';
     return gefuellt;

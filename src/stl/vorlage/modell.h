@@ -16,6 +16,7 @@
 
 #include "dml/dml.h"
 #include "str/grenzen.h"
+#include "vorlage/hinweise.h"
 #include "vorlage/layout.h"
 
 // Results of the template readers.
@@ -59,6 +60,10 @@ struct vorlage_lauf {
     std::int64_t zeilenzaehler;
     // The line that a VORLAGE_SYNTAXFEHLER result concerns.
     std::int64_t fehlerzeile;
+    // The template line of the line-template marker ("STUECKLISTE ZEILE").
+    std::int64_t zeilenvorlage_beginn;
+    // Where the run's notes go; NULL: nowhere.
+    hinweis_sammler *hinweise;
 
     dml_list *attributnamen; // the attribute names (texts)
     dml_list *vorlagezeilen; // the lines of the line template (texts)
