@@ -94,6 +94,14 @@ bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz);
 // lists of lauf. The attribute names must be read before.
 vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf);
 
+// Appends a heap copy of text to liste.
+vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text);
+
+// Notes the last field of each line of the line template that ends its
+// line and is narrower than the column heading above it, the heading taken
+// from the lines of kopf (texts): its values are cut at the field's width.
+void felder_pruefen(vorlage_lauf *lauf, const dml_list *kopf);
+
 // Release callbacks: a platzhalter_feld with its definitions; a plain item.
 void platzhalter_freigeben(void *eintrag);
 void eintrag_freigeben(void *eintrag);

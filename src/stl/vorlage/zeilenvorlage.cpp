@@ -86,15 +86,7 @@ platzhalter_feld *platzhalter_finden(dml_list *platzhalter, const char *name) {
 
 // Appends a heap copy of the template line satz to vorlagezeilen.
 vorlage_ergebnis vorlagezeile_anhaengen(dml_list *vorlagezeilen, const char *satz) {
-    std::size_t groesse = std::strlen(satz) + 1;
-    auto *kopie = static_cast<char *>(speicher_holen(groesse));
-    if (kopie == nullptr) return VORLAGE_SPEICHER;
-    std::memcpy(kopie, satz, groesse);
-    if (dml_append_data(vorlagezeilen, kopie) == nullptr) {
-        speicher_freigeben(kopie);
-        return VORLAGE_SPEICHER;
-    }
-    return VORLAGE_GUT;
+    return text_anhaengen(vorlagezeilen, satz);
 }
 
 // Appends a record for the placeholder of satz whose "#" stands in column
@@ -295,6 +287,18 @@ void liste_zerstoeren(dml_list **liste, dml_item_fn freigeben) {
 }
 
 } // namespace
+
+vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text) {
+    std::size_t groesse = std::strlen(text) + 1;
+    auto *kopie = static_cast<char *>(speicher_holen(groesse));
+    if (kopie == nullptr) return VORLAGE_SPEICHER;
+    std::memcpy(kopie, text, groesse);
+    if (dml_append_data(liste, kopie) == nullptr) {
+        speicher_freigeben(kopie);
+        return VORLAGE_SPEICHER;
+    }
+    return VORLAGE_GUT;
+}
 
 bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
     bool lang = false;

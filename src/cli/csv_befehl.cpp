@@ -1,0 +1,278 @@
+// csv_befehl.cpp - "stl csv": the parts of a transfer file as CSV
+// (RFC 4180) for spreadsheets and ERP imports: a header row, then one row
+// per part with every value whole, read as "stl datei" reads the parts.
+#include "befehl.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ausgabe.h"
+#include "dml/dml.h"
+#include "str/leser.h"
+#include "vorlage/dateien.h"
+#include "vorlage/meldungen.h"
+#include "vorlage/modell.h"
+#include "vorlage/teil_pruefung.h"
+
+namespace {
+
+constexpr const char *VERWENDUNG = "stl csv [--strict] [--quiet] [--spalten=NAME,...] "
+                                   "[--trenner=C] TRANSFER ATTRIBUTES SEPARATOR OUTPUT";
+
+constexpr const char *HILFE =
+    R"(usage: stl csv [--strict] [--quiet] [--spalten=NAME,...] [--trenner=C]
+               TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+
+Writes the parts of TRANSFER as CSV (RFC 4180: rows end in CR LF, a value
+holding the CSV separator, a double quote or a line break stands in double
+quotes, its quotes doubled) into OUTPUT: a header row, then one row per part
+with every value whole (neither padded nor cut), its bytes as they stand
+(UTF-8 stays UTF-8). TRANSFER, ATTRIBUTES, SEPARATOR and OUTPUT are as for
+"stl datei" ("-" for standard input or output; a failed run leaves an old
+OUTPUT as it was). The columns are Position (the position number, empty
+for "-1"), Menge (the quantity), Teil (the part's name), then the
+attributes in the order of ATTRIBUTES.
+
+  --spalten=NAME,...   these columns in this order: attribute names, or
+                       Position, Menge, Teil (also #P, #A, #T)
+  --trenner=C          the CSV separator, one character (default ","; ";"
+                       for spreadsheets in German settings)
+)";
+
+constexpr const char *HILFE_ENDE = R"(
+Notes as for "stl datei" where they apply: a part cut short by the end of
+TRANSFER, a quantity or position line that shows the four lines of a part
+shifted, a line cut at 1023 characters.
+
+Exit status: 0 success, 1 the file could not be written (one line
+"stl: <number>: <message>: <cause>" on stderr) or an unknown column, or
+--strict and a note; 2 wrong arguments.
+)";
+
+// Where a column's value comes from.
+enum spalte_art { SPALTE_POSNR, SPALTE_ANZAHL, SPALTE_NAME, SPALTE_ATTRIBUT };
+struct spalte {
+    spalte_art art;
+    long feld_nr; // SPALTE_ATTRIBUT: field of the attribute line (from 2)
+    std::string titel;
+};
+
+// The bytes that make a value need quotes.
+struct zitat_tabelle {
+    bool noetig[256];
+};
+
+zitat_tabelle tabelle_fuer(char trenner) {
+    zitat_tabelle t{};
+    for (unsigned char c : {static_cast<unsigned char>('"'), static_cast<unsigned char>('\r'),
+                            static_cast<unsigned char>('\n'), static_cast<unsigned char>(trenner)})
+        t.noetig[c] = true;
+    return t;
+}
+
+// Writes one value, quoted where it needs it.
+void wert_schreiben(std::FILE *aus, const zitat_tabelle &t, const char *text, int laenge) {
+    bool zitieren = false;
+    for (int i = 0; i < laenge && !zitieren; ++i)
+        zitieren = t.noetig[static_cast<unsigned char>(text[i])];
+    if (!zitieren) {
+        fwrite_unlocked(text, 1, static_cast<std::size_t>(laenge), aus);
+        return;
+    }
+    putc_unlocked('"', aus);
+    int von = 0;
+    for (int i = 0; i < laenge; ++i) {
+        if (text[i] != '"') continue;
+        fwrite_unlocked(text + von, 1, static_cast<std::size_t>(i + 1 - von), aus);
+        von = i; // the quote again, doubled
+    }
+    fwrite_unlocked(text + von, 1, static_cast<std::size_t>(laenge - von), aus);
+    putc_unlocked('"', aus);
+}
+
+// The column named name: an attribute of namen first, then the part's own
+// lines. False when there is none.
+bool spalte_finden(const dml_list *namen, const std::string &name, spalte *s) {
+    long nr = 2;
+    for (const dml_node *k = namen->first; k != nullptr; k = k->next, ++nr)
+        if (name == static_cast<const char *>(k->data)) {
+            *s = {SPALTE_ATTRIBUT, nr, name};
+            return true;
+        }
+    if (name == "Position" || name == "#P")
+        *s = {SPALTE_POSNR, 0, "Position"};
+    else if (name == "Menge" || name == "#A")
+        *s = {SPALTE_ANZAHL, 0, "Menge"};
+    else if (name == "Teil" || name == "#T")
+        *s = {SPALTE_NAME, 0, "Teil"};
+    else
+        return false;
+    return true;
+}
+
+// The value of column s for the part in sicht.
+const char *spaltenwert(const spalte &s, const teil_sicht *sicht, int *laenge) {
+    switch (s.art) {
+        case SPALTE_POSNR: {
+            const char *p = sicht->zeile[TEIL_POSNR];
+            *laenge = sicht->laenge[TEIL_POSNR];
+            if (*laenge == 2 && p[0] == '-' && p[1] == '1') *laenge = 0;
+            return p;
+        }
+        case SPALTE_ANZAHL:
+            *laenge = sicht->laenge[TEIL_ANZAHL];
+            return sicht->zeile[TEIL_ANZAHL];
+        case SPALTE_NAME:
+            *laenge = sicht->laenge[TEIL_NAME];
+            return sicht->zeile[TEIL_NAME];
+        case SPALTE_ATTRIBUT:
+            return sicht_feld(sicht, s.feld_nr, laenge);
+    }
+    *laenge = 0;
+    return nullptr;
+}
+
+struct csv_lauf {
+    std::FILE *uebergabe = nullptr;
+    std::FILE *attribute = nullptr;
+    std::FILE *ausgabe = nullptr;
+    char trenner = ';';
+    char csv_trenner = ',';
+    const char *spalten_wahl = nullptr; // NULL: all columns
+    hinweis_sammler *hinweise = nullptr;
+    std::string spaltenfehler; // an unknown column, with its cause
+};
+
+// Writes the rows; false for an unknown column (spaltenfehler says which).
+bool schreiben(csv_lauf *l, dml_list *namen) {
+    std::vector<spalte> spalten;
+    if (l->spalten_wahl == nullptr) {
+        spalten.push_back({SPALTE_POSNR, 0, "Position"});
+        spalten.push_back({SPALTE_ANZAHL, 0, "Menge"});
+        spalten.push_back({SPALTE_NAME, 0, "Teil"});
+        long nr = 2;
+        for (const dml_node *k = namen->first; k != nullptr; k = k->next, ++nr)
+            spalten.push_back({SPALTE_ATTRIBUT, nr, static_cast<const char *>(k->data)});
+    } else {
+        std::string wahl = l->spalten_wahl;
+        std::size_t von = 0;
+        for (;;) {
+            std::size_t komma = wahl.find(',', von);
+            std::string name = wahl.substr(von, komma == std::string::npos ? komma : komma - von);
+            spalte s{};
+            if (!spalte_finden(namen, name, &s)) {
+                char naechste[200];
+                naechste_namen(namen, name.c_str(), naechste, sizeof naechste);
+                l->spaltenfehler = "csv: --spalten: \"" + name +
+                                   "\" is neither an attribute name nor Position, Menge, Teil";
+                if (naechste[0] != '\0')
+                    l->spaltenfehler += std::string(" (nearest: ") + naechste + ")";
+                return false;
+            }
+            spalten.push_back(s);
+            if (komma == std::string::npos) break;
+            von = komma + 1;
+        }
+    }
+    int bedarf = 0;
+    for (const spalte &s : spalten)
+        if (s.art == SPALTE_ATTRIBUT && s.feld_nr > bedarf)
+            bedarf = s.feld_nr < TEXT_GROESSE ? static_cast<int>(s.feld_nr) : TEXT_GROESSE;
+
+    const zitat_tabelle t = tabelle_fuer(l->csv_trenner);
+    std::FILE *aus = l->ausgabe;
+    for (std::size_t i = 0; i < spalten.size(); ++i) {
+        if (i > 0) putc_unlocked(l->csv_trenner, aus);
+        wert_schreiben(aus, t, spalten[i].titel.data(), static_cast<int>(spalten[i].titel.size()));
+    }
+    fwrite_unlocked("\r\n", 1, 2, aus);
+    static teil_sicht sicht;
+    std::int64_t nummer = 0;
+    while (teil_sicht_lesen(l->uebergabe, l->trenner, bedarf, &sicht)) {
+        sicht.nummer = ++nummer;
+        teil_pruefen(l->hinweise, &sicht, l->trenner);
+        for (std::size_t i = 0; i < spalten.size(); ++i) {
+            if (i > 0) putc_unlocked(l->csv_trenner, aus);
+            int laenge = 0;
+            const char *text = spaltenwert(spalten[i], &sicht, &laenge);
+            wert_schreiben(aus, t, text, laenge);
+        }
+        fwrite_unlocked("\r\n", 1, 2, aus);
+    }
+    uebergabe_ende_pruefen(l->hinweise, &sicht, nummer);
+    return true;
+}
+
+} // namespace
+
+int befehl_csv(int argc, char **argv) {
+    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
+        std::fputs(HILFE, stdout);
+        std::fputs(OPTIONEN_HILFE, stdout);
+        std::fputs(HILFE_ENDE, stdout);
+        return 0;
+    }
+    befehl_optionen optionen{};
+    csv_lauf l;
+    for (;;) {
+        optionen_lesen(&argc, &argv, &optionen);
+        if (argc > 0 && std::strncmp(argv[0], "--spalten=", 10) == 0) {
+            l.spalten_wahl = argv[0] + 10;
+            if (l.spalten_wahl[0] == '\0')
+                return verwendung_melden("csv: --spalten needs column names", VERWENDUNG);
+        } else if (argc > 0 && std::strncmp(argv[0], "--trenner=", 10) == 0) {
+            const char *c = argv[0] + 10;
+            if (c[0] == '\0' || c[1] != '\0' || c[0] == '"' || c[0] == '\r' || c[0] == '\n')
+                return verwendung_melden("csv: --trenner must be one character other than a "
+                                         "double quote or a line break",
+                                         VERWENDUNG);
+            l.csv_trenner = c[0];
+        } else {
+            break;
+        }
+        --argc;
+        ++argv;
+    }
+    if (argc < 4) return verwendung_melden("csv: too few arguments", VERWENDUNG);
+    if (argc > 4) return verwendung_melden("csv: too many arguments", VERWENDUNG);
+    for (int i = 0; i < argc; ++i)
+        if (!argument_passt(argv[i]))
+            return verwendung_melden("csv: argument longer than 1023 bytes", VERWENDUNG);
+    if (argv[2][0] == '\0') return verwendung_melden("csv: empty separator", VERWENDUNG);
+    l.trenner = argv[2][0];
+
+    static hinweis_sammler hinweise;
+    hinweise_leeren(&hinweise);
+    hinweise.pfade[HDATEI_UEBERGABE] = std::strcmp(argv[0], "-") == 0 ? "<stdin>" : argv[0];
+    hinweise.pfade[HDATEI_ATTRIBUTE] = argv[1];
+    l.hinweise = &hinweise;
+    ausgabe_schutz schutz;
+    datei_oeffner oeffner = oeffner_fuer(&schutz);
+    lauf_zusatz zusatz{&hinweise, &oeffner};
+    const lauf_datei dateien[] = {{argv[0], &l.uebergabe, FEHLER_UEBERGABE, false},
+                                  {argv[1], &l.attribute, FEHLER_ATTRIBUTE, false},
+                                  {argv[3], &l.ausgabe, FEHLER_AUSGABE, true}};
+    constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
+    int nummer = dateien_oeffnen(dateien, ANZAHL, &zusatz);
+    bool spalten_gut = true;
+    if (nummer == 0) {
+        dml_list *namen = dml_create_list();
+        if (namen == nullptr || liste_lesen(l.attribute, namen) != LESER_GUT)
+            nummer = FEHLER_SPEICHER;
+        else
+            spalten_gut = schreiben(&l, namen);
+        if (namen != nullptr) dml_destroy_list(namen, eintrag_freigeben);
+    }
+    // An unknown column fails the run like an error of its own.
+    nummer = dateien_schliessen(dateien, ANZAHL, nummer, &zusatz);
+    char err_msg[MELDUNG_GROESSE];
+    meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));
+    nummer = ausgabe_abschliessen(&schutz, spalten_gut ? nummer : 1, argv[3], err_msg, &hinweise);
+    if (!spalten_gut) {
+        std::fprintf(stderr, "stl: %s\n", l.spaltenfehler.c_str());
+        return 1;
+    }
+    return lauf_melden(nummer, err_msg, &hinweise, optionen);
+}
