@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "datei/stueckliste.h"
 #include "datei_hilfen.h"
 
 #ifdef STL_BEFEHL
@@ -50,10 +51,11 @@ struct lauf {
         fehler = datei_lesen(pfad(".err"));
         ausgabe = datei_lesen(pfad(".out"));
     }
-    // Runs "stl datei" with the five arguments.
+    // Runs "stl datei --quiet" (no notes, the failure line without its
+    // cause) with the five arguments.
     void datei(const std::string &ueb, const std::string &vorlage, const std::string &aus,
                const std::string &attr, const std::string &trenner = ";") {
-        starten("datei " + wort(ueb) + " " + wort(vorlage) + " " + wort(aus) + " " + wort(attr) +
+        starten("datei --quiet " + wort(ueb) + " " + wort(vorlage) + " " + wort(aus) + " " + wort(attr) +
                 " " + wort(trenner));
     }
 };
@@ -90,8 +92,9 @@ TEST(DateiBefehl, AnExistingOutputFileIsEmptiedAndAnEmptyTransferGivesTheHeader)
               "Stueckliste Beispiel\nPos.|Menge |Benennung   |\n----+------+------------+\n");
 }
 
-// A case of the template: its text, the error number and message, and the
-// output file left behind.
+// A case of the template: its text, the error number and message, and
+// what the library writes into the output before the error (the command
+// then removes that file: a failed run leaves no new output).
 struct vorlage_fall {
     const char *name;
     std::string vorlage;
@@ -130,7 +133,13 @@ TEST(DateiBefehl, TemplateErrorsLeaveTheirOutput) {
         EXPECT_EQ(l.status, 1);
         EXPECT_EQ(l.fehler, "stl: " + std::to_string(fall.nummer) + ": " +
                                 fuellen(fall.meldung, l.pfad("t.vorlage")) + "\n");
-        EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), fall.ausgabe);
+        EXPECT_FALSE(gibt_es(l.pfad("liste.txt")));
+        char meldung[1024];
+        EXPECT_EQ(stueckliste_erzeugen((DATEN + "beispiel.ueb").c_str(),
+                                       l.pfad("t.vorlage").c_str(), l.pfad("bib.txt").c_str(),
+                                       (DATEN + "beispiel.attr").c_str(), ';', meldung),
+                  fall.nummer);
+        EXPECT_EQ(datei_lesen(l.pfad("bib.txt")), fall.ausgabe);
     }
 }
 
@@ -144,7 +153,7 @@ TEST(DateiBefehl, FilesThatCannotBeOpened) {
         std::string ueb, vorlage, aus, attr; // "@" stands for the run's directory
         int nummer;
         std::string genannt; // the path in the message
-        bool ausgabe_da;     // the output file exists afterwards (empty)
+        bool ausgabe_da;     // the library leaves the output file (empty); the command does not
     };
     const fall faelle[] = {
         {"missing transfer file", "@/fehlt.ueb", vorlage, "@/liste.txt", attr, -1, "@/fehlt.ueb",
@@ -172,6 +181,10 @@ TEST(DateiBefehl, FilesThatCannotBeOpened) {
         std::string art = f.nummer == -3 ? " nicht zum Schreiben er" + OE + "ffnen\n" : lesen;
         EXPECT_EQ(l.fehler,
                   "stl: " + std::to_string(f.nummer) + ": Kann Datei " + ort(f.genannt) + art);
+        EXPECT_FALSE(gibt_es(l.pfad("liste.txt")));
+        char meldung[1024];
+        stueckliste_erzeugen(ort(f.ueb).c_str(), ort(f.vorlage).c_str(), ort(f.aus).c_str(),
+                             ort(f.attr).c_str(), ';', meldung);
         EXPECT_EQ(gibt_es(l.pfad("liste.txt")), f.ausgabe_da);
         if (f.ausgabe_da) {
             EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "");
@@ -217,7 +230,7 @@ TEST(DateiBefehl, MessagesAreShownInTheLocalesCharset) {
     l.datei(pfad, DATEN + "beispiel.vorlage", l.pfad("liste.txt"), DATEN + "beispiel.attr");
     EXPECT_EQ(l.fehler, "stl: -1: Kann Datei " + pfad + " nicht zum Lesen er" + OE + "ffnen\n");
     lauf c;
-    c.starten("datei fehlt.ueb v a t ';'", "C");
+    c.starten("datei --quiet fehlt.ueb v a t ';'", "C");
     EXPECT_EQ(c.fehler, "stl: -1: Kann Datei fehlt.ueb nicht zum Lesen er?ffnen\n");
 }
 

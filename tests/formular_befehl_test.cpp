@@ -254,14 +254,15 @@ std::string wort(const std::string &text) {
     return ergebnis + "'";
 }
 
-// Runs "stl formular" with the arguments (shell words) in the C.UTF-8
-// locale; the exit status, stdout and stderr.
+// Runs "stl formular --quiet" (no notes, the failure line without its
+// cause) with the arguments (shell words) in the C.UTF-8 locale; the exit
+// status, stdout and stderr.
 struct programm {
     int status = -1;
     std::string ausgabe, fehler;
 };
 programm formular(const lauf &l, const std::string &argumente) {
-    std::string befehl = "LC_ALL=C.UTF-8 " + wort(STL_BEFEHL) + " formular " + argumente + " >" +
+    std::string befehl = "LC_ALL=C.UTF-8 " + wort(STL_BEFEHL) + " formular --quiet " + argumente + " >" +
                          wort(l.pfad(".out")) + " 2>" + wort(l.pfad(".err"));
     int roh = std::system(befehl.c_str());
     return {WIFEXITED(roh) ? WEXITSTATUS(roh) : -1, datei_lesen(l.pfad(".out")),

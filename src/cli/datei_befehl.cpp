@@ -94,14 +94,14 @@ Exit status: 0 success, 1 the parts list could not be written (one line
 } // namespace
 
 int befehl_datei(int argc, char **argv) {
+    befehl_optionen optionen{};
+    optionen_lesen(&argc, &argv, &optionen);
     if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
         std::fputs(HILFE, stdout);
         std::fputs(OPTIONEN_HILFE, stdout);
         std::fputs(HILFE_ENDE, stdout);
         return 0;
     }
-    befehl_optionen optionen{};
-    optionen_lesen(&argc, &argv, &optionen);
     if (argc < 5) return verwendung_melden("datei: too few arguments", VERWENDUNG);
     if (argc > 5) return verwendung_melden("datei: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)

@@ -110,14 +110,14 @@ bool ganzzahl_lesen(const char *argument, int *wert) {
 } // namespace
 
 int befehl_formular(int argc, char **argv) {
+    befehl_optionen optionen{};
+    optionen_lesen(&argc, &argv, &optionen);
     if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
         std::fputs(HILFE, stdout);
         std::fputs(OPTIONEN_HILFE, stdout);
         std::fputs(HILFE_ENDE, stdout);
         return 0;
     }
-    befehl_optionen optionen{};
-    optionen_lesen(&argc, &argv, &optionen);
     if (argc < 8) return verwendung_melden("formular: too few arguments", VERWENDUNG);
     if (argc > 8) return verwendung_melden("formular: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)

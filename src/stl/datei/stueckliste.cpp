@@ -40,14 +40,14 @@ bool beginnt_mit(const char *satz, std::string_view marke) {
 void teile_schreiben(vorlage_lauf *lauf) {
     const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
-    std::int64_t nummer = 0;
+    sicht.nummer = 0; // the readers leave it alone
     while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
-        sicht.nummer = ++nummer;
+        ++sicht.nummer;
         teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
         for (int j = 0; j < layout->zeilen_anzahl; ++j)
             zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
     }
-    uebergabe_ende_pruefen(lauf->hinweise, &sicht, nummer);
+    uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
 }
 
 // Notes a line skipped in front of the header marker that marks a form

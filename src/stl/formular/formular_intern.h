@@ -81,7 +81,6 @@ struct formular_lauf {
     int groesstes_feld;              // highest attribute field that is read
     teil_sicht teil;                 // the part being written
     bool teil_vorgelesen;            // teil already holds the next part
-    std::int64_t teile_gelesen;      // parts read so far (the number of the last)
     std::int64_t kopf_beginn;        // the template line in front of the first header line
     std::int64_t fuss_beginn;        // the template line in front of the first footer line
     char zeilenpuffer[TEXT_GROESSE]; // line buffer of the readers
@@ -139,8 +138,13 @@ bool weiterer_teil(formular_lauf *f);
 // The number at the start of the first laenge characters of text, read as
 // strtod reads it (0 when there is none).
 double zahl_lesen(const char *text, std::size_t laenge);
-// The same, with the number of characters read in *gelesen.
-double zahl_lesen(const char *text, std::size_t laenge, std::size_t *gelesen);
+// The number and how many characters of text it took.
+struct zahl_gelesen {
+    double wert;
+    std::size_t gelesen;
+};
+// zahl_lesen that also tells how many characters the number took.
+zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge);
 
 // Writes wert as snprintf writes it with "%<breite>.<stellen>f" (breite up
 // to 100, stellen up to 9) into text (TEXT_GROESSE bytes), exactly, with

@@ -30,10 +30,13 @@ namespace {
     while (rest < n && (text[rest] == ' ' || text[rest] == '\t'))
         ++rest;
     if (gelesen > 0 && rest == n) return;
+    bool komma =
+        gelesen > 0 && text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
+    if (hinweis_nur_zaehlen(hinweise, komma ? HINWEIS_DEZIMALKOMMA : HINWEIS_KEINE_ZAHL)) return;
     char zitat[80];
     wert_zitieren(zitat, sizeof zitat, text, n);
     std::int64_t zeile = teil->nummer > 0 ? 4 * teil->nummer : 0;
-    if (gelesen > 0 && text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1])) {
+    if (komma) {
         hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "%s = %s hat ein Dezimalkomma: summiert wird %g (Zahlen mit Punkt "
                          "schreiben)",
@@ -63,7 +66,11 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
             const char *text = sicht_feld(teil, letztes_feld, &laenge);
             gueltig = laenge > 0 && ist_ziffer(text[0]);
             std::size_t gelesen = 0;
-            if (gueltig) x = zahl_lesen(text, static_cast<std::size_t>(laenge), &gelesen);
+            if (gueltig) {
+                zahl_gelesen z = zahl_lesen_genau(text, static_cast<std::size_t>(laenge));
+                x = z.wert;
+                gelesen = z.gelesen;
+            }
             if (gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
                 summenwert_notieren(hinweise, teil, summen->variable[i]->name, text, laenge,
                                     gelesen, gueltig ? x : 0.0);
@@ -93,10 +100,10 @@ int teil_schreiben(formular_lauf *f) {
 bool teil_holen(formular_lauf *f) {
     vorlage_lauf *lauf = &f->vorlage;
     if (!teil_sicht_lesen(lauf->uebergabe, lauf->trenner, f->groesstes_feld, &f->teil)) {
-        uebergabe_ende_pruefen(lauf->hinweise, &f->teil, f->teile_gelesen);
+        uebergabe_ende_pruefen(lauf->hinweise, &f->teil, f->teil.nummer);
         return false;
     }
-    f->teil.nummer = ++f->teile_gelesen;
+    ++f->teil.nummer; // the readers leave it alone
     teil_pruefen(lauf->hinweise, &f->teil, lauf->trenner);
     return true;
 }
@@ -178,7 +185,7 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl) {
     vorlage_lauf *lauf = &f->vorlage;
     if (lauf->hinweise == nullptr || !weiterer_teil(f)) return;
     // The parts behind the first one left are only counted.
-    std::int64_t erster = f->teile_gelesen;
+    std::int64_t erster = f->teil.nummer;
     std::int64_t uebrig = 1;
     while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))
         ++uebrig;

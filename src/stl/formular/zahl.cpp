@@ -32,14 +32,10 @@ double allgemein_lesen(const char *text, std::size_t laenge, std::size_t *gelese
     return wert;
 }
 
-} // namespace
-
-double zahl_lesen(const char *text, std::size_t laenge) {
-    std::size_t gelesen;
-    return zahl_lesen(text, laenge, &gelesen);
-}
-
-double zahl_lesen(const char *text, std::size_t laenge, std::size_t *gelesen) {
+// The number at the start of text, and in *gelesen how many characters it
+// took.
+[[gnu::always_inline]] inline double lesen(const char *text, std::size_t laenge,
+                                           std::size_t *gelesen) {
     std::size_t i = 0;
     std::uint64_t mantisse = 0;
     int ziffern = 0;
@@ -61,6 +57,19 @@ double zahl_lesen(const char *text, std::size_t laenge, std::size_t *gelesen) {
     *gelesen = i;
     // Both numbers are exact doubles, so the quotient is correctly rounded.
     return static_cast<double>(mantisse) / ZEHNERPOTENZEN[nachkomma];
+}
+
+} // namespace
+
+double zahl_lesen(const char *text, std::size_t laenge) {
+    std::size_t gelesen;
+    return lesen(text, laenge, &gelesen);
+}
+
+zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge) {
+    zahl_gelesen z;
+    z.wert = lesen(text, laenge, &z.gelesen);
+    return z;
 }
 
 #ifdef __SIZEOF_INT128__

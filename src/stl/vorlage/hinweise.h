@@ -83,6 +83,14 @@ void hinweise_leeren(hinweis_sammler *sammler);
 hinweis_notieren(hinweis_sammler *sammler, hinweis_art art, hinweis_datei datei, std::int64_t zeile,
                  std::int64_t teil, const char *format, ...);
 
+// True, with the note counted, when no further note of art is kept: the
+// caller then need not prepare its text. False without a collector.
+inline bool hinweis_nur_zaehlen(hinweis_sammler *sammler, hinweis_art art) {
+    if (sammler == nullptr || sammler->je_art[art] < HINWEISE_JE_ART) return false;
+    ++sammler->je_art[art];
+    return true;
+}
+
 // Sets the cause of the run's failure (the first one set stays), formatted
 // like printf. Does nothing without a collector.
 [[gnu::format(printf, 2, 3)]] void ursache_setzen(hinweis_sammler *sammler, const char *format,

@@ -173,9 +173,14 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     return gut;
 }
 
-void wert_gekuerzt(const zeilen_layout *layout, int j, const layout_feld &feld, const char *text,
-                   int laenge, const teil_sicht *sicht) {
-    if (layout->hinweise == nullptr) return;
+void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char *text, int laenge,
+                   const teil_sicht *sicht) {
+    if (layout->hinweise == nullptr || hinweis_nur_zaehlen(layout->hinweise, HINWEIS_GEKUERZT))
+        return;
+    const layout_feld &feld = *f;
+    int j = 0; // the line of the field
+    while (j + 1 < layout->zeilen_anzahl && layout->felder + layout->beginn[j + 1] <= f)
+        ++j;
     // The part's line that holds the value: the name, quantity or position
     // number itself, else the attribute line.
     int k = TEIL_ATTRIBUTE;

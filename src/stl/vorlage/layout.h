@@ -23,11 +23,11 @@
 #include "str/grenzen.h"
 #include "str/strompuffer.h"
 #include "vorlage/feld.h"
+#include "vorlage/hinweise.h"
 #include "vorlage/teil.h"
 
 struct vorlage_lauf;
 struct platzhalter_feld;
-struct hinweis_sammler;
 
 // Where a definition's text comes from, decided when the definition is
 // read.
@@ -93,9 +93,9 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln);
 // Releases the arrays of the layout; it is zero then.
 void layout_freigeben(zeilen_layout *layout);
 
-// Notes that the field feld of line j could not show text whole for the
-// part in sicht (its value is longer than the field).
-[[gnu::cold]] void wert_gekuerzt(const zeilen_layout *layout, int j, const layout_feld &feld,
+// Notes that the field feld of the layout could not show text whole for
+// the part in sicht (its value is longer than the field).
+[[gnu::cold]] void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *feld,
                                  const char *text, int laenge, const teil_sicht *sicht);
 
 // Line k of the part (name, quantity or position number) with its length
@@ -168,10 +168,14 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         int ausrichtung;
         const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
-        if (feld->breite > 0) {
-            if (text_laenge > feld->breite) [[unlikely]]
-                wert_gekuerzt(layout, j, *feld, text, text_laenge, sicht);
-            feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite, ausrichtung, blank);
+        if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
+                                             ausrichtung, blank)) [[unlikely]] {
+            // Past the notes kept, a cut value is only counted.
+            hinweis_sammler *hinweise = layout->hinweise;
+            if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
+                ++hinweise->je_art[HINWEIS_GEKUERZT];
+            else
+                wert_gekuerzt(layout, feld, text, text_laenge, sicht);
         }
     }
     zeile[laenge] = '\n';

@@ -19,7 +19,7 @@ bool liest_als_zahl(const char *text, int laenge) {
     return i < laenge && ist_ziffer(text[i]);
 }
 
-void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char trenner) {
+void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
     if (hinweise == nullptr) return;
     const std::int64_t n = sicht->nummer;
     if (sicht->befund & BEFUND_UNVOLLSTAENDIG)
@@ -34,7 +34,11 @@ void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char tr
     // says already.
     if (sicht->befund & BEFUND_UNVOLLSTAENDIG) return;
     char wert[80];
-    if (!liest_als_zahl(sicht->zeile[TEIL_ANZAHL], sicht->laenge[TEIL_ANZAHL])) {
+    bool anzahl_falsch = !liest_als_zahl(sicht->zeile[TEIL_ANZAHL], sicht->laenge[TEIL_ANZAHL]);
+    if ((anzahl_falsch || sicht->laenge[TEIL_POSNR] == 0) &&
+        hinweis_nur_zaehlen(hinweise, HINWEIS_VERSCHOBEN))
+        return;
+    if (anzahl_falsch) {
         wert_zitieren(wert, sizeof wert, sicht->zeile[TEIL_ANZAHL],
                       static_cast<std::size_t>(sicht->laenge[TEIL_ANZAHL]));
         hinweis_notieren(hinweise, HINWEIS_VERSCHOBEN, HDATEI_UEBERGABE, zeile_von(n, TEIL_ANZAHL),
@@ -47,16 +51,6 @@ void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char tr
                          n,
                          "leere Positionsnummer (ohne Nummer steht \"-1\"): stehen die vier "
                          "Zeilen je Teil verschoben?");
-    } else if (sicht->laenge[TEIL_ATTRIBUTE] > 0 && sicht->zeile[TEIL_ATTRIBUTE][0] != trenner) {
-        wert_zitieren(wert, sizeof wert, sicht->zeile[TEIL_ATTRIBUTE],
-                      static_cast<std::size_t>(sicht->laenge[TEIL_ATTRIBUTE]));
-        char t[8];
-        wert_zitieren(t, sizeof t, &trenner, 1);
-        hinweis_notieren(hinweise, HINWEIS_VERSCHOBEN, HDATEI_UEBERGABE,
-                         zeile_von(n, TEIL_ATTRIBUTE), n,
-                         "die Attributzeile %s beginnt nicht mit dem Trenner %s: stehen die vier "
-                         "Zeilen je Teil verschoben?",
-                         wert, t);
     }
 }
 

@@ -16,14 +16,15 @@
                                    char trenner);
 
 // Checks the part in sicht, numbered already: the reader's findings, a
-// quantity that does not begin with a digit, an empty position number, an
-// attribute line that does not begin with the separator. A few predictable
-// branches; the notes are written out of line.
+// quantity that does not begin with a digit, an empty position number. A
+// few predictable branches; the notes are written out of line. (What
+// stands in front of the attribute line's first separator is not read, so
+// that line's start tells nothing.)
 inline void teil_pruefen(hinweis_sammler *hinweise, const teil_sicht *sicht, char trenner) {
-    bool auffaellig =
-        sicht->befund != 0 || sicht->laenge[TEIL_ANZAHL] == 0 ||
-        !ist_ziffer(sicht->zeile[TEIL_ANZAHL][0]) || sicht->laenge[TEIL_POSNR] == 0 ||
-        (sicht->laenge[TEIL_ATTRIBUTE] > 0 && sicht->zeile[TEIL_ATTRIBUTE][0] != trenner);
+    // An empty line's first byte is its line feed, carriage return or the
+    // zero behind it: no digit, and below a blank.
+    bool auffaellig = sicht->befund != 0 || !ist_ziffer(sicht->zeile[TEIL_ANZAHL][0]) ||
+                      static_cast<unsigned char>(sicht->zeile[TEIL_POSNR][0]) < ' ';
     if (auffaellig) [[unlikely]]
         teil_auffaellig(hinweise, sicht, trenner);
 }
