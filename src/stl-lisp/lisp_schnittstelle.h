@@ -86,4 +86,8 @@ STLHOST_API int object_to_int(LAOBJ *object);
 // A Lisp integer of that value.
 STLHOST_API LAOBJ *make_fixnum(int value);
 
+// A new cons of car and cdr: the way to build a list (from its end, the
+// last cdr Cnil).
+STLHOST_API LAOBJ *make_cons(LAOBJ *const &car, LAOBJ *const &cdr);
+
 #endif
