@@ -59,7 +59,12 @@ void felder_pruefen(vorlage_lauf *lauf, const dml_list *kopf) {
         int ende = letzte + 1;
         while (ende < n && !ist_trenner(kopfzeile[ende]))
             ++ende;
-        if (anfang < erste) continue;
+        // The heading belongs to the field's column: it begins behind the
+        // template line's last bar in front of the field.
+        std::size_t strich = erste > 0 ? zeile.rfind('|', static_cast<std::size_t>(erste - 1))
+                                       : std::string_view::npos;
+        int spalte = strich == std::string_view::npos ? 0 : static_cast<int>(strich) + 1;
+        if (anfang < spalte) continue;
         char wort[80];
         wert_zitieren(wort, sizeof wort, kopfzeile.data() + anfang,
                       static_cast<std::size_t>(ende - anfang));
