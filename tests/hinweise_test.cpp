@@ -136,8 +136,8 @@ TEST(Hinweise, EachBadInputGivesItsNote) {
          LISTE, "", 0,
          "@/t.ueb:1: Teil 1: Wert \"VR-001\" passt nicht in Feld #1 (Vorlage Zeile 4, 3 Zeichen "
          "breit), gekuerzt auf \"VR-\""},
-        {"a right-aligned weight cut", false, teil("A", "1", "1", ";Welle;St37;0.5200"), LISTE,
-         "", 0,
+        {"a right-aligned weight cut", false, teil("A", "1", "1", ";Welle;St37;0.5200"), LISTE, "",
+         0,
          "@/t.ueb:4: Teil 1: Wert \"0.5200\" passt nicht in Feld #4 (Vorlage Zeile 4, 5 Zeichen "
          "breit), gekuerzt auf \"0.520\""},
         {"a blank line shifts the parts", false,
@@ -151,12 +151,12 @@ TEST(Hinweise, EachBadInputGivesItsNote) {
         {"a last part cut short", false, teil("A", "1", "1", ";W;S;1") + "B\n2\n", LISTE, "", 0,
          "@/t.ueb:5: Teil 2: die Datei endet mitten im Teil; seine fehlenden Zeilen gelten als "
          "leer"},
-        {"a last name without its line feed", false, teil("A", "1", "1", ";W;S;1") + "B", LISTE,
-         "", 0,
+        {"a last name without its line feed", false, teil("A", "1", "1", ";W;S;1") + "B", LISTE, "",
+         0,
          "@/t.ueb:5: Teil 2: die Datei endet nach der ersten Zeile \"B\" (ohne Zeilenende) eines "
          "Teils; es fehlt in der Ausgabe"},
-        {"a transfer line over the limit", false, teil("A", "1", "1", ";W;" + lang('x')), LISTE,
-         "", 0, "@/t.ueb:4: Teil 1: Zeile laenger als 1023 Zeichen, der Rest ist abgeschnitten"},
+        {"a transfer line over the limit", false, teil("A", "1", "1", ";W;" + lang('x')), LISTE, "",
+         0, "@/t.ueb:4: Teil 1: Zeile laenger als 1023 Zeichen, der Rest ist abgeschnitten"},
         {"a placeholder without definition", false, GUT,
          "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 #2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", "", 0,
          "@/t.vorlage:3: der Platzhalter #2 hat keine Definition: sein Feld bleibt leer"},
@@ -183,12 +183,12 @@ TEST(Hinweise, EachBadInputGivesItsNote) {
         {"a decimal comma", true, teil("A", "2", "1", ";W;S;0,520"), FORMULAR, VARIABLEN, 5,
          "@/t.ueb:4: Teil 1: Gewicht = \"0,520\" hat ein Dezimalkomma: summiert wird 0 (Zahlen mit "
          "Punkt schreiben)"},
-        {"a weight that is no number", true, teil("A", "2", "1", ";W;S;ca. 2"), FORMULAR,
-         VARIABLEN, 5,
+        {"a weight that is no number", true, teil("A", "2", "1", ";W;S;ca. 2"), FORMULAR, VARIABLEN,
+         5,
          "@/t.ueb:4: Teil 1: Gewicht = \"ca. 2\" beginnt nicht mit einer Ziffer und wird nicht "
          "summiert"},
-        {"a weight that is only partly a number", true, teil("A", "2", "1", ";W;S;1.5kg"),
-         FORMULAR, VARIABLEN, 5,
+        {"a weight that is only partly a number", true, teil("A", "2", "1", ";W;S;1.5kg"), FORMULAR,
+         VARIABLEN, 5,
          "@/t.ueb:4: Teil 1: Gewicht = \"1.5kg\" ist nur zum Teil eine Zahl: summiert wird 1.5"},
         {"parts left at the part count", true, GUT + GUT + GUT, FORMULAR, VARIABLEN, 1,
          "@/t.ueb:17: Teil 5: die Teileanzahl 1 ist erreicht: 2 weitere Teile ab hier stehen "
@@ -332,9 +332,9 @@ TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
     // The form: a sum over an unknown name and a MACRO value not given.
     l.schreiben("", FORMULAR, "Zeichnung = 1\n");
     hinweise_leeren(&l.hinweise);
-    EXPECT_EQ(formular_pruefen(l.var.c_str(), l.vorlage.c_str(), l.attr.c_str(), &l.hinweise,
-                               meldung),
-              0);
+    EXPECT_EQ(
+        formular_pruefen(l.var.c_str(), l.vorlage.c_str(), l.attr.c_str(), &l.hinweise, meldung),
+        0);
     l.sammeln();
     ASSERT_EQ(l.zeilen.size(), 1u);
     EXPECT_NE(l.zeilen[0].find("MACRO-Variable $1"), std::string::npos);

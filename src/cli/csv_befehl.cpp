@@ -197,7 +197,11 @@ bool schreiben(csv_lauf *l, dml_list *namen) {
             if (i > 0) putc_unlocked(l->csv_trenner, aus);
             int laenge = 0;
             const char *text = spaltenwert(spalten[i], &sicht, &laenge);
-            wert_schreiben(aus, t, text, laenge);
+            // A row of one empty value would read as no value at all.
+            if (laenge == 0 && spalten.size() == 1)
+                fwrite_unlocked("\"\"", 1, 2, aus);
+            else
+                wert_schreiben(aus, t, text, laenge);
         }
         fwrite_unlocked("\r\n", 1, 2, aus);
     }
