@@ -10,7 +10,9 @@
 // failure), a folder given as a file gives that file's open error,
 // the output on a full device gives -9, a second run writes the same, and a
 // successful run writes the trimmed header lines and then, for every part
-// of the transfer file, one line per template line of that line's length.
+// of the transfer file, one line per template line of that line's length;
+// and a run that collects notes gives the result, the message and the
+// output of a run without them, with its notes bounded per kind.
 #include <cstdint>
 #include <cstring>
 
@@ -48,6 +50,24 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], char trenner, std::uint8_t 
     ergebnis.speicher_fehler = speicher_fehler_ausgeloest();
     speicher_fehler_setzen(0, false);
     return ergebnis;
+}
+
+// Runs the command once more, collecting notes, without fault injection:
+// the result, the message and the output must be those of frei, and the
+// notes bounded.
+void hinweise_pruefen(const std::string (&pfade)[DATEIEN], char trenner, const lauf &frei,
+                      const std::string &ausgabe) {
+    static hinweis_sammler hinweise;
+    hinweise_leeren(&hinweise);
+    lauf_zusatz zusatz{&hinweise, nullptr};
+    char err_msg[1024];
+    int nummer = stueckliste_erzeugen_mit(pfade[UEBERGABE].c_str(), pfade[VORLAGE].c_str(),
+                                          pfade[AUSGABE].c_str(), pfade[ATTRIBUTE].c_str(), trenner,
+                                          err_msg, &zusatz);
+    PRUEFEN(nummer == frei.nummer && std::strcmp(err_msg, frei.err_msg) == 0,
+            "with notes %d, without %d", nummer, frei.nummer);
+    PRUEFEN(datei_inhalt(pfade[AUSGABE]) == ausgabe, "the notes changed the output");
+    hinweise_begrenzt(hinweise);
 }
 
 // The layout of a successful run's output: the header lines trimmed, then
@@ -135,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     PRUEFEN(l.nummer != -8 || l.speicher_fehler, "-8 without an injected failure");
     std::string ausgabe = datei_inhalt(pfade[AUSGABE]);
     if (l.nummer == 0) aufbau_pruefen(teile[0], teile[1], ausgabe);
+    if (!l.speicher_fehler) hinweise_pruefen(pfade, trenner, l, ausgabe);
     if (l.speicher_fehler && l.nummer != -8) {
         // A failure that the command worked around must leave the result
         // and the output of a run without it.
