@@ -3,6 +3,7 @@
 // per part with every value whole, read as "stl datei" reads the parts.
 #include "befehl.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,7 +12,9 @@
 #include "ausgabe.h"
 #include "dml/dml.h"
 #include "str/leser.h"
+#include "str/strompuffer.h"
 #include "vorlage/dateien.h"
+#include "vorlage/feld.h"
 #include "vorlage/meldungen.h"
 #include "vorlage/modell.h"
 #include "vorlage/teil_pruefung.h"
@@ -59,37 +62,42 @@ struct spalte {
     std::string titel;
 };
 
-// The bytes that make a value need quotes.
-struct zitat_tabelle {
+// The bytes that make a value need quotes: the CSV separator, a double
+// quote, a carriage return, a line feed.
+struct zitat_zeichen {
     bool noetig[256];
 };
 
-zitat_tabelle tabelle_fuer(char trenner) {
-    zitat_tabelle t{};
-    for (unsigned char c : {static_cast<unsigned char>('"'), static_cast<unsigned char>('\r'),
-                            static_cast<unsigned char>('\n'), static_cast<unsigned char>(trenner)})
-        t.noetig[c] = true;
-    return t;
+zitat_zeichen zeichen_fuer(char trenner) {
+    zitat_zeichen z{};
+    for (char c : {'"', '\n', '\r', trenner})
+        z.noetig[static_cast<unsigned char>(c)] = true;
+    return z;
 }
 
-// Writes one value, quoted where it needs it.
-void wert_schreiben(std::FILE *aus, const zitat_tabelle &t, const char *text, int laenge) {
-    bool zitieren = false;
-    for (int i = 0; i < laenge && !zitieren; ++i)
-        zitieren = t.noetig[static_cast<unsigned char>(text[i])];
-    if (!zitieren) {
-        fwrite_unlocked(text, 1, static_cast<std::size_t>(laenge), aus);
-        return;
+// True when the laenge bytes of text need quotes.
+inline bool braucht_zitat(const zitat_zeichen &z, const char *text, int laenge) {
+    bool noetig = false;
+    for (int i = 0; i < laenge; ++i)
+        noetig |= z.noetig[static_cast<unsigned char>(text[i])];
+    return noetig;
+}
+
+// Writes one value at ziel, quoted where it needs it (at most 2 * laenge + 2
+// bytes); returns the bytes written.
+inline int wert_setzen(char *ziel, const zitat_zeichen &z, const char *text, int laenge) {
+    if (!braucht_zitat(z, text, laenge)) {
+        kurz_kopieren(ziel, text, laenge);
+        return laenge;
     }
-    putc_unlocked('"', aus);
-    int von = 0;
+    char *p = ziel;
+    *p++ = '"';
     for (int i = 0; i < laenge; ++i) {
-        if (text[i] != '"') continue;
-        fwrite_unlocked(text + von, 1, static_cast<std::size_t>(i + 1 - von), aus);
-        von = i; // the quote again, doubled
+        if (text[i] == '"') *p++ = '"';
+        *p++ = text[i];
     }
-    fwrite_unlocked(text + von, 1, static_cast<std::size_t>(laenge - von), aus);
-    putc_unlocked('"', aus);
+    *p++ = '"';
+    return static_cast<int>(p - ziel);
 }
 
 // The column named name: an attribute of namen first, then the part's own
@@ -181,29 +189,57 @@ bool schreiben(csv_lauf *l, dml_list *namen) {
         if (s.art == SPALTE_ATTRIBUT && s.feld_nr > bedarf)
             bedarf = s.feld_nr < TEXT_GROESSE ? static_cast<int>(s.feld_nr) : TEXT_GROESSE;
 
-    const zitat_tabelle t = tabelle_fuer(l->csv_trenner);
+    const zitat_zeichen z = zeichen_fuer(l->csv_trenner);
     std::FILE *aus = l->ausgabe;
-    for (std::size_t i = 0; i < spalten.size(); ++i) {
-        if (i > 0) putc_unlocked(l->csv_trenner, aus);
-        wert_schreiben(aus, t, spalten[i].titel.data(), static_cast<int>(spalten[i].titel.size()));
-    }
-    fwrite_unlocked("\r\n", 1, 2, aus);
+    // A row is filled straight into the stream's buffer where it has room
+    // for the longest the row can be, else into zeile and then written.
+    std::vector<char> zeile;
+    const std::size_t n_spalten = spalten.size();
+    std::vector<const char *> texte(n_spalten);
+    std::vector<int> laengen(n_spalten);
+    auto zeile_schreiben = [&](auto wert_von) {
+        long groesste = 2;
+        int laengen_summe = 0;
+        for (std::size_t i = 0; i < n_spalten; ++i) {
+            texte[i] = wert_von(i, &laengen[i]);
+            laengen_summe += laengen[i];
+            groesste += 2L * laengen[i] + 3;
+        }
+        char *platz = schreibpuffer(aus, groesste);
+        if (platz == nullptr) {
+            if (zeile.size() < static_cast<std::size_t>(groesste))
+                zeile.resize(static_cast<std::size_t>(groesste));
+            platz = zeile.data();
+        }
+        char *p = platz;
+        for (std::size_t i = 0; i < n_spalten; ++i) {
+            if (i > 0) *p++ = l->csv_trenner;
+            p += wert_setzen(p, z, texte[i], laengen[i]);
+        }
+        // A row of one empty value would read as no value at all.
+        if (n_spalten == 1 && laengen_summe == 0) {
+            *p++ = '"';
+            *p++ = '"';
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        int n = static_cast<int>(p - platz);
+        if (platz == zeile.data())
+            fwrite_unlocked(platz, 1, static_cast<std::size_t>(n), aus);
+        else
+            schreibpuffer_belegen(aus, n);
+    };
+    zeile_schreiben([&](std::size_t i, int *laenge) {
+        *laenge = static_cast<int>(spalten[i].titel.size());
+        return spalten[i].titel.data();
+    });
     static teil_sicht sicht;
     std::int64_t nummer = 0;
     while (teil_sicht_lesen(l->uebergabe, l->trenner, bedarf, &sicht)) {
         sicht.nummer = ++nummer;
         teil_pruefen(l->hinweise, &sicht, l->trenner);
-        for (std::size_t i = 0; i < spalten.size(); ++i) {
-            if (i > 0) putc_unlocked(l->csv_trenner, aus);
-            int laenge = 0;
-            const char *text = spaltenwert(spalten[i], &sicht, &laenge);
-            // A row of one empty value would read as no value at all.
-            if (laenge == 0 && spalten.size() == 1)
-                fwrite_unlocked("\"\"", 1, 2, aus);
-            else
-                wert_schreiben(aus, t, text, laenge);
-        }
-        fwrite_unlocked("\r\n", 1, 2, aus);
+        zeile_schreiben(
+            [&](std::size_t i, int *laenge) { return spaltenwert(spalten[i], &sicht, laenge); });
     }
     uebergabe_ende_pruefen(l->hinweise, &sicht, nummer);
     return true;
