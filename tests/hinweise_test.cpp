@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "datei/stueckliste.h"
@@ -339,6 +341,31 @@ TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
     ASSERT_EQ(l.zeilen.size(), 1u);
     EXPECT_NE(l.zeilen[0].find("MACRO-Variable $1"), std::string::npos);
     EXPECT_FALSE(datei_test::gibt_es(l.aus));
+}
+
+TEST(Hinweise, RunsInSeveralThreadsKeepTheirOwnNotes) {
+    constexpr int N = 8;
+    std::vector<std::unique_ptr<lauf>> laeufe;
+    for (int i = 0; i < N; ++i) {
+        laeufe.push_back(std::make_unique<lauf>());
+        std::string name = "NAME-" + std::to_string(i);
+        laeufe.back()->schreiben(teil(name, "1", "1", ";W;S;1"), LISTE);
+    }
+    std::vector<std::thread> faeden;
+    for (int i = 0; i < N; ++i)
+        faeden.emplace_back([&laeufe, i] {
+            for (int k = 0; k < 20; ++k)
+                laeufe[i]->datei();
+        });
+    for (std::thread &t : faeden)
+        t.join();
+    for (int i = 0; i < N; ++i) {
+        ASSERT_EQ(laeufe[i]->zeilen.size(), 1u);
+        EXPECT_EQ(laeufe[i]->zeilen[0].rfind(
+                      laeufe[i]->ueb + ":1: Teil 1: Wert \"NAME-" + std::to_string(i) + "\"", 0),
+                  0u)
+            << laeufe[i]->zeilen[0];
+    }
 }
 
 } // namespace
