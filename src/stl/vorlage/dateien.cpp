@@ -21,7 +21,7 @@ constexpr int PUFFER_ANZAHL = 16; // five files of a run, for several runs at on
 
 struct puffer_platz {
     std::atomic<std::FILE *> datei; // stream that uses the buffer; NULL when free
-    char speicher[PUFFER_GROESSE];
+    alignas(4096) char speicher[PUFFER_GROESSE]; // page-aligned: the kernel copies it fastest
 };
 
 puffer_platz puffer[PUFFER_ANZAHL];
