@@ -12,7 +12,8 @@
 // run state), and the page layout of every successful form: each page
 // exactly its header, body and footer lines, pages separated by a form
 // feed line, as many pages as the parts, the part count and the parts that
-// fit on a page ask for.
+// fit on a page ask for. A run that collects notes gives the result, the
+// message and the output of a run without them, its notes bounded.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -63,6 +64,25 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], const einstellung &e,
     ergebnis.speicher_fehler = speicher_fehler_ausgeloest();
     speicher_fehler_setzen(0, false);
     return ergebnis;
+}
+
+// Runs the command once more, collecting notes, without fault injection:
+// the result, the message and the output must be those of frei, and the
+// notes bounded.
+void hinweise_pruefen(const std::string (&pfade)[DATEIEN], const einstellung &e, const lauf &frei,
+                      const std::string &ausgabe) {
+    static hinweis_sammler hinweise;
+    hinweise_leeren(&hinweise);
+    lauf_zusatz zusatz{&hinweise, nullptr};
+    char err_msg[1024];
+    int nummer = formular_erzeugen_mit(pfade[UEBERGABE].c_str(), pfade[VARIABLEN].c_str(),
+                                       pfade[VORLAGE].c_str(), pfade[AUSGABE].c_str(),
+                                       pfade[ATTRIBUTE].c_str(), e.trenner, e.teile,
+                                       e.unterdruecken, err_msg, &zusatz);
+    PRUEFEN(nummer == frei.nummer && std::strcmp(err_msg, frei.err_msg) == 0,
+            "with notes %d, without %d", nummer, frei.nummer);
+    PRUEFEN(datei_inhalt(pfade[AUSGABE]) == ausgabe, "the notes changed the output");
+    hinweise_begrenzt(hinweise);
 }
 
 // Index of the first line from ab on that contains marke; zeilen.size()
@@ -175,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     PRUEFEN(l.nummer != -8 || l.speicher_fehler, "-8 without an injected failure");
     std::string ausgabe = datei_inhalt(pfade[AUSGABE]);
     if (l.nummer == 0) aufbau_pruefen(teile[0], teile[1], e, ausgabe);
+    if (!l.speicher_fehler) hinweise_pruefen(pfade, e, l, ausgabe);
     if (l.speicher_fehler && l.nummer != -8) {
         // A failure that the command worked around must leave the result
         // and the output of a run without it.

@@ -182,4 +182,29 @@ bool vorlage_utf8(std::string_view vorlage, bool (*ist_marke)(const std::string 
         zeichensatz_zeile(&lauf, zeile.c_str());
     }
     return lauf.utf8;
+namespace {
+
+void zeile_pruefen(void *, const char *text) {
+    PRUEFEN(std::strlen(text) > 2 && std::strchr(text, ':') != nullptr, "note line \"%s\"", text);
+}
+
+} // namespace
+
+void hinweise_begrenzt(const hinweis_sammler &hinweise) {
+    PRUEFEN(hinweise.anzahl >= 0 && hinweise.anzahl <= HINWEISE_JE_ART * HINWEIS_ARTEN,
+            "%d notes kept", hinweise.anzahl);
+    int je_art[HINWEIS_ARTEN] = {};
+    for (int i = 0; i < hinweise.anzahl; ++i) {
+        const hinweis &h = hinweise.eintraege[i];
+        PRUEFEN(h.art >= 0 && h.art < HINWEIS_ARTEN, "kind %d", h.art);
+        PRUEFEN(strnlen(h.text, sizeof h.text) < sizeof h.text, "a note without its end");
+        ++je_art[h.art];
+    }
+    for (int art = 0; art < HINWEIS_ARTEN; ++art)
+        PRUEFEN(je_art[art] <= HINWEISE_JE_ART && hinweise.je_art[art] >= je_art[art],
+                "kind %d: %d kept, %lld counted", art, je_art[art],
+                static_cast<long long>(hinweise.je_art[art]));
+    PRUEFEN(strnlen(hinweise.ursache, sizeof hinweise.ursache) < sizeof hinweise.ursache,
+            "a cause without its end");
+    hinweise_zeilen(&hinweise, "warning: ", zeile_pruefen, nullptr);
 }

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vorlage/hinweise.h"
+
 // The byte sequence that separates the files inside one fuzz input.
 inline constexpr std::string_view TRENNFOLGE = "\x1e\x1e";
 
@@ -75,6 +77,11 @@ void ergebnis_pruefen(int nummer, const char *err_msg, std::initializer_list<int
 // before it, cut to 1023 characters, the text ending at a NUL byte. An
 // unterminated last line is not among them.
 std::vector<std::string> gelesene_zeilen(std::string_view text);
+
+// Checks the notes of a run: at most HINWEISE_JE_ART kept per kind, every
+// kept text terminated, the counts at least the kept notes, and every line
+// of hinweise_zeilen naming a file.
+void hinweise_begrenzt(const hinweis_sammler &hinweise);
 
 // text without the spaces at both ends.
 std::string ohne_leerzeichen(std::string_view text);

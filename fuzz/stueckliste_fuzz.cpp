@@ -12,9 +12,10 @@
 // successful run writes the trimmed header lines and then, for every part
 // of the transfer file, one line per template line of that line's length
 // (in bytes; in the character mode only the number of lines is checked),
-// exactly what the simple twin of the filler writes.
-// The character mode's properties (pruefung.h) are checked on every input
-// by a second run in the other mode.
+// exactly what the simple twin of the filler writes; and a run that collects
+// notes gives the result, the message and the output of a run without them,
+// with its notes bounded per kind. The character mode's properties
+// (pruefung.h) are checked on every input by a second run in the other mode.
 #include <cstdint>
 #include <cstring>
 
@@ -54,6 +55,24 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], char trenner, std::uint8_t 
     ergebnis.speicher_fehler = speicher_fehler_ausgeloest();
     speicher_fehler_setzen(0, false);
     return ergebnis;
+}
+
+// Runs the command once more, collecting notes, without fault injection:
+// the result, the message and the output must be those of frei, and the
+// notes bounded.
+void hinweise_pruefen(const std::string (&pfade)[DATEIEN], char trenner, const lauf &frei,
+                      const std::string &ausgabe) {
+    static hinweis_sammler hinweise;
+    hinweise_leeren(&hinweise);
+    lauf_zusatz zusatz{&hinweise, nullptr};
+    char err_msg[1024];
+    int nummer = stueckliste_erzeugen_mit(pfade[UEBERGABE].c_str(), pfade[VORLAGE].c_str(),
+                                          pfade[AUSGABE].c_str(), pfade[ATTRIBUTE].c_str(), trenner,
+                                          err_msg, &zusatz);
+    PRUEFEN(nummer == frei.nummer && std::strcmp(err_msg, frei.err_msg) == 0,
+            "with notes %d, without %d", nummer, frei.nummer);
+    PRUEFEN(datei_inhalt(pfade[AUSGABE]) == ausgabe, "the notes changed the output");
+    hinweise_begrenzt(hinweise);
 }
 
 // The layout of a successful run's output: the header lines trimmed, then
@@ -201,6 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
         PRUEFEN(zwilling(pfade, trenner) == ausgabe,
                 "the simple twin of the filler wrote another output");
     }
+    if (!l.speicher_fehler) hinweise_pruefen(pfade, trenner, l, ausgabe);
     if (l.speicher_fehler && l.nummer != -8) {
         // A failure that the command worked around must leave the result
         // and the output of a run without it.

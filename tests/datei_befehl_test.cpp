@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "datei/stueckliste.h"
 #include "hilfen.h"
 
 #ifdef STL_BEFEHL
@@ -48,8 +49,9 @@ TEST(DateiBefehl, AnExistingOutputFileIsEmptiedAndAnEmptyTransferGivesTheHeader)
               "Stueckliste Beispiel\nPos.|Menge |Benennung   |\n----+------+------------+\n");
 }
 
-// A case of the template: its text, the error number and message, and the
-// output file left behind.
+// A case of the template: its text, the error number and message, and
+// what the library writes into the output before the error (the command
+// then removes that file: a failed run leaves no new output).
 struct vorlage_fall {
     const char *name;
     std::string vorlage;
@@ -82,7 +84,13 @@ TEST(DateiBefehl, TemplateErrorsLeaveTheirOutput) {
         EXPECT_EQ(l.status, 1);
         EXPECT_EQ(l.fehler, "stl: " + std::to_string(fall.nummer) + ": " +
                                 gefuellt(fall.meldung, l.pfad("t.vorlage")) + "\n");
-        EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), fall.ausgabe);
+        EXPECT_FALSE(gibt_es(l.pfad("liste.txt")));
+        char meldung[1024];
+        EXPECT_EQ(stueckliste_erzeugen((DATEI_DATEN + "beispiel.ueb").c_str(),
+                                       l.pfad("t.vorlage").c_str(), l.pfad("bib.txt").c_str(),
+                                       (DATEI_DATEN + "beispiel.attr").c_str(), ';', meldung),
+                  fall.nummer);
+        EXPECT_EQ(datei_lesen(l.pfad("bib.txt")), fall.ausgabe);
     }
 }
 
@@ -121,7 +129,7 @@ TEST(DateiBefehl, ShowsMessagesInTheLocalesCharset) {
             continue;
         }
         datei_programm l;
-        l.starten("datei " + wort(f.pfad) + " v a t ';'", f.gebiet);
+        l.starten("datei --quiet " + wort(f.pfad) + " v a t ';'", f.gebiet);
         EXPECT_EQ(l.fehler, "stl: -1: " + f.meldung + "\n");
     }
 }

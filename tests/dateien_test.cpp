@@ -337,8 +337,8 @@ TEST(Dateien, TheProgramNamesEachFileThatCannotBeOpened) {
          "@/fehlt/liste.txt", false},
         {"output is a directory", ueb, vorlage, "@", attr, -3, "@", false},
         {"missing attribute file", ueb, vorlage, "@/liste.txt", "@/fehlt.attr", -4, "@/fehlt.attr",
-         true},
-        {"attribute file is a directory", ueb, vorlage, "@/liste.txt", "@", -4, "@", true},
+         false},
+        {"attribute file is a directory", ueb, vorlage, "@/liste.txt", "@", -4, "@", false},
     };
     for (const fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -352,6 +352,8 @@ TEST(Dateien, TheProgramNamesEachFileThatCannotBeOpened) {
         std::string art = f.nummer == -3 ? " nicht zum Schreiben er" + OE_UTF8 + "ffnen\n" : lesen;
         EXPECT_EQ(l.fehler,
                   "stl: " + std::to_string(f.nummer) + ": Kann Datei " + ort(f.genannt) + art);
+        // The program writes beside the output and keeps it only on success,
+        // so a failed run leaves none.
         EXPECT_EQ(gibt_es(l.pfad("liste.txt")), f.ausgabe_da);
         if (f.ausgabe_da) {
             EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "");
@@ -428,8 +430,8 @@ TEST(Dateien, TheProgramReportsAFileSizeLimitAsAWriteError) {
                                                  "STUECKLISTE PLATZHALTER\n#1=#A,1\n"
                                                  "STUECKLISTE ENDE\nFuss\n");
         l.vorher = "ulimit -f 8 &&";
-        l.starten("formular " + wort(l.pfad("teile.ueb")) + " " + wort(l.pfad("f.var")) + " " +
-                  wort(l.pfad("f.vorlage")) + " " + wort(l.pfad("form.txt")) + " " +
+        l.starten("formular --quiet " + wort(l.pfad("teile.ueb")) + " " + wort(l.pfad("f.var")) +
+                  " " + wort(l.pfad("f.vorlage")) + " " + wort(l.pfad("form.txt")) + " " +
                   wort(DATEI_DATEN + "beispiel.attr") + " ';' 20 0");
         EXPECT_EQ(l.status, 1);
         EXPECT_EQ(l.fehler, "stl: -9: Fehler beim Schreiben in Datei " + l.pfad("form.txt") + "\n");

@@ -16,10 +16,11 @@ namespace {
 using namespace hilfen;
 using namespace formular_test;
 
-// Runs "stl formular" with the arguments (shell words) in the C.UTF-8
+// Runs "stl formular --quiet" (no notes, the failure line without its
+// cause) with the arguments (shell words) in the C.UTF-8
 // locale, in the run's folder.
 programm_ergebnis formular(const beispiel_lauf &l, const std::string &argumente) {
-    return programm_starten(l.ort.pfad, "formular " + argumente);
+    return programm_starten(l.ort.pfad, "formular --quiet " + argumente);
 }
 
 // The five paths of the run as shell words, then rest.

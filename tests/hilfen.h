@@ -421,11 +421,12 @@ struct datei_programm {
         fehler = e.fehler;
         ausgabe = e.ausgabe;
     }
-    // Runs "stl datei" with the five arguments.
+    // Runs "stl datei --quiet" (no notes, the failure line without its
+    // cause) with the five arguments.
     void datei(const std::string &ueb, const std::string &vorlage, const std::string &aus,
                const std::string &attr, const std::string &trenner = ";") {
-        starten("datei " + wort(ueb) + " " + wort(vorlage) + " " + wort(aus) + " " + wort(attr) +
-                " " + wort(trenner));
+        starten("datei --quiet " + wort(ueb) + " " + wort(vorlage) + " " + wort(aus) + " " +
+                wort(attr) + " " + wort(trenner));
     }
 };
 

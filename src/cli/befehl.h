@@ -2,17 +2,42 @@
 #ifndef STL_CLI_BEFEHL_H
 #define STL_CLI_BEFEHL_H
 
+#include "vorlage/hinweise.h"
 #include "vorlage/modell.h"
 
-// "stl datei ..." and "stl formular ...": argc/argv hold the arguments
-// behind the subcommand's name. Each returns the exit code: 0 success,
-// 1 the command failed, 2 usage error.
+// "stl datei ...", "stl formular ...", "stl pruefen ..." and "stl csv ...":
+// argc/argv hold the arguments behind the subcommand's name. Each returns
+// the exit code: 0 success, 1 the command failed (or, with --strict, left
+// notes), 2 usage error.
 int befehl_datei(int argc, char **argv);
 int befehl_formular(int argc, char **argv);
+int befehl_pruefen(int argc, char **argv);
+int befehl_csv(int argc, char **argv);
+
+// The options that stand in front of a command's arguments.
+struct befehl_optionen {
+    bool streng; // --strict: a run with notes exits with 1
+    bool still;  // --quiet: no notes, and the failure line without its cause
+};
+
+// Takes the leading options --strict and --quiet off argc/argv into o.
+// Anything else (also an unknown "--word") stays an argument.
+void optionen_lesen(int *argc, char ***argv, befehl_optionen *o);
+
+// The end of a run: prints its notes ("stl: FILE:LINE: warning: text",
+// unless still) and, for a failure, the failure line with the cause
+// behind the message (unless still). Returns the exit code: 1 for a
+// failure, and with streng for a run with notes; else 0.
+int lauf_melden(int nummer, const char *err_msg, const hinweis_sammler *hinweise,
+                const befehl_optionen &o);
+
+// The help lines shared by the commands that take the options.
+extern const char *const OPTIONEN_HILFE;
 
 // Prints "stl: <nummer>: <meldung>" as one line on stderr, the message
-// decoded for the terminal; returns 1.
-int fehler_melden(int nummer, const char *meldung);
+// decoded for the terminal, and ": <ursache>" behind it when a cause is
+// given and not empty; returns 1.
+int fehler_melden(int nummer, const char *meldung, const char *ursache = nullptr);
 // Prints "stl: <text>" and the usage line of the subcommand; returns 2.
 int verwendung_melden(const char *text, const char *verwendung);
 // True when the argument fits a 1024-byte text buffer (at most 1023 bytes).

@@ -5,20 +5,25 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vorlage/meldungen.h"
+#include "ausgabe.h"
 #include "datei/stueckliste.h"
+#include "vorlage/meldungen.h"
 
 namespace {
 
 constexpr const char *VERWENDUNG = "stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR";
 
 constexpr const char *HILFE =
-    R"(usage: stl datei [--zeichensatz=utf-8|bytes] TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR
+    R"(usage: stl datei [--strict] [--quiet] [--zeichensatz=utf-8|bytes] TRANSFER TEMPLATE OUTPUT
+                 ATTRIBUTES SEPARATOR
 
-Writes the parts list OUTPUT (created, or emptied when it exists; an OUTPUT
-that names one of the input files is refused) from the parts in TRANSFER,
-laid out by TEMPLATE. SEPARATOR is one character (only its first byte
-counts) that separates the attribute values of a part.
+Writes the parts list OUTPUT from the parts in TRANSFER, laid out by
+TEMPLATE. SEPARATOR is one character (only its first byte counts) that
+separates the attribute values of a part. TRANSFER "-" is standard input,
+OUTPUT "-" standard output. An OUTPUT that names one of the input files is
+refused. A regular OUTPUT file is written beside the old one and takes its
+place (with its mode) only when the run succeeds: a failed run leaves it as
+it was.
 
 TRANSFER holds four lines per part: the part's name, its quantity, its
 position number ("-1" for none) and its attribute values, the line beginning
@@ -69,15 +74,44 @@ mark none; bytes that are not UTF-8 count one each and pass unchanged).
     Pos | Stück | Benennung           |
 --zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
 
+Notes: what the run changed in the data or could not use is printed on
+stderr after the run, one line each, "stl: FILE:LINE: warning: text" (the
+first five of a kind, then their count). For example:
+    stl: teile.ueb:5: warning: Teil 2: Wert "VR-001" passt nicht in Feld #1
+      (Vorlage Zeile 6, 3 Zeichen breit), gekuerzt auf "VR-"
+    stl: teile.ueb:10: warning: Teil 3: die Menge "Deckel" ist keine Zahl:
+      stehen die vier Zeilen je Teil verschoben (eine Leerzeile zu viel, eine
+      Zeile zu wenig)?
+    stl: teile.ueb:13: warning: Teil 4: die Datei endet mitten im Teil; seine
+      fehlenden Zeilen gelten als leer
+    stl: teile.ueb:17: warning: Teil 5: Zeile laenger als 1023 Zeichen, der
+      Rest ist abgeschnitten
+    stl: liste.vorlage:6: warning: der Platzhalter #4 hat keine Definition:
+      sein Feld bleibt leer
+    stl: liste.vorlage:10: warning: die Ausrichtung "rechts" ist keine Zahl:
+      das Feld #2 wird zentriert (1 rechts, -1 links, 0 zentriert)
+    stl: liste.vorlage:1: warning: "STUECKLISTE ANZAHL/SEITE" gehoert zu
+      einer Formularvorlage: die Stueckliste liest keine Variablen und
+      schreibt ihre Verweise ($1 ...) wie sie dastehen
+"stl pruefen datei TEMPLATE ATTRIBUTES" checks a template without parts.
+
+)";
+
+constexpr const char *HILFE_ENDE = R"(
 Exit status: 0 success, 1 the parts list could not be written (one line
-"stl: <number>: <message>" on stderr), 2 wrong arguments.
+"stl: <number>: <message>: <cause>" on stderr), or --strict and a note;
+2 wrong arguments.
 )";
 
 } // namespace
 
 int befehl_datei(int argc, char **argv) {
+    befehl_optionen optionen{};
+    optionen_lesen(&argc, &argv, &optionen);
     if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
         std::fputs(HILFE, stdout);
+        std::fputs(OPTIONEN_HILFE, stdout);
+        std::fputs(HILFE_ENDE, stdout);
         return 0;
     }
     zeichensatz wahl = ZEICHENSATZ_VORLAGE;
@@ -91,7 +125,14 @@ int befehl_datei(int argc, char **argv) {
     if (argv[4][0] == '\0') return verwendung_melden("datei: empty separator", VERWENDUNG);
 
     char err_msg[MELDUNG_GROESSE];
+    static hinweis_sammler hinweise;
+    hinweise_leeren(&hinweise);
+    ausgabe_schutz schutz;
+    datei_oeffner oeffner = oeffner_fuer(&schutz);
+    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, nullptr};
     int nummer =
-        stueckliste_erzeugen(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg, wahl);
-    return nummer == 0 ? 0 : fehler_melden(nummer, err_msg);
+        stueckliste_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg, &zusatz);
+    nummer = ausgabe_abschliessen(&schutz, nummer, argv[2], err_msg, &hinweise);
+    if (std::strcmp(argv[0], "-") == 0) hinweise.pfade[HDATEI_UEBERGABE] = "<stdin>";
+    return lauf_melden(nummer, err_msg, &hinweise, optionen);
 }

@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vorlage/meldungen.h"
+#include "ausgabe.h"
 #include "formular/formular.h"
+#include "vorlage/meldungen.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ constexpr const char *VERWENDUNG = "stl formular TRANSFER VARIABLES TEMPLATE OUT
                                    "SEPARATOR PART_COUNT SUPPRESS";
 
 constexpr const char *HILFE =
-    R"(usage: stl formular [--zeichensatz=utf-8|bytes] TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
+    R"(usage: stl formular [--strict] [--quiet] [--zeichensatz=utf-8|bytes] TRANSFER VARIABLES
+                    TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
 
-Writes the parts-list form OUTPUT (created, or emptied when it exists; an
-OUTPUT that names one of the input files is refused): pages of header lines,
-a fixed number of body lines and footer lines, separated by a line holding
-only a form feed. TRANSFER, ATTRIBUTES and SEPARATOR are as for "stl datei"
-(see stl datei --help). PART_COUNT is the number of parts in TRANSFER: the
+Writes the parts-list form OUTPUT: pages of header lines, a fixed number of
+body lines and footer lines, separated by a line holding only a form feed.
+TRANSFER, OUTPUT ("-", a failed run leaves an old OUTPUT as it was),
+ATTRIBUTES and SEPARATOR are as for "stl datei" (see stl datei --help). PART_COUNT is the number of parts in TRANSFER: the
 form ends after the page on which the last of them stands, or earlier when
 TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a template line
 whose fields all came out empty is left out. Both are decimal integers.
@@ -78,8 +79,28 @@ precision of "%s" for a MACRO value ("%-20s", "%.10s") count characters
 (a wide East Asian character two, a combining mark none).
 --zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
 
+Notes: as for "stl datei" (see there), and for the form, for example:
+    stl: teile.ueb:8: warning: Teil 2: Gewicht = "0,520" hat ein Dezimalkomma:
+      summiert wird 0 (Zahlen mit Punkt schreiben)
+    stl: teile.ueb:12: warning: Teil 3: Gewicht = "ca. 2" beginnt nicht mit
+      einer Ziffer und wird nicht summiert
+    stl: formular.vorlage:6: warning: die Summe $3 ueber "Masse": die
+      Attributdatei nennt keinen solchen Namen, die Summe bleibt 0
+    stl: formular.vorlage:4: warning: die MACRO-Variable $1: "Projekt" steht
+      nicht in der Variablendatei, ihr Wert bleibt leer
+    stl: formular.vorlage:9: warning: der Verweis "$7" im Kopf hat keine
+      Variable und bleibt stehen, wie er ist
+    stl: teile.ueb:41: warning: Teil 11: die Teileanzahl 10 ist erreicht: 5
+      weitere Teile ab hier stehen nicht im Formular
+"stl pruefen formular TEMPLATE ATTRIBUTES VARIABLES" checks a form template
+without parts.
+
+)";
+
+constexpr const char *HILFE_ENDE = R"(
 Exit status: 0 success, 1 the form could not be written (one line
-"stl: <number>: <message>" on stderr), 2 wrong arguments.
+"stl: <number>: <message>: <cause>" on stderr), or --strict and a note;
+2 wrong arguments.
 )";
 
 // Reads argument as a decimal integer of the int range into wert.
@@ -97,8 +118,12 @@ bool ganzzahl_lesen(const char *argument, int *wert) {
 } // namespace
 
 int befehl_formular(int argc, char **argv) {
+    befehl_optionen optionen{};
+    optionen_lesen(&argc, &argv, &optionen);
     if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
         std::fputs(HILFE, stdout);
+        std::fputs(OPTIONEN_HILFE, stdout);
+        std::fputs(HILFE_ENDE, stdout);
         return 0;
     }
     zeichensatz wahl = ZEICHENSATZ_VORLAGE;
@@ -118,7 +143,14 @@ int befehl_formular(int argc, char **argv) {
         return verwendung_melden("formular: SUPPRESS must be a decimal integer", VERWENDUNG);
 
     char err_msg[MELDUNG_GROESSE];
-    int nummer = formular_erzeugen(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
-                                   teileanzahl, unterdruecken, err_msg, wahl);
-    return nummer == 0 ? 0 : fehler_melden(nummer, err_msg);
+    static hinweis_sammler hinweise;
+    hinweise_leeren(&hinweise);
+    ausgabe_schutz schutz;
+    datei_oeffner oeffner = oeffner_fuer(&schutz);
+    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, nullptr};
+    int nummer = formular_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
+                                       teileanzahl, unterdruecken, err_msg, &zusatz);
+    nummer = ausgabe_abschliessen(&schutz, nummer, argv[3], err_msg, &hinweise);
+    if (std::strcmp(argv[0], "-") == 0) hinweise.pfade[HDATEI_UEBERGABE] = "<stdin>";
+    return lauf_melden(nummer, err_msg, &hinweise, optionen);
 }

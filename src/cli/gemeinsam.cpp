@@ -11,12 +11,17 @@
 #include "str/zeichen.h"
 #include "vorlage/meldungen.h"
 
-int fehler_melden(int nummer, const char *meldung) {
+int fehler_melden(int nummer, const char *meldung, const char *ursache) {
     wchar_t breit[TEXT_GROESSE];
     char text[4 * TEXT_GROESSE];
     meldung_dekodieren(meldung != nullptr ? meldung : "", breit, TEXT_GROESSE);
     anzeige_kodieren(breit, text, sizeof text);
-    std::string zeile = "stl: " + std::to_string(nummer) + ": " + text + "\n";
+    std::string zeile = "stl: " + std::to_string(nummer) + ": " + text;
+    if (ursache != nullptr && ursache[0] != '\0') {
+        zeile += ": ";
+        zeile += ursache;
+    }
+    zeile += '\n';
     std::fputs(zeile.c_str(), stderr);
     return 1;
 }
@@ -28,4 +33,41 @@ int verwendung_melden(const char *text, const char *verwendung) {
 
 bool argument_passt(const char *argument) {
     return argument != nullptr && std::strlen(argument) < TEXT_GROESSE;
+}
+
+const char *const OPTIONEN_HILFE = R"(Options (before the arguments):
+  --strict     exit status 1 when the run left any note (the output is
+               still written)
+  --quiet      no notes, and the failure line without its cause
+)";
+
+void optionen_lesen(int *argc, char ***argv, befehl_optionen *o) {
+    while (*argc > 0) {
+        const char *wort = (*argv)[0];
+        if (std::strcmp(wort, "--strict") == 0)
+            o->streng = true;
+        else if (std::strcmp(wort, "--quiet") == 0)
+            o->still = true;
+        else
+            return;
+        --*argc;
+        ++*argv;
+    }
+}
+
+namespace {
+
+void hinweis_drucken(void *, const char *text) {
+    std::fprintf(stderr, "stl: %s\n", text);
+}
+
+} // namespace
+
+int lauf_melden(int nummer, const char *err_msg, const hinweis_sammler *hinweise,
+                const befehl_optionen &o) {
+    if (!o.still) hinweise_zeilen(hinweise, "warning: ", hinweis_drucken, nullptr);
+    if (nummer != 0)
+        return fehler_melden(nummer, err_msg,
+                             o.still || hinweise == nullptr ? nullptr : hinweise->ursache);
+    return o.streng && hinweise_gesamt(hinweise) > 0 ? 1 : 0;
 }

@@ -1,4 +1,5 @@
-// main.cpp - the stl command: dispatches "stl datei" and "stl formular".
+// main.cpp - the stl command: dispatches "stl datei", "stl formular",
+// "stl pruefen" and "stl csv".
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -23,13 +24,22 @@ Commands:
         lines per part
   formular ...
         a paginated parts-list form with page headers, footers and sums
+  pruefen datei|formular TEMPLATE ...
+        checks a template without parts data
+  csv TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+        the parts as CSV for spreadsheets and ERP imports, every value whole
+
+"datei", "formular" and "csv" print notes on stderr where they cut, skip or
+misread data ("stl: FILE:LINE: warning: text"); --strict makes a run with
+notes fail, --quiet hides them. "stl COMMAND --help" shows examples.
 
 Options:
   --help       this text; "stl COMMAND --help" explains a command's files
   --version    the version
 
 Exit status: 0 success, 1 the command failed (one line "stl: <number>:
-<message>" on stderr), 2 wrong arguments.
+<message>: <cause>" on stderr) or, with --strict, left notes, 2 wrong
+arguments.
 )";
 
 // Prints the short usage to stderr; returns 2.
@@ -48,6 +58,8 @@ int main(int argc, char **argv) {
     const char *befehl = argv[1];
     if (std::strcmp(befehl, "datei") == 0) return befehl_datei(argc - 2, argv + 2);
     if (std::strcmp(befehl, "formular") == 0) return befehl_formular(argc - 2, argv + 2);
+    if (std::strcmp(befehl, "pruefen") == 0) return befehl_pruefen(argc - 2, argv + 2);
+    if (std::strcmp(befehl, "csv") == 0) return befehl_csv(argc - 2, argv + 2);
     if (std::strcmp(befehl, "--help") == 0 || std::strcmp(befehl, "-h") == 0) {
         std::fputs(HILFE, stdout);
         return 0;

@@ -92,6 +92,10 @@ STLHOST_API int object_to_int(LAOBJ *object);
 // A Lisp integer of that value.
 STLHOST_API LAOBJ *make_fixnum(int value);
 
+// A new cons of car and cdr: the way to build a list (from its end, the
+// last cdr Cnil).
+STLHOST_API LAOBJ *make_cons(LAOBJ *const &car, LAOBJ *const &cdr);
+
 // Stopping a command that runs. The flag that lisp_abbruch gives is
 // ABBRUCH_KEINER when a command starts; the host sets it to
 // ABBRUCH_ANGEFRAGT when its user wants the command in progress to stop

@@ -361,3 +361,8 @@ int object_to_int(LAOBJ *object) {
 LAOBJ *make_fixnum(int value) {
     return laobj(ecl_make_fixnum(value));
 }
+
+LAOBJ *make_cons(LAOBJ *const &car, LAOBJ *const &cdr) {
+    laufzeit_sichern();
+    return laobj(ecl_cons(lisp_objekt(car), lisp_objekt(cdr)));
+}

@@ -1,10 +1,10 @@
-;;;; registrierung.lisp - what init_load_init registers: both commands in
+;;;; registrierung.lisp - what init_load_init registers: the commands in
 ;;;; "stl_ai_package" when the package exists, nothing when it does not.
 ;;;; stl-lisp has created the package and loaded the plug-in (STL_PLUGIN).
 (load (merge-pathnames "pruefung.lisp" *load-truename*))
 (use-package "PRUEFUNG")
 
-(defparameter *befehle* '("WQ_STL_ERZ_STLDATEI" "WQ_STL_ERZ_STLFORMULAR"))
+(defparameter *befehle* '("WQ_STL_ERZ_STLDATEI" "WQ_STL_ERZ_STLFORMULAR" "WQ_STL_HINWEISE"))
 
 (defun registriert (paket)
   "Each command's symbol status in PAKET and whether it names a function."
@@ -13,9 +13,10 @@
               (list name status (and status (fboundp symbol) t))))
           *befehle*))
 
-(pruefe "both registered, exported"
+(pruefe "all registered, exported"
         (registriert "stl_ai_package")
-        '(("WQ_STL_ERZ_STLDATEI" :external t) ("WQ_STL_ERZ_STLFORMULAR" :external t)))
+        '(("WQ_STL_ERZ_STLDATEI" :external t) ("WQ_STL_ERZ_STLFORMULAR" :external t)
+          ("WQ_STL_HINWEISE" :external t)))
 (pruefe "nothing else in the package"
         (let (namen)
           (do-symbols (s "stl_ai_package")
@@ -37,7 +38,8 @@
 (stl-lisp:load-plugin (ext:getenv "STL_PLUGIN"))
 (pruefe "registered in the new package"
         (registriert "stl_ai_package")
-        '(("WQ_STL_ERZ_STLDATEI" :external t) ("WQ_STL_ERZ_STLFORMULAR" :external t)))
+        '(("WQ_STL_ERZ_STLDATEI" :external t) ("WQ_STL_ERZ_STLFORMULAR" :external t)
+          ("WQ_STL_HINWEISE" :external t)))
 (pruefe "callable"
         (first (multiple-value-list
                 (|stl_ai_package|:wq_stl_erz_stldatei (testort "fehlt") "" "" "" ";")))

@@ -16,6 +16,7 @@
 #include "vorlage/dateien.h"
 #include "vorlage/layout.h"
 #include "vorlage/meldungen.h"
+#include "vorlage/teil_pruefung.h"
 
 namespace {
 
@@ -39,9 +40,12 @@ bool beginnt_mit(const char *satz, std::string_view marke) {
 void teile_schreiben(vorlage_lauf *lauf) {
     const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
+    sicht.nummer = 0; // the readers leave it alone
     if (lauf->utf8) {
         // The character mode; a part of ASCII lines fills as in the byte mode.
         while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
+            ++sicht.nummer;
+            teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
             if (teil_ascii(&sicht))
                 for (int j = 0; j < layout->zeilen_anzahl; ++j)
                     zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
@@ -51,9 +55,30 @@ void teile_schreiben(vorlage_lauf *lauf) {
         }
         return;
     }
-    while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht))
+    while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
+        ++sicht.nummer;
+        teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
         for (int j = 0; j < layout->zeilen_anzahl; ++j)
             zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+    }
+    uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
+}
+
+// Notes a line skipped in front of the header marker that marks a form
+// template: the parts list does not read its variables, and prints their
+// references as written.
+void formularvorlage_erkennen(vorlage_lauf *lauf, const char *satz) {
+    if (lauf->hinweise == nullptr) return;
+    if (std::strstr(satz, "STUECKLISTE ANZAHL/SEITE") == nullptr &&
+        std::strstr(satz, "STUECKLISTE VARIABLEN") == nullptr)
+        return;
+    char zeile[80];
+    wert_zitieren(zeile, sizeof zeile, satz, std::strlen(satz));
+    hinweis_notieren(lauf->hinweise, HINWEIS_FALSCHE_VORLAGE, HDATEI_VORLAGE, lauf->zeilenzaehler,
+                     0,
+                     "%s gehoert zu einer Formularvorlage: die Stueckliste liest keine "
+                     "Variablen und schreibt ihre Verweise ($1 ...) wie sie dastehen",
+                     zeile);
 }
 
 // Header and run on the open files of lauf.
@@ -70,6 +95,7 @@ vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf) {
     bool ende = kopfzeile_lesen(lauf, satz);
     while (!ende && !beginnt_mit(satz, MARKE_KOPF)) {
         zeichensatz_zeile(lauf, satz);
+        formularvorlage_erkennen(lauf, satz);
         ende = kopfzeile_lesen(lauf, satz);
     }
     if (ende) return VORLAGE_OHNE_KOPF;
@@ -114,19 +140,87 @@ int stueckliste_fehlernummer(vorlage_ergebnis ergebnis, const vorlage_lauf *lauf
 
 int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Datei,
                          const char *Attrdatei, char trenner, char *err_msg, zeichensatz vorgabe) {
+    lauf_zusatz zusatz{};
+    zusatz.vorgabe = vorgabe;
+    return stueckliste_erzeugen_mit(UebFile, Kdatei, Datei, Attrdatei, trenner, err_msg, &zusatz);
+}
+
+int stueckliste_erzeugen_mit(const char *UebFile, const char *Kdatei, const char *Datei,
+                             const char *Attrdatei, char trenner, char *err_msg,
+                             const lauf_zusatz *zusatz) {
     err_msg[0] = '\0';
     vorlage_lauf lauf{};
     lauf.trenner = trenner;
-    lauf.vorgabe = vorgabe;
-    lauf.utf8 = vorgabe == ZEICHENSATZ_UTF8;
+    zusatz_uebernehmen(&lauf, zusatz);
+    if (zusatz != nullptr && zusatz->hinweise != nullptr) {
+        lauf.hinweise = zusatz->hinweise;
+        lauf.hinweise->pfade[HDATEI_UEBERGABE] = UebFile;
+        lauf.hinweise->pfade[HDATEI_VORLAGE] = Kdatei;
+        lauf.hinweise->pfade[HDATEI_ATTRIBUTE] = Attrdatei;
+    }
     const lauf_datei dateien[] = {{UebFile, &lauf.uebergabe, FEHLER_UEBERGABE, false},
                                   {Kdatei, &lauf.vorlage, FEHLER_VORLAGE, false},
                                   {Datei, &lauf.ausgabe, FEHLER_AUSGABE, true},
                                   {Attrdatei, &lauf.attribute, FEHLER_ATTRIBUTE, false}};
     constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
-    int nummer = dateien_oeffnen(dateien, ANZAHL);
+    int nummer = dateien_oeffnen(dateien, ANZAHL, zusatz);
     if (nummer == 0) nummer = stueckliste_fehlernummer(erzeugen(&lauf), &lauf);
-    nummer = dateien_schliessen(dateien, ANZAHL, nummer);
+    nummer = dateien_schliessen(dateien, ANZAHL, nummer, zusatz);
+    meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));
+    return nummer;
+}
+
+namespace {
+
+// Reads the header section as kopf_lesen does, into kopf instead of an
+// output; false when memory ran out.
+vorlage_ergebnis kopf_merken(vorlage_lauf *lauf, dml_list *kopf) {
+    char satz[TEXT_GROESSE];
+    bool ende = kopfzeile_lesen(lauf, satz);
+    while (!ende && !beginnt_mit(satz, MARKE_KOPF)) {
+        zeichensatz_zeile(lauf, satz);
+        formularvorlage_erkennen(lauf, satz);
+        ende = kopfzeile_lesen(lauf, satz);
+    }
+    if (ende) return VORLAGE_OHNE_KOPF;
+    ende = kopfzeile_lesen(lauf, satz);
+    while (!ende && !beginnt_mit(satz, MARKE_ZEILE)) {
+        if (text_anhaengen(kopf, satz) != VORLAGE_GUT) return VORLAGE_SPEICHER;
+        ende = kopfzeile_lesen(lauf, satz);
+    }
+    return ende ? VORLAGE_OHNE_ZEILE : VORLAGE_GUT;
+}
+
+} // namespace
+
+int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_sammler *hinweise,
+                        char *err_msg) {
+    err_msg[0] = '\0';
+    vorlage_lauf lauf{};
+    lauf.hinweise = hinweise;
+    if (hinweise != nullptr) {
+        hinweise->pfade[HDATEI_VORLAGE] = Kdatei;
+        hinweise->pfade[HDATEI_ATTRIBUTE] = Attrdatei;
+    }
+    const lauf_datei dateien[] = {{Kdatei, &lauf.vorlage, FEHLER_VORLAGE, false},
+                                  {Attrdatei, &lauf.attribute, FEHLER_ATTRIBUTE, false}};
+    constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
+    lauf_zusatz zusatz{hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
+    int nummer = dateien_oeffnen(dateien, ANZAHL, &zusatz);
+    if (nummer == 0) {
+        dml_list *kopf = dml_create_list();
+        vorlage_ergebnis ergebnis = kopf != nullptr ? VORLAGE_GUT : VORLAGE_SPEICHER;
+        if (ergebnis == VORLAGE_GUT) ergebnis = kopf_merken(&lauf, kopf);
+        if (ergebnis == VORLAGE_GUT &&
+            (!lauf_anlegen(&lauf) || liste_lesen(lauf.attribute, lauf.attributnamen) != LESER_GUT))
+            ergebnis = VORLAGE_SPEICHER;
+        if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(&lauf);
+        if (ergebnis == VORLAGE_GUT) felder_pruefen(&lauf, kopf);
+        nummer = stueckliste_fehlernummer(ergebnis, &lauf);
+        lauf_freigeben(&lauf);
+        if (kopf != nullptr) dml_destroy_list(kopf, eintrag_freigeben);
+    }
+    nummer = dateien_schliessen(dateien, ANZAHL, nummer, &zusatz);
     meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));
     return nummer;
 }

@@ -3,6 +3,7 @@
 #define STL_DATEI_STUECKLISTE_H
 
 #include "vorlage/modell.h"
+#include "vorlage/zusatz.h"
 
 // Writes the parts list Datei from the transfer file UebFile, the template
 // Kdatei and the attribute file Attrdatei. Returns the error number (0 on
@@ -12,6 +13,19 @@
 int stueckliste_erzeugen(const char *UebFile, const char *Kdatei, const char *Datei,
                          const char *Attrdatei, char trenner, char *err_msg,
                          zeichensatz vorgabe = ZEICHENSATZ_VORLAGE);
+
+// stueckliste_erzeugen with what zusatz adds (NULL: nothing): the run's
+// notes and the caller's way of opening the files.
+int stueckliste_erzeugen_mit(const char *UebFile, const char *Kdatei, const char *Datei,
+                             const char *Attrdatei, char trenner, char *err_msg,
+                             const lauf_zusatz *zusatz);
+
+// Checks the template Kdatei with the attribute file Attrdatei without
+// parts or output: reads them as a run does and notes into hinweise what a
+// run would note without parts (and a last field narrower than its column
+// heading). The error number and message as a run gives them.
+int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_sammler *hinweise,
+                        char *err_msg);
 
 // Copies the header section of the template (behind a line beginning with
 // "STUECKLISTE KOPF", up to a line beginning with "STUECKLISTE ZEILE")

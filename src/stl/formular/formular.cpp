@@ -50,7 +50,11 @@ void seiten_schreiben(formular_lauf *f, long long teileanzahl) {
             leerzeilen_schreiben(ausgabe,
                                  static_cast<long>(f->zeilen_pro_seite) - f->zeilen_auf_seite);
         kopf_fuss_schreiben(f, f->fusszeilen);
-        if (gesamt >= teileanzahl || !weiterer_teil(f)) return;
+        if (gesamt >= teileanzahl) {
+            uebrige_teile_notieren(f, teileanzahl);
+            return;
+        }
+        if (!weiterer_teil(f)) return;
         fwrite_unlocked("\f\n", 1, 2, ausgabe);
     }
 }
@@ -65,6 +69,7 @@ vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
     ergebnis = formular_vorlage_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (!formular_planen(f)) return VORLAGE_SPEICHER;
+    formular_vorlage_pruefen(f);
     seiten_schreiben(f, teileanzahl);
     return VORLAGE_GUT;
 }
@@ -101,11 +106,73 @@ int formular_fehlernummer(vorlage_ergebnis ergebnis, const formular_lauf *f) {
 int formular_erzeugen(const char *UebFile, const char *VarFile, const char *Kdatei,
                       const char *Datei, const char *Attrdatei, char trenner, int teileanzahl,
                       int unterdruecken, char *err_msg, zeichensatz vorgabe) {
+    lauf_zusatz zusatz{};
+    zusatz.vorgabe = vorgabe;
+    return formular_erzeugen_mit(UebFile, VarFile, Kdatei, Datei, Attrdatei, trenner, teileanzahl,
+                                 unterdruecken, err_msg, &zusatz);
+}
+
+namespace {
+
+// Hands the run of f the collector of zusatz and the paths of its files.
+void hinweise_anmelden(formular_lauf *f, const lauf_zusatz *zusatz, const char *UebFile,
+                       const char *VarFile, const char *Kdatei, const char *Attrdatei) {
+    if (zusatz == nullptr || zusatz->hinweise == nullptr) return;
+    hinweis_sammler *h = zusatz->hinweise;
+    f->vorlage.hinweise = h;
+    h->pfade[HDATEI_UEBERGABE] = UebFile;
+    h->pfade[HDATEI_VARIABLEN] = VarFile;
+    h->pfade[HDATEI_VORLAGE] = Kdatei;
+    h->pfade[HDATEI_ATTRIBUTE] = Attrdatei;
+}
+
+// Reads the variables, the attribute names and the template of f without
+// parts, and checks them (formular_pruefen).
+vorlage_ergebnis pruefen(formular_lauf *f) {
+    if (!formular_lauf_anlegen(f)) return VORLAGE_SPEICHER;
+    vorlage_ergebnis ergebnis = variablen_lesen(f);
+    if (ergebnis != VORLAGE_GUT) return ergebnis;
+    if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen) != LESER_GUT)
+        return VORLAGE_SPEICHER;
+    ergebnis = formular_vorlage_lesen(f);
+    if (ergebnis != VORLAGE_GUT) return ergebnis;
+    formular_vorlage_pruefen(f);
+    felder_pruefen(&f->vorlage, f->kopfzeilen);
+    return VORLAGE_GUT;
+}
+
+} // namespace
+
+int formular_pruefen(const char *VarFile, const char *Kdatei, const char *Attrdatei,
+                     hinweis_sammler *hinweise, char *err_msg) {
+    err_msg[0] = '\0';
+    formular_lauf f{};
+    lauf_zusatz zusatz{hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
+    hinweise_anmelden(&f, &zusatz, nullptr, VarFile, Kdatei, Attrdatei);
+    const lauf_datei dateien[] = {{VarFile, &f.variablen_datei, FEHLER_VARIABLEN, false},
+                                  {Kdatei, &f.vorlage.vorlage, FEHLER_VORLAGE, false},
+                                  {Attrdatei, &f.vorlage.attribute, FEHLER_ATTRIBUTE, false}};
+    constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
+    int nummer = dateien_oeffnen(dateien, ANZAHL, &zusatz);
+    if (nummer == 0) {
+        punkt_gebiet gebiet;
+        vorlage_ergebnis ergebnis = pruefen(&f);
+        nummer = formular_fehlernummer(ergebnis, &f);
+        formular_lauf_freigeben(&f);
+    }
+    nummer = dateien_schliessen(dateien, ANZAHL, nummer, &zusatz);
+    meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));
+    return nummer;
+}
+
+int formular_erzeugen_mit(const char *UebFile, const char *VarFile, const char *Kdatei,
+                          const char *Datei, const char *Attrdatei, char trenner, int teileanzahl,
+                          int unterdruecken, char *err_msg, const lauf_zusatz *zusatz) {
     err_msg[0] = '\0';
     formular_lauf f{};
     f.vorlage.trenner = trenner;
-    f.vorlage.vorgabe = vorgabe;
-    f.vorlage.utf8 = vorgabe == ZEICHENSATZ_UTF8;
+    zusatz_uebernehmen(&f.vorlage, zusatz);
+    hinweise_anmelden(&f, zusatz, UebFile, VarFile, Kdatei, Attrdatei);
     f.leere_zeilen_unterdruecken = unterdruecken != 0;
     const lauf_datei dateien[] = {{UebFile, &f.vorlage.uebergabe, FEHLER_UEBERGABE, false},
                                   {VarFile, &f.variablen_datei, FEHLER_VARIABLEN, false},
@@ -113,9 +180,9 @@ int formular_erzeugen(const char *UebFile, const char *VarFile, const char *Kdat
                                   {Datei, &f.vorlage.ausgabe, FEHLER_AUSGABE, true},
                                   {Attrdatei, &f.vorlage.attribute, FEHLER_ATTRIBUTE, false}};
     constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
-    int nummer = dateien_oeffnen(dateien, ANZAHL);
+    int nummer = dateien_oeffnen(dateien, ANZAHL, zusatz);
     if (nummer == 0) nummer = formular_fehlernummer(formular_schreiben(&f, teileanzahl), &f);
-    nummer = dateien_schliessen(dateien, ANZAHL, nummer);
+    nummer = dateien_schliessen(dateien, ANZAHL, nummer, zusatz);
     meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));
     return nummer;
 }

@@ -37,6 +37,8 @@ struct formular_variable {
     std::int32_t nr;         // number of the definition; 0 for an entry not taken over
     char name[100];          // entry name, or the attribute summed
     char wert[256];          // value text of a variables-file entry
+    bool aus_datei;          // the record came from the variables file
+    std::int64_t zeile;      // the template line of its definition; 0 for none
     double faktor;           // each added value is multiplied by it
     std::int32_t mit_anzahl; // 1: weighted by the part's quantity
     char format[50];         // the printf format as written ("" for none)
@@ -85,6 +87,8 @@ struct formular_lauf {
     suchbaum nummern_index;          // the records by number, the first of a number
     teil_sicht teil;                 // the part being written
     bool teil_vorgelesen;            // teil already holds the next part
+    std::int64_t kopf_beginn;        // the template line in front of the first header line
+    std::int64_t fuss_beginn;        // the template line in front of the first footer line
     char zeilenpuffer[TEXT_GROESSE]; // line buffer of the readers
 };
 
@@ -120,6 +124,15 @@ bool formular_planen(formular_lauf *f);
 // format leaves its reference as it stands.
 constexpr int KEIN_TEXT = -1;
 
+// Notes what the form template read into f names but cannot show: MACRO
+// variables the variables file does not give, sums over names the
+// attribute file does not hold, "$n" references without a variable.
+void formular_vorlage_pruefen(formular_lauf *f);
+
+// With teile_ende set (f's transfer file is at the part count): notes the
+// parts left in the transfer file, counting them.
+void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl);
+
 // Formats the value of variable into text (TEXT_GROESSE bytes) for page
 // seitennummer; returns its length (at most ZEILE_MAX). KEIN_TEXT when the
 // variable has no format. In the character mode (utf8) a width or
@@ -142,6 +155,13 @@ bool weiterer_teil(formular_lauf *f);
 // The number at the start of the first laenge characters of text, read as
 // strtod reads it (0 when there is none).
 double zahl_lesen(const char *text, std::size_t laenge);
+// The number and how many characters of text it took.
+struct zahl_gelesen {
+    double wert;
+    std::size_t gelesen;
+};
+// zahl_lesen that also tells how many characters the number took.
+zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge);
 
 // Writes wert as snprintf writes it with "%<breite>.<stellen>f" (breite up
 // to 100, stellen up to 9) into text (TEXT_GROESSE bytes), exactly, with

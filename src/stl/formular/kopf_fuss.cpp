@@ -336,3 +336,73 @@ void kopf_fuss_schreiben(formular_lauf *f, dml_list *liste) {
         zeile_schreiben(f, zeile, strnlen(zeile, ZEILE_MAX));
     }
 }
+
+namespace {
+
+// Notes the "$n" references of the header or footer lines in liste that no
+// variable carries (they are written as they stand); the first line stands
+// behind template line beginn.
+void verweise_pruefen(formular_lauf *f, dml_list *liste, std::int64_t beginn, const char *teil) {
+    std::int64_t zeile = beginn;
+    for (dml_node *knoten = liste->first; knoten != nullptr; knoten = knoten->next) {
+        ++zeile;
+        auto *text = static_cast<const char *>(knoten->data);
+        std::size_t laenge = strnlen(text, ZEILE_MAX);
+        for (std::size_t i = 0; i < laenge; ++i) {
+            if (text[i] != '$' || !ist_ziffer(text[i + 1])) continue;
+            std::size_t ende = i + 1;
+            long long nr = 0;
+            while (ende < laenge && ist_ziffer(text[ende])) {
+                if (nr <= INT_MAX) nr = nr * 10 + (text[ende] - '0');
+                ++ende;
+            }
+            if (nr > INT_MAX || variable_finden(f, nr) == nullptr) {
+                char verweis[80];
+                wert_zitieren(verweis, sizeof verweis, text + i, ende - i);
+                hinweis_notieren(f->vorlage.hinweise, HINWEIS_VERWEIS_OHNE_WERT, HDATEI_VORLAGE,
+                                 zeile, 0,
+                                 "der Verweis %s im %s hat keine Variable und bleibt stehen, wie "
+                                 "er ist",
+                                 verweis, teil);
+            }
+            i = ende - 1;
+        }
+    }
+}
+
+// True when namen (texts) holds name.
+bool name_bekannt(const dml_list *namen, const char *name) {
+    for (const dml_node *k = namen->first; k != nullptr; k = k->next)
+        if (std::strcmp(static_cast<const char *>(k->data), name) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+void formular_vorlage_pruefen(formular_lauf *f) {
+    hinweis_sammler *hinweise = f->vorlage.hinweise;
+    if (hinweise == nullptr) return;
+    for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next) {
+        auto *v = static_cast<const formular_variable *>(knoten->data);
+        if (v->zeile == 0) continue; // an entry of the variables file only
+        char name[120];
+        wert_zitieren(name, sizeof name, v->name, std::strlen(v->name));
+        if (v->typ == VARIABLE_MACRO && !v->aus_datei) {
+            hinweis_notieren(hinweise, HINWEIS_MACRO_FEHLT, HDATEI_VORLAGE, v->zeile, 0,
+                             "die MACRO-Variable $%d: %s steht nicht in der Variablendatei, ihr "
+                             "Wert bleibt leer",
+                             v->nr, name);
+        } else if ((v->typ == VARIABLE_SUMME || v->typ == VARIABLE_TEILSUMME) &&
+                   !name_bekannt(f->vorlage.attributnamen, v->name)) {
+            char naechste[200];
+            naechste_namen(f->vorlage.attributnamen, v->name, naechste, sizeof naechste);
+            hinweis_notieren(hinweise, HINWEIS_UNBEKANNTER_NAME, HDATEI_VORLAGE, v->zeile, 0,
+                             "die Summe $%d ueber %s: die Attributdatei nennt keinen solchen "
+                             "Namen, die Summe bleibt 0%s%s%s",
+                             v->nr, name, naechste[0] != '\0' ? " (meinten Sie " : "", naechste,
+                             naechste[0] != '\0' ? "?)" : "");
+        }
+    }
+    verweise_pruefen(f, f->kopfzeilen, f->kopf_beginn, "Kopf");
+    verweise_pruefen(f, f->fusszeilen, f->fuss_beginn, "Fuss");
+}

@@ -13,13 +13,49 @@
 #include "formular/formular_intern.h"
 #include "str/text.h"
 #include "vorlage/layout.h"
+#include "vorlage/teil_pruefung.h"
 
 namespace {
+
+// Notes that the value text (laenge bytes) of the attribute name in the
+// part teil is summed as wert (gelesen of its bytes read; 0 when it was not
+// added at all): a decimal comma, or a value that is no number or only
+// partly one. Blanks behind a number are no matter.
+[[gnu::cold]] void summenwert_notieren(hinweis_sammler *hinweise, const teil_sicht *teil,
+                                       const char *name, const char *text, int laenge,
+                                       std::size_t gelesen, double wert) {
+    if (hinweise == nullptr) return;
+    std::size_t n = static_cast<std::size_t>(laenge);
+    std::size_t rest = gelesen;
+    while (rest < n && (text[rest] == ' ' || text[rest] == '\t'))
+        ++rest;
+    if (gelesen > 0 && rest == n) return;
+    bool komma =
+        gelesen > 0 && text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
+    if (hinweis_nur_zaehlen(hinweise, komma ? HINWEIS_DEZIMALKOMMA : HINWEIS_KEINE_ZAHL)) return;
+    char zitat[80];
+    wert_zitieren(zitat, sizeof zitat, text, n);
+    std::int64_t zeile = teil->nummer > 0 ? 4 * teil->nummer : 0;
+    if (komma) {
+        hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "%s = %s hat ein Dezimalkomma: summiert wird %g (Zahlen mit Punkt "
+                         "schreiben)",
+                         name, zitat, wert);
+    } else if (gelesen > 0) {
+        hinweis_notieren(hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "%s = %s ist nur zum Teil eine Zahl: summiert wird %g", name, zitat, wert);
+    } else {
+        hinweis_notieren(hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "%s = %s beginnt nicht mit einer Ziffer und wird nicht summiert", name,
+                         zitat);
+    }
+}
 
 // Adds the part's attribute values to the sum variables: x * faktor * q,
 // or x * faktor without the quantity weighting. Values that do not begin
 // with a digit are not added.
-void summieren(const summen_plan *summen, const teil_sicht *teil, double menge) {
+void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
+               hinweis_sammler *hinweise) {
     int letztes_feld = -1;
     bool gueltig = false;
     double x = 0.0;
@@ -29,7 +65,15 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge) 
             int laenge = 0;
             const char *text = sicht_feld(teil, letztes_feld, &laenge);
             gueltig = laenge > 0 && ist_ziffer(text[0]);
-            if (gueltig) x = zahl_lesen(text, static_cast<std::size_t>(laenge));
+            std::size_t gelesen = 0;
+            if (gueltig) {
+                zahl_gelesen z = zahl_lesen_genau(text, static_cast<std::size_t>(laenge));
+                x = z.wert;
+                gelesen = z.gelesen;
+            }
+            if (gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
+                summenwert_notieren(hinweise, teil, summen->variable[i]->name, text, laenge,
+                                    gelesen, gueltig ? x : 0.0);
         }
         if (!gueltig) continue;
         formular_variable *variable = summen->variable[i];
@@ -57,6 +101,19 @@ int teil_schreiben(formular_lauf *f) {
     return geschrieben;
 }
 
+// Reads a new part into f's teil, numbers and checks it. False at the end
+// of the transfer file.
+bool teil_holen(formular_lauf *f) {
+    vorlage_lauf *lauf = &f->vorlage;
+    if (!teil_sicht_lesen(lauf->uebergabe, lauf->trenner, f->groesstes_feld, &f->teil)) {
+        uebergabe_ende_pruefen(lauf->hinweise, &f->teil, f->teil.nummer);
+        return false;
+    }
+    ++f->teil.nummer; // the readers leave it alone
+    teil_pruefen(lauf->hinweise, &f->teil, lauf->trenner);
+    return true;
+}
+
 // The next part into f's teil: the one read ahead, or a new one. False at
 // the end of the transfer file.
 bool naechster_teil(formular_lauf *f) {
@@ -64,7 +121,7 @@ bool naechster_teil(formular_lauf *f) {
         f->teil_vorgelesen = false;
         return true;
     }
-    return teil_sicht_lesen(f->vorlage.uebergabe, f->vorlage.trenner, f->groesstes_feld, &f->teil);
+    return teil_holen(f);
 }
 
 // True when variable sums the attribute name.
@@ -187,7 +244,7 @@ int seite_schreiben(formular_lauf *f) {
         ++teile;
         double menge = zahl_lesen(f->teil.zeile[TEIL_ANZAHL],
                                   static_cast<std::size_t>(f->teil.laenge[TEIL_ANZAHL]));
-        summieren(&f->summen, &f->teil, menge);
+        summieren(&f->summen, &f->teil, menge, f->vorlage.hinweise);
         zeilen += teil_schreiben(f);
     }
     f->zeilen_auf_seite = zeilen;
@@ -195,8 +252,22 @@ int seite_schreiben(formular_lauf *f) {
 }
 
 bool weiterer_teil(formular_lauf *f) {
-    if (!f->teil_vorgelesen)
-        f->teil_vorgelesen =
-            teil_sicht_lesen(f->vorlage.uebergabe, f->vorlage.trenner, f->groesstes_feld, &f->teil);
+    if (!f->teil_vorgelesen) f->teil_vorgelesen = teil_holen(f);
     return f->teil_vorgelesen;
+}
+
+void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl) {
+    vorlage_lauf *lauf = &f->vorlage;
+    if (lauf->hinweise == nullptr || !weiterer_teil(f)) return;
+    // The parts behind the first one left are only counted.
+    std::int64_t erster = f->teil.nummer;
+    std::int64_t uebrig = 1;
+    while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))
+        ++uebrig;
+    f->teil_vorgelesen = false;
+    hinweis_notieren(lauf->hinweise, HINWEIS_TEILE_UEBRIG, HDATEI_UEBERGABE, 4 * (erster - 1) + 1,
+                     erster,
+                     "die Teileanzahl %lld ist erreicht: %lld weitere Teile ab hier stehen nicht "
+                     "im Formular",
+                     teileanzahl, static_cast<long long>(uebrig));
 }

@@ -33,7 +33,13 @@ void eintrag_fuellen(formular_variable *variable, char *satz) {
 
 vorlage_ergebnis variablen_lesen(formular_lauf *f) {
     char *satz = f->zeilenpuffer;
-    while (zeile_lesen(f->variablen_datei, satz) == LESER_GUT) {
+    bool lang = false;
+    std::int64_t zeile = 0;
+    while (zeile_lesen_gekuerzt(f->variablen_datei, satz, &lang) == LESER_GUT) {
+        ++zeile;
+        if (lang)
+            hinweis_notieren(f->vorlage.hinweise, HINWEIS_ZEILE_ZU_LANG, HDATEI_VARIABLEN, zeile, 0,
+                             "Zeile laenger als %d Zeichen, der Rest ist abgeschnitten", ZEILE_MAX);
         auto *variable =
             static_cast<formular_variable *>(speicher_holen(sizeof(formular_variable)));
         if (variable == nullptr) return VORLAGE_SPEICHER;
@@ -43,6 +49,7 @@ vorlage_ergebnis variablen_lesen(formular_lauf *f) {
             return VORLAGE_SPEICHER;
         }
         variable->typ = VARIABLE_MACRO;
+        variable->aus_datei = true;
         eintrag_fuellen(variable, satz);
         // Every record goes into the name index as it is made, the first of
         // a name staying (a definition of the template takes it over).

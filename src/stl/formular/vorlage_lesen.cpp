@@ -236,11 +236,21 @@ vorlage_ergebnis seitenzeilen_abschnitt(formular_lauf *f, char *satz, std::int64
     }
     if (!gefunden) {
         *zeile = lauf->zeilenzaehler;
+        ursache_setzen(lauf->hinweise,
+                       "keine Zeile \"%s\": ist das eine Vorlage fuer "
+                       "\"stl datei\"?",
+                       MARKE_ANZAHL);
         return syntaxfehler(lauf);
     }
     bool gelesen = vorlagezeile_lesen(lauf, satz);
     *zeile = lauf->zeilenzaehler;
-    if (!gelesen || !seitenzeilen_lesen(f, satz)) return syntaxfehler(lauf);
+    if (!gelesen || !seitenzeilen_lesen(f, satz)) {
+        ursache_setzen(lauf->hinweise,
+                       "hinter \"%s\" steht die Zahl der Zeilen je Seite, "
+                       "mindestens 1",
+                       MARKE_ANZAHL);
+        return syntaxfehler(lauf);
+    }
     return VORLAGE_GUT;
 }
 
@@ -256,19 +266,29 @@ vorlage_ergebnis variablen_abschnitt(formular_lauf *f, char *satz) {
     return VORLAGE_GUT;
 }
 
+// VORLAGE_SYNTAXFEHLER for the variable definition last read, with the
+// cause: what the definition lacks.
+vorlage_ergebnis definitionsfehler(vorlage_lauf *lauf, const char *was) {
+    ursache_setzen(lauf->hinweise,
+                   "%s (eine Variable hat die Form $N=ART,NAME,[Anzahl,]FAKTOR,FORMAT, "
+                   "ART MACRO, SEITE, SUMME oder TEILSUMME)",
+                   was);
+    return syntaxfehler(lauf);
+}
+
 } // namespace
 
 vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz) {
     vorlage_lauf *lauf = &f->vorlage;
     std::int32_t nr = 0;
-    if (!nummer_lesen(satz, &nr)) return syntaxfehler(lauf);
+    if (!nummer_lesen(satz, &nr)) return definitionsfehler(lauf, "sie beginnt nicht mit $N");
     std::int32_t typ = art_finden(satz);
-    if (typ == 0) return syntaxfehler(lauf);
+    if (typ == 0) return definitionsfehler(lauf, "die Art fehlt");
     const char *komma1 = std::strchr(satz, ',');
     const char *komma2 = komma1 != nullptr ? std::strchr(komma1 + 1, ',') : nullptr;
-    if (komma2 == nullptr) return syntaxfehler(lauf);
+    if (komma2 == nullptr) return definitionsfehler(lauf, "es fehlt ein Komma");
     std::size_t name_laenge = static_cast<std::size_t>(komma2 - komma1 - 1);
-    if (name_laenge > VARIABLE_NAME_MAX) return syntaxfehler(lauf);
+    if (name_laenge > VARIABLE_NAME_MAX) return definitionsfehler(lauf, "der Name ist zu lang");
     char name[VARIABLE_NAME_MAX + 1];
     std::memcpy(name, komma1 + 1, name_laenge);
     name[name_laenge] = '\0';
@@ -280,17 +300,21 @@ vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz) {
         rest += 6;
         if (*rest != '\0') ++rest;
     }
-    if (std::strchr(rest, ',') == nullptr) return syntaxfehler(lauf);
+    if (std::strchr(rest, ',') == nullptr) return definitionsfehler(lauf, "FAKTOR,FORMAT fehlt");
     double faktor = 0.0;
     char format[VARIABLE_FORMAT_MAX + 1];
-    if (!faktor_und_format_lesen(rest, &faktor, format)) return syntaxfehler(lauf);
+    if (!faktor_und_format_lesen(rest, &faktor, format))
+        return definitionsfehler(lauf, "FAKTOR ist keine Zahl oder FORMAT fehlt");
     umwandlung_teile teile{};
-    if (format[0] != '%' || !format_zerlegen(format, &teile)) return syntaxfehler(lauf);
+    if (format[0] != '%' || !format_zerlegen(format, &teile))
+        return definitionsfehler(lauf, "FORMAT beginnt nicht mit % oder hat nicht genau eine "
+                                       "Umwandlung (s d i o x X u f e E g G)");
 
     formular_variable *variable = ziel_finden(f, typ, name);
     if (variable == nullptr) return VORLAGE_SPEICHER;
     variable->typ = typ;
     variable->nr = nr;
+    variable->zeile = lauf->zeilenzaehler;
     std::memcpy(variable->name, name, name_laenge + 1);
     variable->faktor = faktor;
     variable->mit_anzahl = mit_anzahl;
@@ -326,13 +350,18 @@ vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f) {
     std::int64_t seitenzeile = 0;
     vorlage_ergebnis ergebnis = seitenzeilen_abschnitt(f, satz, &seitenzeile);
     if (ergebnis == VORLAGE_GUT) ergebnis = variablen_abschnitt(f, satz);
+    f->kopf_beginn = f->vorlage.zeilenzaehler;
     if (ergebnis == VORLAGE_GUT) ergebnis = abschnitt_lesen(f, f->kopfzeilen, MARKE_ZEILE);
     if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(&f->vorlage);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     // A page must hold the lines of at least one part.
     if (f->zeilen_pro_seite < f->vorlage.vorlagezeilen->length) {
         f->vorlage.fehlerzeile = seitenzeile;
+        ursache_setzen(f->vorlage.hinweise,
+                       "%d Zeilen je Seite fassen die %d Zeilen der Zeilenvorlage nicht",
+                       static_cast<int>(f->zeilen_pro_seite), f->vorlage.vorlagezeilen->length);
         return VORLAGE_SYNTAXFEHLER;
     }
+    f->fuss_beginn = f->vorlage.zeilenzaehler;
     return abschnitt_lesen(f, f->fusszeilen, MARKE_FUSSENDE);
 }

@@ -21,17 +21,21 @@ constexpr double ZEHNERPOTENZEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1
 constexpr std::uint64_t GROESSTE_GENAUE = std::uint64_t{1} << 53;
 
 // strtod on the first laenge characters of text.
-double allgemein_lesen(const char *text, std::size_t laenge) {
+double allgemein_lesen(const char *text, std::size_t laenge, std::size_t *gelesen) {
     char kopie[TEXT_GROESSE];
     if (laenge > static_cast<std::size_t>(ZEILE_MAX)) laenge = ZEILE_MAX;
     std::memcpy(kopie, text, laenge);
     kopie[laenge] = '\0';
-    return std::strtod(kopie, nullptr);
+    char *ende = nullptr;
+    double wert = std::strtod(kopie, &ende);
+    *gelesen = static_cast<std::size_t>(ende - kopie);
+    return wert;
 }
 
-} // namespace
-
-double zahl_lesen(const char *text, std::size_t laenge) {
+// The number at the start of text, and in *gelesen how many characters it
+// took.
+[[gnu::always_inline]] inline double lesen(const char *text, std::size_t laenge,
+                                           std::size_t *gelesen) {
     std::size_t i = 0;
     std::uint64_t mantisse = 0;
     int ziffern = 0;
@@ -49,9 +53,23 @@ double zahl_lesen(const char *text, std::size_t laenge) {
         char c = text[i];
         if (c == 'e' || c == 'E' || c == 'x' || c == 'X') schnell = false;
     }
-    if (!schnell) return allgemein_lesen(text, laenge);
+    if (!schnell) return allgemein_lesen(text, laenge, gelesen);
+    *gelesen = i;
     // Both numbers are exact doubles, so the quotient is correctly rounded.
     return static_cast<double>(mantisse) / ZEHNERPOTENZEN[nachkomma];
+}
+
+} // namespace
+
+double zahl_lesen(const char *text, std::size_t laenge) {
+    std::size_t gelesen;
+    return lesen(text, laenge, &gelesen);
+}
+
+zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge) {
+    zahl_gelesen z;
+    z.wert = lesen(text, laenge, &z.gelesen);
+    return z;
 }
 
 #ifdef __SIZEOF_INT128__

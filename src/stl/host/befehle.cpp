@@ -1,7 +1,12 @@
 // befehle.cpp - the bodies of the Lisp commands WQ_STL_ERZ_STLDATEI and
 // WQ_STL_ERZ_STLFORMULAR: arguments off the host's value stack into 8-bit
 // texts and integers, the generator, then the error number and the message
-// back as the command's two results.
+// back as the command's two results; and WQ_STL_HINWEISE, which gives the
+// notes of the last of them as a list of strings.
+//
+// The notes of the last command are the one thing the plug-in keeps between
+// calls (the host runs one command at a time): each command empties them
+// and its run fills them; the commands' results do not depend on them.
 //
 // A path whose 8-bit form does not fit the TEXT_GROESSE-byte buffers is refused, not
 // cut (a cut path could name another file): the generator gets the empty
@@ -15,6 +20,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <pthread.h>
@@ -24,6 +30,9 @@
 #include "vorlage/meldungen.h"
 
 namespace {
+
+// The notes of the last command (see the file comment).
+hinweis_sammler letzte_hinweise;
 
 // A path argument: its place on the value stack and the error number that
 // the generator gives when that file cannot be opened.
@@ -103,6 +112,29 @@ void dateigrenze_freigeben(const dateigrenze_sperre &sperre) {
     pthread_sigmask(SIG_SETMASK, &sperre.vorher, nullptr);
 }
 
+// The paths of the notes point into the command's buffers, which end with
+// the call: the texts are made now, and the cause of a failure kept only
+// when there was one.
+char hinweis_texte[HINWEISE_JE_ART * HINWEIS_ARTEN + HINWEIS_ARTEN + 1][MELDUNG_GROESSE];
+int hinweis_texte_anzahl = 0;
+
+void text_merken(void *, const char *text) {
+    constexpr int PLAETZE = sizeof hinweis_texte / sizeof hinweis_texte[0];
+    if (hinweis_texte_anzahl >= PLAETZE) return;
+    std::snprintf(hinweis_texte[hinweis_texte_anzahl++], MELDUNG_GROESSE, "%s", text);
+}
+
+void hinweise_abschliessen(int nummer) {
+    hinweis_texte_anzahl = 0;
+    hinweise_zeilen(&letzte_hinweise, "", text_merken, nullptr);
+    if (nummer != 0 && letzte_hinweise.ursache[0] != '\0') {
+        char text[MELDUNG_GROESSE];
+        std::snprintf(text, sizeof text, "Ursache: %s", letzte_hinweise.ursache);
+        text_merken(nullptr, text);
+    }
+    hinweise_leeren(&letzte_hinweise);
+}
+
 // Hands the error number and the message back as the command's results:
 // clear, the number as first result, the message as second.
 void ergebnis_abgeben(int nummer, const char *err_msg) {
@@ -125,9 +157,15 @@ void wq_stl_erz_stldatei() {
     object_to_text(Attrdatei, TEXT_GROESSE, vs[3], &abgewiesen[3]);
     char trenner = trenner_holen(buf, vs[4]);
     if (vs.failed()) return; // the host signals the wrong call
+    hinweise_leeren(&letzte_hinweise);
+    lauf_zusatz zusatz{};
+    zusatz.hinweise = &letzte_hinweise;
+    zusatz.abbruch = lisp_abbruch();
     const dateigrenze_sperre sperre = dateigrenze_sperren();
-    int nummer = stueckliste_erzeugen(UebFile, Kdatei, Datei, Attrdatei, trenner, err_msg);
+    int nummer =
+        stueckliste_erzeugen_mit(UebFile, Kdatei, Datei, Attrdatei, trenner, err_msg, &zusatz);
     dateigrenze_freigeben(sperre);
+    hinweise_abschliessen(nummer);
     abgewiesen_melden(err_msg, nummer, DATEI_PFADE, abgewiesen);
     ergebnis_abgeben(nummer, err_msg);
 }
@@ -146,10 +184,27 @@ void wq_stl_erz_stlformular() {
     int teileanzahl = object_to_int(vs[6]);
     int unterdruecken = object_to_int(vs[7]);
     if (vs.failed()) return; // the host signals the wrong call
+    hinweise_leeren(&letzte_hinweise);
+    lauf_zusatz zusatz{};
+    zusatz.hinweise = &letzte_hinweise;
+    zusatz.abbruch = lisp_abbruch();
     const dateigrenze_sperre sperre = dateigrenze_sperren();
-    int nummer = formular_erzeugen(UebFile, VarFile, Kdatei, Datei, Attrdatei, trenner, teileanzahl,
-                                   unterdruecken, err_msg);
+    int nummer = formular_erzeugen_mit(UebFile, VarFile, Kdatei, Datei, Attrdatei, trenner,
+                                       teileanzahl, unterdruecken, err_msg, &zusatz);
     dateigrenze_freigeben(sperre);
+    hinweise_abschliessen(nummer);
     abgewiesen_melden(err_msg, nummer, FORMULAR_PFADE, abgewiesen);
     ergebnis_abgeben(nummer, err_msg);
+}
+
+void wq_stl_hinweise() {
+    vs.check(0);
+    if (vs.failed()) return; // the host signals the wrong call
+    vs.clear();
+    LAOBJ *liste = Cnil;
+    for (int i = hinweis_texte_anzahl - 1; i >= 0; --i) {
+        LAOBJ *text = make_text_string(hinweis_texte[i], TEXT_GROESSE);
+        liste = make_cons(text, liste);
+    }
+    vs.set(liste);
 }

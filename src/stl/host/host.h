@@ -39,8 +39,11 @@ LAOBJ *make_meldung_string(const char *err_msg);
 LAOBJ *make_text_package_function(const char *name, lisp_befehl function, LAOBJ *const &package,
                                   SYM_STATUS status);
 
-// The bodies of WQ_STL_ERZ_STLDATEI and WQ_STL_ERZ_STLFORMULAR.
+// The bodies of WQ_STL_ERZ_STLDATEI, WQ_STL_ERZ_STLFORMULAR and
+// WQ_STL_HINWEISE (the notes of the last of the two commands, as a list of
+// strings).
 void wq_stl_erz_stldatei();
 void wq_stl_erz_stlformular();
+void wq_stl_hinweise();
 
 #endif

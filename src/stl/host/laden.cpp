@@ -1,6 +1,5 @@
 // laden.cpp - the plug-in's load and unload entries, called by the host by
-// name: registration of the two Lisp commands in the package
-// "stl_ai_package".
+// name: registration of the Lisp commands in the package "stl_ai_package".
 #include "host/host.h"
 
 #include <cstdio>
@@ -10,7 +9,7 @@ __attribute__((visibility("default"))) void init_load_init();
 __attribute__((visibility("default"))) void exit_unload_exit();
 }
 
-// Registers both commands in "stl_ai_package"; without that package it
+// Registers the commands in "stl_ai_package"; without that package it
 // registers nothing and reports nothing.
 void init_load_init() {
     char pack_name[TEXT_GROESSE];
@@ -21,7 +20,9 @@ void init_load_init() {
     make_text_package_function("WQ_STL_ERZ_STLDATEI", wq_stl_erz_stldatei, package, SYM_EXTERNAL);
     make_text_package_function("WQ_STL_ERZ_STLFORMULAR", wq_stl_erz_stlformular, package,
                                SYM_EXTERNAL);
+    make_text_package_function("WQ_STL_HINWEISE", wq_stl_hinweise, package, SYM_EXTERNAL);
 }
 
-// The plug-in holds nothing between calls, so there is nothing to release.
+// Between calls the plug-in holds only the texts of the last command's
+// notes, in static memory: there is nothing to release.
 void exit_unload_exit() {}

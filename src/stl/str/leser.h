@@ -22,6 +22,8 @@ enum leser_ergebnis : int {
 // the buffer). A longer physical line keeps its first ZEILE_MAX characters;
 // the rest is skipped.
 int zeile_lesen(std::FILE *datei, char *puffer);
+// zeile_lesen that also tells in *abgeschnitten whether the line was cut.
+int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten);
 
 // Field n (from 1) of zeile into feld (TEXT_GROESSE bytes): 1 when the field
 // exists, also empty; 0 when not (feld is then empty).

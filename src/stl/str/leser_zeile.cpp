@@ -79,10 +79,11 @@ int zeile_lesen_portabel(std::FILE *datei, char *puffer) {
 }
 
 #ifdef STL_STROMPUFFER
+namespace {
+
 // Reads one line out of the stream's buffer: one memchr and one memcpy per
 // buffer's worth of the line.
-int zeile_lesen(std::FILE *datei, char *puffer) {
-    zeile_zustand z{puffer, 0, false, -1};
+int puffer_lesen(std::FILE *datei, zeile_zustand &z) {
     bool fertig = false;
     for (;;) {
         const char *anfang;
@@ -105,9 +106,31 @@ int zeile_lesen(std::FILE *datei, char *puffer) {
         lesepuffer_verbrauchen(datei, ende);
     }
 }
+
+} // namespace
+
+int zeile_lesen(std::FILE *datei, char *puffer) {
+    zeile_zustand z{puffer, 0, false, -1};
+    return puffer_lesen(datei, z);
+}
+
+int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten) {
+    zeile_zustand z{puffer, 0, false, -1};
+    int ergebnis = puffer_lesen(datei, z);
+    *abgeschnitten = z.abgeschnitten;
+    return ergebnis;
+}
 #else
 // Without access to the stream's buffer, the portable reader.
 int zeile_lesen(std::FILE *datei, char *puffer) {
     return zeile_lesen_portabel(datei, puffer);
+}
+
+// The portable reader cannot tell a line of exactly ZEILE_MAX characters
+// from a longer one; such a line counts as cut.
+int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten) {
+    int ergebnis = zeile_lesen_portabel(datei, puffer);
+    *abgeschnitten = strnlen(puffer, TEXT_GROESSE) >= static_cast<std::size_t>(ZEILE_MAX);
+    return ergebnis;
 }
 #endif

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ constexpr int PUFFER_ANZAHL = 16; // five files of a run, for several runs at on
 
 struct puffer_platz {
     std::atomic<std::FILE *> datei; // stream that uses the buffer; NULL when free
-    char speicher[PUFFER_GROESSE];
+    alignas(4096) char speicher[PUFFER_GROESSE]; // page-aligned: the kernel copies it fastest
 };
 
 puffer_platz puffer[PUFFER_ANZAHL];
@@ -63,12 +64,30 @@ std::FILE *oeffnen(const char *pfad, const char *modus) {
     return datei;
 }
 
-// True when the path of the output names one of the inputs of the table:
+// The input of the table that the path of the output names, or NULL:
 // opening it for writing would empty that input before it is read.
-bool ausgabe_ist_eingabe(const lauf_datei *dateien, int anzahl, const char *ausgabe) {
+const char *ausgabe_ist_eingabe(const lauf_datei *dateien, int anzahl, const char *ausgabe) {
     for (int i = 0; i < anzahl; ++i)
-        if (!dateien[i].ausgabe && dieselbe_datei(ausgabe, dateien[i].pfad)) return true;
-    return false;
+        if (!dateien[i].ausgabe && dieselbe_datei(ausgabe, dateien[i].pfad)) return dateien[i].pfad;
+    return nullptr;
+}
+
+// The OS's text for the error number fehler.
+const char *os_grund(int fehler, char *puffer, std::size_t groesse) {
+#if defined(__GLIBC__) && defined(_GNU_SOURCE)
+    return strerror_r(fehler, puffer, groesse);
+#else
+    if (strerror_r(fehler, puffer, groesse) != 0)
+        std::snprintf(puffer, groesse, "Fehler %d", fehler);
+    return puffer;
+#endif
+}
+
+// Sets the cause of a failed open or transfer of d to the OS's reason.
+void os_ursache(const lauf_zusatz *zusatz, int fehler) {
+    if (zusatz == nullptr || zusatz->hinweise == nullptr || fehler == 0) return;
+    char puffer[200];
+    ursache_setzen(zusatz->hinweise, "%s", os_grund(fehler, puffer, sizeof puffer));
 }
 
 // True when the open streams a and b are the same regular file.
@@ -105,52 +124,93 @@ bool datei_schliessen(std::FILE *datei) {
     return gut;
 }
 
-int dateien_oeffnen(const lauf_datei *dateien, int anzahl) {
+int dateien_oeffnen(const lauf_datei *dateien, int anzahl, const lauf_zusatz *zusatz) {
+    const datei_oeffner *oeffner = zusatz != nullptr ? zusatz->oeffner : nullptr;
     const lauf_datei *ausgabe = nullptr;
     bool ausgabe_neu = false; // the run created the output file
     for (int i = 0; i < anzahl; ++i) {
         const lauf_datei &d = dateien[i];
+        errno = 0;
         if (d.ausgabe) {
-            if (ausgabe_ist_eingabe(dateien, anzahl, d.pfad)) return d.fehlernummer;
+            if (const char *eingabe = ausgabe_ist_eingabe(dateien, anzahl, d.pfad)) {
+                if (zusatz != nullptr)
+                    ursache_setzen(zusatz->hinweise,
+                                   "die Ausgabe nennt eine der Eingabedateien (%s)", eingabe);
+                return d.fehlernummer;
+            }
             struct stat info;
             ausgabe_neu = d.pfad != nullptr && stat(d.pfad, &info) != 0 && errno == ENOENT;
-            *d.datei = datei_schreiben_oeffnen(d.pfad);
+            errno = 0;
             ausgabe = &d;
-        } else {
-            *d.datei = datei_lesen_oeffnen(d.pfad);
-            // An input that did not exist before the output was made may be
-            // that new output under another name: refused as any output
-            // that names an input, and the file made for it goes again.
-            if (*d.datei != nullptr && ausgabe != nullptr &&
-                dieselbe_offene_datei(*d.datei, *ausgabe->datei)) {
-                datei_schliessen(*d.datei);
-                *d.datei = nullptr;
-                datei_schliessen(*ausgabe->datei);
-                *ausgabe->datei = nullptr;
-                if (ausgabe_neu) unlink(ausgabe->pfad);
-                return ausgabe->fehlernummer;
-            }
         }
-        if (*d.datei == nullptr) return d.fehlernummer;
+        if (oeffner != nullptr) {
+            *d.datei =
+                d.pfad != nullptr ? oeffner->oeffnen(oeffner->kontext, d.pfad, d.ausgabe) : nullptr;
+            if (*d.datei != nullptr && ist_verzeichnis(*d.datei)) {
+                std::fclose(*d.datei);
+                *d.datei = nullptr;
+                errno = EISDIR;
+            }
+            if (*d.datei != nullptr) puffer_zuteilen(*d.datei);
+        } else {
+            *d.datei = d.ausgabe ? datei_schreiben_oeffnen(d.pfad) : datei_lesen_oeffnen(d.pfad);
+            // A folder opened for reading is refused by oeffnen, errno unset.
+            if (*d.datei == nullptr && errno == 0) errno = EISDIR;
+        }
+        if (*d.datei == nullptr) {
+            os_ursache(zusatz, errno);
+            return d.fehlernummer;
+        }
+        // An input that did not exist before the output was made may be that
+        // new output under another name: refused as any output that names an
+        // input, and the file made for it goes again (a caller's own opener
+        // that writes elsewhere never meets this).
+        if (!d.ausgabe && ausgabe != nullptr && *ausgabe->datei != nullptr &&
+            dieselbe_offene_datei(*d.datei, *ausgabe->datei)) {
+            datei_schliessen(*d.datei);
+            *d.datei = nullptr;
+            datei_schliessen(*ausgabe->datei);
+            *ausgabe->datei = nullptr;
+            if (ausgabe_neu && oeffner == nullptr) unlink(ausgabe->pfad);
+            if (zusatz != nullptr)
+                ursache_setzen(zusatz->hinweise, "die Ausgabe nennt eine der Eingabedateien (%s)",
+                               d.pfad);
+            return ausgabe->fehlernummer;
+        }
     }
     return 0;
 }
 
-int dateien_schliessen(const lauf_datei *dateien, int anzahl, int nummer) {
+int dateien_schliessen(const lauf_datei *dateien, int anzahl, int nummer,
+                       const lauf_zusatz *zusatz) {
     int lesefehler = 0;
+    int lese_grund = 0;
     bool ausgabe_gut = true;
+    int schreib_grund = 0;
     for (int i = 0; i < anzahl; ++i) {
         const lauf_datei &d = dateien[i];
         if (d.ausgabe) continue;
+        if (*d.datei != nullptr && std::ferror(*d.datei))
+            lese_grund = lese_grund ? lese_grund : errno;
         if (!datei_schliessen(*d.datei) && lesefehler == 0) lesefehler = d.fehlernummer;
         *d.datei = nullptr;
     }
     for (int i = 0; i < anzahl; ++i) {
         const lauf_datei &d = dateien[i];
         if (!d.ausgabe) continue;
-        if (!datei_schliessen(*d.datei)) ausgabe_gut = false;
+        int vorher = errno;
+        bool fehler = *d.datei != nullptr && std::ferror(*d.datei);
+        errno = 0;
+        if (!datei_schliessen(*d.datei)) {
+            ausgabe_gut = false;
+            schreib_grund = errno != 0 ? errno : (fehler ? vorher : 0);
+        }
         *d.datei = nullptr;
     }
+    if (lesefehler != 0)
+        os_ursache(zusatz, lese_grund);
+    else if (nummer == 0 && !ausgabe_gut)
+        os_ursache(zusatz, schreib_grund);
     if (lesefehler != 0) return lesefehler;
     if (nummer != 0) return nummer;
     return ausgabe_gut ? 0 : FEHLER_SCHREIBEN;

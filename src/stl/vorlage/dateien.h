@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "vorlage/zusatz.h"
+
 // One file of a run: its path, where its stream goes, the error number that
 // stands for it and whether it is the output (opened for writing, created
 // or emptied).
@@ -22,16 +24,20 @@ struct lauf_datei {
 // Opens the anzahl files of the table in its order. 0, or the error number
 // of the first file that cannot be opened (a directory cannot; the output
 // cannot when its path names one of the inputs of the table); the files
-// opened before stay open for dateien_schliessen.
-int dateien_oeffnen(const lauf_datei *dateien, int anzahl);
+// opened before stay open for dateien_schliessen. With zusatz, its opener
+// opens the files (the checks stay the library's), and the cause of a
+// failure goes to its collector.
+int dateien_oeffnen(const lauf_datei *dateien, int anzahl, const lauf_zusatz *zusatz = nullptr);
 
 // Closes the files of the table (those not opened are skipped) and gives
 // the run's error number: a read error on an input gives that input's
 // number, the first in the table's order, before nummer, the run's own
 // result (a file that could not be read looks empty to the readers, so a
 // missing marker or a syntax error would follow); a failed write on a
-// successful run gives FEHLER_SCHREIBEN.
-int dateien_schliessen(const lauf_datei *dateien, int anzahl, int nummer);
+// successful run gives FEHLER_SCHREIBEN. The OS's reason of a read or write
+// error goes to the collector of zusatz.
+int dateien_schliessen(const lauf_datei *dateien, int anzahl, int nummer,
+                       const lauf_zusatz *zusatz = nullptr);
 
 // The path that the message of nummer names: the file whose error number it
 // is (the output for a write error), else the template's.

@@ -88,25 +88,27 @@ inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
 
 // Copies the first laenge characters of text, aligned by ausrichtung as
 // feld_setzen aligns them, into a field of breite columns at ziel that is
-// blank already.
-inline void text_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung) {
+// blank already. True when text was longer than the field (and is cut).
+inline bool text_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung) {
     assert(laenge >= 0 && breite >= 0 && (laenge == 0 || text != nullptr));
-    long n = laenge > breite ? breite : laenge;
+    const bool gekuerzt = laenge > breite;
+    long n = gekuerzt ? breite : laenge;
     long vorne = 0;
     if (ausrichtung == 1)
         vorne = breite - n;
     else if (ausrichtung != -1 && laenge < breite)
         vorne = (breite - laenge) / 2;
     kurz_kopieren(ziel + vorne, text, static_cast<int>(n));
+    return gekuerzt;
 }
 
 // Sets a field of breite columns at ziel to the first laenge characters of
 // text, aligned: with blank (the columns are blank already) only the text
-// is copied, otherwise as feld_setzen does.
-inline void feld_belegen(char *ziel, const char *text, long laenge, int breite, int ausrichtung,
+// is copied, otherwise as feld_setzen does. True when text was cut.
+inline bool feld_belegen(char *ziel, const char *text, long laenge, int breite, int ausrichtung,
                          bool blank) {
     if (!blank && laenge < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
-    text_setzen(ziel, text, laenge, breite, ausrichtung);
+    return text_setzen(ziel, text, laenge, breite, ausrichtung);
 }
 
 // The field formatter of the character mode (vorlage/spalten.h): writes a

@@ -118,6 +118,7 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, bool utf8, int 
             ziel.erste = static_cast<int>(byte < 0 ? 0 : byte > laenge ? laenge : byte);
             if (ziel.breite > laenge - ziel.erste) ziel.breite = laenge - ziel.erste;
         }
+        ziel.herkunft = platz;
         definitionen_uebernehmen(layout, platz, regeln, &ziel, q);
     }
     layout->beginn[j + 1] = *n;
@@ -176,7 +177,35 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     speicher_freigeben(sortiert);
     speicher_freigeben(sortiert_beginn);
     if (!gut) layout_freigeben(layout);
+    layout->zeilenvorlage_beginn = lauf->zeilenvorlage_beginn;
+    layout->hinweise = lauf->hinweise;
     return gut;
+}
+
+void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char *text, int laenge,
+                   const teil_sicht *sicht) {
+    if (layout->hinweise == nullptr || hinweis_nur_zaehlen(layout->hinweise, HINWEIS_GEKUERZT))
+        return;
+    const layout_feld &feld = *f;
+    int j = 0; // the line of the field
+    while (j + 1 < layout->zeilen_anzahl && layout->felder + layout->beginn[j + 1] <= f)
+        ++j;
+    // The part's line that holds the value: the name, quantity or position
+    // number itself, else the attribute line.
+    int k = TEIL_ATTRIBUTE;
+    for (int i = TEIL_NAME; i < TEIL_ATTRIBUTE; ++i)
+        if (text == sicht->zeile[i]) k = i;
+    char ganz[80];
+    char gekuerzt[80];
+    wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
+    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(feld.breite));
+    std::int64_t zeile = sicht->nummer > 0 ? 4 * (sicht->nummer - 1) + 1 + k : 0;
+    hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
+                     "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "
+                     "gekuerzt auf %s",
+                     ganz, feld.herkunft != nullptr ? feld.herkunft->name : "?",
+                     static_cast<long long>(layout->zeilenvorlage_beginn + j + 1), feld.breite,
+                     gekuerzt);
 }
 
 void layout_freigeben(zeilen_layout *layout) {

@@ -18,15 +18,18 @@
 #define STL_VORLAGE_LAYOUT_H
 
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 
 #include "str/grenzen.h"
 #include "str/strompuffer.h"
 #include "vorlage/feld.h"
 #include "vorlage/spalten.h"
+#include "vorlage/hinweise.h"
 #include "vorlage/teil.h"
 
 struct vorlage_lauf;
+struct platzhalter_feld;
 
 // Where a definition's text comes from, decided when the definition is
 // read.
@@ -52,9 +55,10 @@ struct layout_feld {
     int breite; // 0: the line leaves the field no column
     int von;
     int bis;
-    bool einzeln;         // exactly one definition, which is
-    layout_quelle quelle; // this one
-    bool posnr_leeren;    // empty "-1" before the field is filled
+    bool einzeln;                     // exactly one definition, which is
+    layout_quelle quelle;             // this one
+    bool posnr_leeren;                // empty "-1" before the field is filled
+    const platzhalter_feld *herkunft; // its placeholder (for the notes)
 };
 
 // How a command decides its fields.
@@ -79,6 +83,10 @@ struct zeilen_layout {
     layout_feld *felder;    // by line, in the order of the placeholders within a line
     layout_quelle *quellen; // the definitions of every field
     int trenner_bedarf;     // highest attribute field shown: separators to look for
+    // For the notes: the template line in front of the line template's
+    // first line, and where the notes go (NULL: nowhere).
+    std::int64_t zeilenvorlage_beginn;
+    hinweis_sammler *hinweise;
 };
 
 // Builds the layout of lauf from its template with the rules of its
@@ -86,6 +94,11 @@ struct zeilen_layout {
 bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln);
 // Releases the arrays of the layout; it is zero then.
 void layout_freigeben(zeilen_layout *layout);
+
+// Notes that the field feld of the layout could not show text whole for
+// the part in sicht (its value is longer than the field).
+[[gnu::cold]] void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *feld,
+                                 const char *text, int laenge, const teil_sicht *sicht);
 
 // Line k of the part (name, quantity or position number) with its length
 // in laenge; a line longer than a field of breite columns is cut to it for
@@ -170,8 +183,15 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         int ausrichtung;
         const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
-        if (feld->breite > 0)
-            feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite, ausrichtung, blank);
+        if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
+                                             ausrichtung, blank)) [[unlikely]] {
+            // Past the notes kept, a cut value is only counted.
+            hinweis_sammler *hinweise = layout->hinweise;
+            if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
+                ++hinweise->je_art[HINWEIS_GEKUERZT];
+            else
+                wert_gekuerzt(layout, feld, text, text_laenge, sicht);
+        }
     }
     zeile[laenge] = '\n';
     return gefuellt;

@@ -11,12 +11,14 @@
 #ifndef STL_VORLAGE_MODELL_H
 #define STL_VORLAGE_MODELL_H
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
 #include "dml/dml.h"
 #include "str/grenzen.h"
 #include "str/suchbaum.h"
+#include "vorlage/hinweise.h"
 #include "vorlage/layout.h"
 
 // Results of the template readers.
@@ -79,11 +81,18 @@ struct vorlage_lauf {
     zeichensatz vorgabe;
     // The character mode is in effect: columns are display columns.
     bool utf8;
+    // The caller's stop flag (vorlage/abbruch.h); NULL: the run is never
+    // asked to stop.
+    std::atomic<int> *abbruch;
 
     // Number, from 1, of the template line last read; it never wraps.
     std::int64_t zeilenzaehler;
     // The line that a VORLAGE_SYNTAXFEHLER result concerns.
     std::int64_t fehlerzeile;
+    // The template line of the line-template marker ("STUECKLISTE ZEILE").
+    std::int64_t zeilenvorlage_beginn;
+    // Where the run's notes go; NULL: nowhere.
+    hinweis_sammler *hinweise;
 
     dml_list *attributnamen; // the attribute names (texts)
     dml_list *vorlagezeilen; // the lines of the line template (texts)
@@ -128,6 +137,14 @@ bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz);
 // to a line holding "STUECKLISTE ENDE" or the end of the file, into the
 // lists of lauf. The attribute names must be read before.
 vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf);
+
+// Appends a heap copy of text to liste.
+vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text);
+
+// Notes the last field of each line of the line template that ends its
+// line and is narrower than the column heading above it, the heading taken
+// from the lines of kopf (texts): its values are cut at the field's width.
+void felder_pruefen(vorlage_lauf *lauf, const dml_list *kopf);
 
 // Release callbacks: a platzhalter_feld with its definitions; a plain item.
 void platzhalter_freigeben(void *eintrag);

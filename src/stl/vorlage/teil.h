@@ -8,6 +8,7 @@
 #define STL_VORLAGE_TEIL_H
 
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 
 #include "str/grenzen.h"
@@ -23,7 +24,8 @@ struct teil_daten {
 // Reads the next part, copying its lines (the simple reader). False when
 // the file ended at the part's first line (no part); the later three lines
 // may be cut short by the end of the file.
-bool teil_lesen(std::FILE *uebergabe, teil_daten *teil);
+// With befund, the BEFUND_* bits of the part go there.
+bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund = nullptr);
 
 // One part as the line writers see it: its four lines, each as a start and
 // a length, and the columns of the separators in its attribute line. Where
@@ -31,9 +33,16 @@ bool teil_lesen(std::FILE *uebergabe, teil_daten *teil);
 // that buffer and nothing is copied; otherwise they point into kopie. A
 // writer may shorten a line by lowering its length.
 enum : int { TEIL_NAME = 0, TEIL_ANZAHL = 1, TEIL_POSNR = 2, TEIL_ATTRIBUTE = 3 };
+// What the copying reader met in a part (teil_sicht::befund), bits.
+enum : unsigned {
+    BEFUND_UNVOLLSTAENDIG = 1u, // the file ended inside the part
+    BEFUND_ZU_LANG = 2u,        // line k cut at ZEILE_MAX: bit 2 << k (2 .. 16)
+};
 struct teil_sicht {
     const char *zeile[4];              // TEIL_NAME .. TEIL_ATTRIBUTE
     int laenge[4];                     // their lengths
+    unsigned befund;                   // BEFUND_* bits; 0 for a part read whole
+    std::int64_t nummer;               // the part's number from 1, set by the caller
     int trenner_anzahl;                // separators in the attribute line
     int trenner_stellen[TEXT_GROESSE]; // their columns, ascending
     teil_daten kopie;                  // the lines when they had to be copied

@@ -9,6 +9,7 @@
 #include "vorlage/modell.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -19,6 +20,53 @@
 #include "vorlage/spalten.h"
 
 namespace {
+
+// Notes that the template line last read was cut at the line limit.
+void zu_lang_notieren(vorlage_lauf *lauf) {
+    hinweis_notieren(lauf->hinweise, HINWEIS_ZEILE_ZU_LANG, HDATEI_VORLAGE, lauf->zeilenzaehler, 0,
+                     "Zeile laenger als %d Zeichen, der Rest ist abgeschnitten", ZEILE_MAX);
+}
+
+// Sets the cause of a syntax error for a source that is neither an
+// attribute name nor #T, #A, #P: the word, and the nearest names or the
+// first few the attribute file holds.
+void unbekannte_quelle(vorlage_lauf *lauf, const char *quelle) {
+    if (lauf->hinweise == nullptr) return;
+    char wort[80];
+    wert_zitieren(wort, sizeof wort, quelle, std::strlen(quelle));
+    char naechste[200];
+    naechste_namen(lauf->attributnamen, quelle, naechste, sizeof naechste);
+    if (naechste[0] != '\0') {
+        ursache_setzen(lauf->hinweise,
+                       "%s steht nicht in der Attributdatei und ist keins von #T, #A, #P "
+                       "(meinten Sie %s?)",
+                       wort, naechste);
+        return;
+    }
+    char bekannt[200] = "";
+    int n = 0;
+    for (dml_node *k = lauf->attributnamen->first; k != nullptr && n < 6; k = k->next, ++n) {
+        std::size_t belegt = std::strlen(bekannt);
+        std::snprintf(bekannt + belegt, sizeof bekannt - belegt, "%s%s", n > 0 ? ", " : "",
+                      static_cast<const char *>(k->data));
+    }
+    if (lauf->attributnamen->length > 6) {
+        std::size_t belegt = std::strlen(bekannt);
+        std::snprintf(bekannt + belegt, sizeof bekannt - belegt, ", ...");
+    }
+    ursache_setzen(lauf->hinweise,
+                   "%s steht nicht in der Attributdatei und ist keins von #T, #A, #P "
+                   "(die Attributdatei nennt %s)",
+                   wort, n > 0 ? bekannt : "keine Namen");
+}
+
+// True when text, the alignment of a definition, holds no whole number at
+// its start (it is then read as 0, centred).
+bool ausrichtung_fehlt(const char *text) {
+    char *rest = nullptr;
+    std::strtol(text, &rest, 10);
+    return rest == text;
+}
 
 constexpr const char *MARKE_PLATZHALTER = "STUECKLISTE PLATZHALTER";
 constexpr const char *MARKE_ENDE = "STUECKLISTE ENDE";
@@ -57,15 +105,7 @@ platzhalter_feld *platzhalter_finden(const vorlage_lauf *lauf, const char *name)
 
 // Appends a heap copy of the template line satz to vorlagezeilen.
 vorlage_ergebnis vorlagezeile_anhaengen(dml_list *vorlagezeilen, const char *satz) {
-    std::size_t groesse = std::strlen(satz) + 1;
-    auto *kopie = static_cast<char *>(speicher_holen(groesse));
-    if (kopie == nullptr) return VORLAGE_SPEICHER;
-    std::memcpy(kopie, satz, groesse);
-    if (dml_append_data(vorlagezeilen, kopie) == nullptr) {
-        speicher_freigeben(kopie);
-        return VORLAGE_SPEICHER;
-    }
-    return VORLAGE_GUT;
+    return text_anhaengen(vorlagezeilen, satz);
 }
 
 // Appends a record for the placeholder of satz whose "#" stands in column
@@ -74,11 +114,17 @@ vorlage_ergebnis vorlagezeile_anhaengen(dml_list *vorlagezeilen, const char *sat
 vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std::size_t laenge,
                                        std::size_t anfang, std::size_t ende, int zeilennummer) {
     std::size_t name_laenge = ende - anfang;
-    if (name_laenge > NAME_MAX_LAENGE) return syntaxfehler(lauf);
+    if (name_laenge > NAME_MAX_LAENGE) {
+        ursache_setzen(lauf->hinweise, "ein Platzhalter hat mehr als %zu Zeichen", NAME_MAX_LAENGE);
+        return syntaxfehler(lauf);
+    }
     char pl[NAME_MAX_LAENGE + 1];
     std::memcpy(pl, satz + anfang, name_laenge);
     pl[name_laenge] = '\0';
-    if (platzhalter_finden(lauf, pl) != nullptr) return syntaxfehler(lauf);
+    if (platzhalter_finden(lauf, pl) != nullptr) {
+        ursache_setzen(lauf->hinweise, "der Platzhalter %s steht zweimal in der Zeilenvorlage", pl);
+        return syntaxfehler(lauf);
+    }
 
     auto *feld = static_cast<platzhalter_feld *>(speicher_holen(sizeof(platzhalter_feld)));
     if (feld == nullptr) return VORLAGE_SPEICHER;
@@ -189,11 +235,23 @@ quelle_art sonderquelle(const char *quelle) {
 vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
     std::string_view zeile(satz);
     std::size_t gleich = zeile.find('=');
-    if (gleich == std::string_view::npos || gleich > NAME_MAX_LAENGE) return syntaxfehler(lauf);
+    if (gleich == std::string_view::npos || gleich > NAME_MAX_LAENGE) {
+        ursache_setzen(lauf->hinweise, "eine Definition hat die Form NAME=QUELLE,AUSRICHTUNG "
+                                       "(\"#1=Benennung,-1\"), hier fehlt das \"=\"");
+        return syntaxfehler(lauf);
+    }
     std::size_t komma = zeile.rfind(',');
-    if (komma == std::string_view::npos || komma < gleich + 2) return syntaxfehler(lauf);
+    if (komma == std::string_view::npos || komma < gleich + 2) {
+        ursache_setzen(lauf->hinweise, "eine Definition hat die Form NAME=QUELLE,AUSRICHTUNG "
+                                       "(\"#1=Benennung,-1\"), hier fehlt QUELLE oder "
+                                       "\",AUSRICHTUNG\"");
+        return syntaxfehler(lauf);
+    }
     std::size_t quelle_laenge = komma - gleich - 1;
-    if (quelle_laenge > QUELLE_MAX_LAENGE) return syntaxfehler(lauf);
+    if (quelle_laenge > QUELLE_MAX_LAENGE) {
+        ursache_setzen(lauf->hinweise, "die Quelle hat mehr als %zu Zeichen", QUELLE_MAX_LAENGE);
+        return syntaxfehler(lauf);
+    }
 
     char name[NAME_MAX_LAENGE + 1];
     std::memcpy(name, satz, gleich);
@@ -205,9 +263,26 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
 
     std::int32_t attribut_nr = attribut_suchen(lauf, attr);
     quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr);
-    if (art == QUELLE_KEINE) return syntaxfehler(lauf);
+    if (art == QUELLE_KEINE) {
+        unbekannte_quelle(lauf, attr);
+        return syntaxfehler(lauf);
+    }
     platzhalter_feld *feld = platzhalter_finden(lauf, name);
-    if (feld == nullptr) return syntaxfehler(lauf);
+    if (feld == nullptr) {
+        char wort[80];
+        wert_zitieren(wort, sizeof wort, name, gleich);
+        ursache_setzen(lauf->hinweise, "%s ist kein Platzhalter der Zeilenvorlage", wort);
+        return syntaxfehler(lauf);
+    }
+    if (lauf->hinweise != nullptr && ausrichtung_fehlt(satz + komma + 1)) {
+        char wort[80];
+        wert_zitieren(wort, sizeof wort, satz + komma + 1, std::strlen(satz + komma + 1));
+        hinweis_notieren(lauf->hinweise, HINWEIS_AUSRICHTUNG, HDATEI_VORLAGE, lauf->zeilenzaehler,
+                         0,
+                         "die Ausrichtung %s ist keine Zahl: das Feld %s wird zentriert "
+                         "(1 rechts, -1 links, 0 zentriert)",
+                         wort, name);
+    }
     if (feld->definitionen == nullptr) {
         feld->definitionen = dml_create_list();
         if (feld->definitionen == nullptr) return VORLAGE_SPEICHER;
@@ -231,8 +306,10 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
 vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
     attribute_indizieren(lauf);
     char satz[TEXT_GROESSE];
-    while (zeile_lesen(lauf->vorlage, satz) == LESER_GUT) {
+    bool lang = false;
+    while (zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang) == LESER_GUT) {
         ++lauf->zeilenzaehler;
+        if (lang) zu_lang_notieren(lauf);
         if (std::strstr(satz, MARKE_ENDE) != nullptr) return VORLAGE_GUT;
         trimmen(satz);
         if (satz[0] == '\0') continue;
@@ -259,6 +336,20 @@ bool gleich_ohne_fall(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Notes the placeholders that no definition names: their fields stay
+// blank.
+void ohne_definition_notieren(vorlage_lauf *lauf) {
+    if (lauf->hinweise == nullptr) return;
+    for (dml_node *k = lauf->platzhalter->first; k != nullptr; k = k->next) {
+        auto *feld = static_cast<const platzhalter_feld *>(k->data);
+        if (feld->definitionen != nullptr) continue;
+        hinweis_notieren(lauf->hinweise, HINWEIS_OHNE_DEFINITION, HDATEI_VORLAGE,
+                         lauf->zeilenvorlage_beginn + feld->zeilennummer, 0,
+                         "der Platzhalter %s hat keine Definition: sein Feld bleibt leer",
+                         feld->name);
+    }
+}
+
 // Destroys *liste with its items (NULL is ignored) and clears the pointer.
 void liste_zerstoeren(dml_list **liste, dml_item_fn freigeben) {
     if (*liste != nullptr) dml_destroy_list(*liste, freigeben);
@@ -280,15 +371,30 @@ void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz) {
         lauf->utf8 = false;
 }
 
+vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text) {
+    std::size_t groesse = std::strlen(text) + 1;
+    auto *kopie = static_cast<char *>(speicher_holen(groesse));
+    if (kopie == nullptr) return VORLAGE_SPEICHER;
+    std::memcpy(kopie, text, groesse);
+    if (dml_append_data(liste, kopie) == nullptr) {
+        speicher_freigeben(kopie);
+        return VORLAGE_SPEICHER;
+    }
+    return VORLAGE_GUT;
+}
+
 bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
-    int ergebnis = zeile_lesen(lauf->vorlage, satz);
+    bool lang = false;
+    int ergebnis = zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang);
     ++lauf->zeilenzaehler;
+    if (lang) zu_lang_notieren(lauf);
     return ergebnis == LESER_GUT;
 }
 
 vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf) {
     char satz[TEXT_GROESSE];
     int zeilen = 0;
+    lauf->zeilenvorlage_beginn = lauf->zeilenzaehler;
     // An unterminated last line ends the line template without being one
     // of its lines; it may still be the marker line.
     while (vorlagezeile_lesen(lauf, satz) && std::strstr(satz, MARKE_PLATZHALTER) == nullptr) {
@@ -298,7 +404,9 @@ vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf) {
         if (ergebnis != VORLAGE_GUT) return ergebnis;
     }
     if (std::strstr(satz, MARKE_PLATZHALTER) == nullptr) return VORLAGE_OHNE_PLATZHALTER;
-    return definitionen_lesen(lauf);
+    vorlage_ergebnis ergebnis = definitionen_lesen(lauf);
+    if (ergebnis == VORLAGE_GUT) ohne_definition_notieren(lauf);
+    return ergebnis;
 }
 
 bool lauf_anlegen(vorlage_lauf *lauf) {

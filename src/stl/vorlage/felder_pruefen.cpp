@@ -1,0 +1,78 @@
+// felder_pruefen.cpp - the template check's look at the last field of each
+// line of the line template: a field that ends its line has no blanks
+// behind it to grow into, so a column heading wider than it means that the
+// values it was made for are cut.
+#include <cstring>
+#include <string_view>
+
+#include "vorlage/modell.h"
+
+namespace {
+
+bool ist_trenner(char c) {
+    return c == ' ' || c == '|' || c == '\t';
+}
+
+// True when zeile holds only blanks and ruling characters ("----+---").
+bool ist_linie(std::string_view zeile) {
+    return zeile.find_first_not_of(" \t-+=|_*.:") == std::string_view::npos;
+}
+
+// The heading line above columns erste .. letzte: the last line of kopf
+// with text there that is no ruling.
+std::string_view ueberschrift(const dml_list *kopf, int erste, int letzte) {
+    for (const dml_node *k = kopf != nullptr ? kopf->last : nullptr; k != nullptr; k = k->prev) {
+        std::string_view zeile(static_cast<const char *>(k->data));
+        if (ist_linie(zeile)) continue;
+        for (int i = erste; i <= letzte && i < static_cast<int>(zeile.size()); ++i)
+            if (!ist_trenner(zeile[i])) return zeile;
+    }
+    return {};
+}
+
+} // namespace
+
+void felder_pruefen(vorlage_lauf *lauf, const dml_list *kopf) {
+    if (lauf->hinweise == nullptr) return;
+    int j = 0;
+    for (const dml_node *z = lauf->vorlagezeilen->first; z != nullptr; z = z->next) {
+        ++j;
+        std::string_view zeile(static_cast<const char *>(z->data));
+        const platzhalter_feld *letztes = nullptr;
+        for (const dml_node *k = lauf->platzhalter->first; k != nullptr; k = k->next) {
+            auto *feld = static_cast<const platzhalter_feld *>(k->data);
+            if (feld->zeilennummer == j &&
+                (letztes == nullptr || feld->erste_spalte > letztes->erste_spalte))
+                letztes = feld;
+        }
+        if (letztes == nullptr || letztes->letzte_spalte + 1 < static_cast<int>(zeile.size()))
+            continue;
+        const int erste = letztes->erste_spalte;
+        const int letzte = letztes->letzte_spalte;
+        std::string_view kopfzeile = ueberschrift(kopf, erste, letzte);
+        const auto n = static_cast<int>(kopfzeile.size());
+        if (n <= letzte + 1 || ist_trenner(kopfzeile[letzte]) || ist_trenner(kopfzeile[letzte + 1]))
+            continue;
+        int anfang = letzte;
+        while (anfang > 0 && !ist_trenner(kopfzeile[anfang - 1]))
+            --anfang;
+        int ende = letzte + 1;
+        while (ende < n && !ist_trenner(kopfzeile[ende]))
+            ++ende;
+        // The heading belongs to the field's column: it begins behind the
+        // template line's last bar in front of the field.
+        std::size_t strich = erste > 0 ? zeile.rfind('|', static_cast<std::size_t>(erste - 1))
+                                       : std::string_view::npos;
+        int spalte = strich == std::string_view::npos ? 0 : static_cast<int>(strich) + 1;
+        if (anfang < spalte) continue;
+        char wort[80];
+        wert_zitieren(wort, sizeof wort, kopfzeile.data() + anfang,
+                      static_cast<std::size_t>(ende - anfang));
+        hinweis_notieren(lauf->hinweise, HINWEIS_FELD_SCHMAL, HDATEI_VORLAGE,
+                         lauf->zeilenvorlage_beginn + j, 0,
+                         "das letzte Feld %s der Zeile ist %d Zeichen breit, seine Ueberschrift "
+                         "%s %d: laengere Werte werden gekuerzt (Leerzeichen hinter dem "
+                         "Platzhalter verbreitern das Feld)",
+                         letztes->name, letzte - erste + 1, wort, ende - anfang);
+    }
+}

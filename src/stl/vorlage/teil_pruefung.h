@@ -1,0 +1,42 @@
+// teil_pruefung.h - the notes about the parts of the transfer file: a part
+// cut short by the end of the file, a line cut at the line limit, and the
+// signs that the four lines of a part are not where they belong (a blank
+// line or a missing line shifts every later part by one line) (internal).
+#ifndef STL_VORLAGE_TEIL_PRUEFUNG_H
+#define STL_VORLAGE_TEIL_PRUEFUNG_H
+
+#include <cstdint>
+
+#include "str/text.h"
+#include "vorlage/hinweise.h"
+#include "vorlage/teil.h"
+
+// Notes what is wrong with the part in sicht (see teil_pruefen).
+[[gnu::cold]] void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht,
+                                   char trenner);
+
+// Checks the part in sicht, numbered already: the reader's findings, a
+// quantity that does not begin with a digit, an empty position number. A
+// few predictable branches; the notes are written out of line. (What
+// stands in front of the attribute line's first separator is not read, so
+// that line's start tells nothing.)
+inline void teil_pruefen(hinweis_sammler *hinweise, const teil_sicht *sicht, char trenner) {
+    // An empty line's first byte is its line feed, carriage return or the
+    // zero behind it: no digit, and below a blank.
+    bool auffaellig = sicht->befund != 0 || !ist_ziffer(sicht->zeile[TEIL_ANZAHL][0]) ||
+                      static_cast<unsigned char>(sicht->zeile[TEIL_POSNR][0]) < ' ';
+    if (auffaellig) [[unlikely]]
+        teil_auffaellig(hinweise, sicht, trenner);
+}
+
+// After the last part (number letzter, 0 for none): notes a last line that
+// the end of the file left without the rest of its part, which the reader
+// drops (sicht holds what the reader read last).
+void uebergabe_ende_pruefen(hinweis_sammler *hinweise, const teil_sicht *sicht,
+                            std::int64_t letzter);
+
+// True when text (laenge bytes) reads as a number at its start: blanks, a
+// sign, then a digit, or a point and a digit.
+bool liest_als_zahl(const char *text, int laenge);
+
+#endif
