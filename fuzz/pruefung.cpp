@@ -182,6 +182,8 @@ bool vorlage_utf8(std::string_view vorlage, bool (*ist_marke)(const std::string 
         zeichensatz_zeile(&lauf, zeile.c_str());
     }
     return lauf.utf8;
+}
+
 namespace {
 
 void zeile_pruefen(void *, const char *text) {
