@@ -3,6 +3,8 @@
 // read line by line beside a plain fgets loop.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,13 +89,14 @@ const grosse_datei &datei() {
     return d;
 }
 
-template <int (*LESER)(std::FILE *, char *)> void BM_zeilen(benchmark::State &state) {
+template <int (*LESER)(std::FILE *, char *, const std::atomic<int> *)>
+void BM_zeilen(benchmark::State &state) {
     const grosse_datei &d = datei();
     char puffer[TEXT_GROESSE];
     for (auto _ : state) {
         std::FILE *f = std::fopen(d.pfad, "r");
         long zeilen = 0;
-        while (LESER(f, puffer) == 0)
+        while (LESER(f, puffer, nullptr) == 0)
             ++zeilen;
         benchmark::DoNotOptimize(zeilen);
         std::fclose(f);

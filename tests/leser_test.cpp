@@ -1,6 +1,8 @@
 // leser_test.cpp - the line, field and list readers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -17,7 +19,7 @@ namespace {
 
 using hilfen::lesedatei;
 
-using zeilen_leser = int (*)(std::FILE *, char *);
+using zeilen_leser = int (*)(std::FILE *, char *, const std::atomic<int> *);
 
 // One call of a line reader: its result and the bytes of the line, zero
 // bytes inside it included.
@@ -37,7 +39,7 @@ std::vector<gelesen> alle_zeilen(zeilen_leser leser, const std::string &inhalt,
     for (;;) {
         char puffer[TEXT_GROESSE + 1];
         std::memset(puffer, 'Z', sizeof puffer);
-        int ergebnis = leser(t.get(), puffer);
+        int ergebnis = leser(t.get(), puffer, nullptr);
         EXPECT_EQ(puffer[TEXT_GROESSE], 'Z') << "buffer overrun";
         // Inner zero bytes are text, the last zero written is the end.
         std::size_t letzte_null = 0;

@@ -2,6 +2,8 @@
 #ifndef STL_CLI_BEFEHL_H
 #define STL_CLI_BEFEHL_H
 
+#include <atomic>
+
 #include "vorlage/hinweise.h"
 #include "vorlage/modell.h"
 
@@ -19,6 +21,14 @@ struct befehl_optionen {
     bool streng; // --strict: a run with notes exits with 1
     bool still;  // --quiet: no notes, and the failure line without its cause
 };
+
+// The stop flag of this program's run (str/abbruch.h): from the first call
+// on, SIGINT (Ctrl-C) and SIGTERM ask the run to stop instead of ending the
+// program, so that it closes its files and leaves no output behind; a wait
+// for input ends then too (the handler is installed without SA_RESTART).
+std::atomic<int> *abbruch_flag();
+// The exit status of a stopped run: 128 and the signal's number.
+int abbruch_status();
 
 // Takes the leading options --strict and --quiet off argc/argv into o.
 // Anything else (also an unknown "--word") stays an argument.

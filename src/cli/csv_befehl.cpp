@@ -3,6 +3,8 @@
 // per part with every value whole, read as "stl datei" reads the parts.
 #include "befehl.h"
 
+#include "str/abbruch.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -150,7 +152,8 @@ struct csv_lauf {
     char csv_trenner = ',';
     const char *spalten_wahl = nullptr; // NULL: all columns
     hinweis_sammler *hinweise = nullptr;
-    std::string spaltenfehler; // an unknown column, with its cause
+    std::atomic<int> *abbruch = nullptr; // the stop flag, looked at once per part
+    std::string spaltenfehler;           // an unknown column, with its cause
 };
 
 // Writes the rows; false for an unknown column (spaltenfehler says which).
@@ -234,8 +237,9 @@ bool schreiben(csv_lauf *l, dml_list *namen) {
         return spalten[i].titel.data();
     });
     static teil_sicht sicht;
+    sicht.abbruch = l->abbruch;
     std::int64_t nummer = 0;
-    while (teil_sicht_lesen(l->uebergabe, l->trenner, bedarf, &sicht)) {
+    while (!abbrechen(l->abbruch) && teil_sicht_lesen(l->uebergabe, l->trenner, bedarf, &sicht)) {
         sicht.nummer = ++nummer;
         teil_pruefen(l->hinweise, &sicht, l->trenner);
         zeile_schreiben(
@@ -288,9 +292,10 @@ int befehl_csv(int argc, char **argv) {
     hinweise.pfade[HDATEI_UEBERGABE] = std::strcmp(argv[0], "-") == 0 ? "<stdin>" : argv[0];
     hinweise.pfade[HDATEI_ATTRIBUTE] = argv[1];
     l.hinweise = &hinweise;
+    l.abbruch = abbruch_flag();
     ausgabe_schutz schutz;
     datei_oeffner oeffner = oeffner_fuer(&schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, ZEICHENSATZ_VORLAGE, nullptr};
+    lauf_zusatz zusatz{&hinweise, &oeffner, ZEICHENSATZ_VORLAGE, abbruch_flag()};
     const lauf_datei dateien[] = {{argv[0], &l.uebergabe, FEHLER_UEBERGABE, false},
                                   {argv[1], &l.attribute, FEHLER_ATTRIBUTE, false},
                                   {argv[3], &l.ausgabe, FEHLER_AUSGABE, true}};
@@ -299,7 +304,7 @@ int befehl_csv(int argc, char **argv) {
     bool spalten_gut = true;
     if (nummer == 0) {
         dml_list *namen = dml_create_list();
-        if (namen == nullptr || liste_lesen(l.attribute, namen) != LESER_GUT)
+        if (namen == nullptr || liste_lesen(l.attribute, namen, l.abbruch) != LESER_GUT)
             nummer = FEHLER_SPEICHER;
         else
             spalten_gut = schreiben(&l, namen);

@@ -129,7 +129,7 @@ int befehl_datei(int argc, char **argv) {
     hinweise_leeren(&hinweise);
     ausgabe_schutz schutz;
     datei_oeffner oeffner = oeffner_fuer(&schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, nullptr};
+    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag()};
     int nummer =
         stueckliste_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg, &zusatz);
     nummer = ausgabe_abschliessen(&schutz, nummer, argv[2], err_msg, &hinweise);

@@ -147,7 +147,7 @@ int befehl_formular(int argc, char **argv) {
     hinweise_leeren(&hinweise);
     ausgabe_schutz schutz;
     datei_oeffner oeffner = oeffner_fuer(&schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, nullptr};
+    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag()};
     int nummer = formular_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
                                        teileanzahl, unterdruecken, err_msg, &zusatz);
     nummer = ausgabe_abschliessen(&schutz, nummer, argv[3], err_msg, &hinweise);

@@ -2,11 +2,14 @@
 // line, the usage line and the argument length check.
 #include "befehl.h"
 
+#include <csignal>
+
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
+#include "str/abbruch.h"
 #include "str/leser.h"
 #include "str/zeichen.h"
 #include "vorlage/meldungen.h"
@@ -63,9 +66,41 @@ void hinweis_drucken(void *, const char *text) {
 
 } // namespace
 
+namespace {
+std::atomic<int> abbruch{LAUF_WEITER};
+volatile std::sig_atomic_t abbruch_signal = 0;
+
+void bei_signal(int signal) {
+    abbruch_signal = signal;
+    abbruch.store(LAUF_ABBRECHEN);
+}
+} // namespace
+
+std::atomic<int> *abbruch_flag() {
+    static bool eingerichtet = false;
+    if (!eingerichtet) {
+        eingerichtet = true;
+        struct sigaction aktion = {};
+        aktion.sa_handler = bei_signal;
+        sigemptyset(&aktion.sa_mask);
+        aktion.sa_flags = 0; // no SA_RESTART: a wait for input ends with EINTR
+        sigaction(SIGINT, &aktion, nullptr);
+        sigaction(SIGTERM, &aktion, nullptr);
+    }
+    return &abbruch;
+}
+
+int abbruch_status() {
+    return 128 + (abbruch_signal != 0 ? static_cast<int>(abbruch_signal) : SIGINT);
+}
+
 int lauf_melden(int nummer, const char *err_msg, const hinweis_sammler *hinweise,
                 const befehl_optionen &o) {
     if (!o.still) hinweise_zeilen(hinweise, "warning: ", hinweis_drucken, nullptr);
+    if (nummer == FEHLER_ABBRUCH) {
+        fehler_melden(nummer, err_msg, nullptr);
+        return abbruch_status();
+    }
     if (nummer != 0)
         return fehler_melden(nummer, err_msg,
                              o.still || hinweise == nullptr ? nullptr : hinweise->ursache);

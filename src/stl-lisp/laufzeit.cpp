@@ -202,7 +202,6 @@ cl_object lisp_plugin_laden(cl_object pfad) {
     return ECL_NIL;
 }
 
-
 // Converts the wide text with iconv into the charset satz; false when a
 // character has no form there or the text does not fit (groesse bytes).
 bool mit_iconv(const wchar_t *text, std::size_t laenge, const char *satz, char *ziel,

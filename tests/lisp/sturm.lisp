@@ -1,6 +1,7 @@
 ;;;; sturm.lisp - one session under a storm of SIGINTs (driven by
 ;;;; sturm_test): it calls the parts-list command in a loop; an interrupt
-;;;; that comes during a call throws out of it, as a read-eval-print loop's
+;;;; that comes during a call stops it (the call returns -11), one that
+;;;; comes between its steps throws out of it, as a read-eval-print loop's
 ;;;; abort does, one that comes elsewhere is continued (the handlers defer
 ;;;; further interrupts, which would find no handler while one runs). When
 ;;;; the file "stopp" appears, a plain call must still work. Prints "bereit"
@@ -30,7 +31,10 @@
                        (mp:without-interrupts
                          (incf *unterbrechungen*)
                          (throw 'abbruch nil)))))
-      (handler-case (progn (aufruf) (incf *aufrufe*))
+      (handler-case (let ((ergebnis (aufruf)))
+                      (incf *aufrufe*)
+                      ;; A Ctrl-C during the call stops it: taken as well.
+                      (when (eql (first ergebnis) -11) (incf *unterbrechungen*)))
         (error (c) (unless *abgewiesen* (setf *abgewiesen* (princ-to-string c))))))))
 
 (handler-bind ((ext:interactive-interrupt

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "str/abbruch.h"
 #include "str/leser.h"
 #include "str/text.h"
 #include "vorlage/dateien.h"
@@ -41,9 +42,12 @@ void teile_schreiben(vorlage_lauf *lauf) {
     const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
     sicht.nummer = 0; // the readers leave it alone
+    sicht.abbruch = lauf->abbruch;
+    const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
     if (lauf->utf8) {
         // The character mode; a part of ASCII lines fills as in the byte mode.
-        while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
+        while (!abbrechen(abbruch) &&
+               teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
             ++sicht.nummer;
             teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
             if (teil_ascii(&sicht))
@@ -55,7 +59,8 @@ void teile_schreiben(vorlage_lauf *lauf) {
         }
         return;
     }
-    while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
+    while (!abbrechen(abbruch) &&
+           teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
         ++sicht.nummer;
         teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
         for (int j = 0; j < layout->zeilen_anzahl; ++j)
@@ -110,7 +115,8 @@ vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf) {
 
 vorlage_ergebnis stueckliste_schreiben(vorlage_lauf *lauf) {
     vorlage_ergebnis ergebnis = VORLAGE_GUT;
-    if (!lauf_anlegen(lauf) || liste_lesen(lauf->attribute, lauf->attributnamen) != LESER_GUT)
+    if (!lauf_anlegen(lauf) ||
+        liste_lesen(lauf->attribute, lauf->attributnamen, lauf->abbruch) != LESER_GUT)
         ergebnis = VORLAGE_SPEICHER;
     if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(lauf);
     if (ergebnis == VORLAGE_GUT && !layout_erstellen(lauf, REGELN_STUECKLISTE))
@@ -212,7 +218,8 @@ int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_samml
         vorlage_ergebnis ergebnis = kopf != nullptr ? VORLAGE_GUT : VORLAGE_SPEICHER;
         if (ergebnis == VORLAGE_GUT) ergebnis = kopf_merken(&lauf, kopf);
         if (ergebnis == VORLAGE_GUT &&
-            (!lauf_anlegen(&lauf) || liste_lesen(lauf.attribute, lauf.attributnamen) != LESER_GUT))
+            (!lauf_anlegen(&lauf) ||
+             liste_lesen(lauf.attribute, lauf.attributnamen, lauf.abbruch) != LESER_GUT))
             ergebnis = VORLAGE_SPEICHER;
         if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(&lauf);
         if (ergebnis == VORLAGE_GUT) felder_pruefen(&lauf, kopf);

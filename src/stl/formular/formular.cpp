@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "formular/formular_intern.h"
+#include "str/abbruch.h"
 #include "str/leser.h"
 #include "str/punkt.h"
 #include "vorlage/dateien.h"
@@ -18,11 +19,12 @@
 
 namespace {
 
-// Writes anzahl empty lines.
-void leerzeilen_schreiben(std::FILE *ausgabe, long anzahl) {
+// Writes anzahl empty lines, TEXT_GROESSE at a time; a run asked to stop
+// writes no more of them.
+void leerzeilen_schreiben(std::FILE *ausgabe, long anzahl, const std::atomic<int> *abbruch) {
     char zeilen[TEXT_GROESSE];
     std::memset(zeilen, '\n', sizeof zeilen);
-    while (anzahl > 0) {
+    while (anzahl > 0 && !abbrechen(abbruch)) {
         long n = anzahl < TEXT_GROESSE ? anzahl : TEXT_GROESSE;
         fwrite_unlocked(zeilen, 1, static_cast<std::size_t>(n), ausgabe);
         anzahl -= n;
@@ -48,13 +50,14 @@ void seiten_schreiben(formular_lauf *f, long long teileanzahl) {
         gesamt += seite_schreiben(f);
         if (f->zeilen_auf_seite < f->zeilen_pro_seite)
             leerzeilen_schreiben(ausgabe,
-                                 static_cast<long>(f->zeilen_pro_seite) - f->zeilen_auf_seite);
+                                 static_cast<long>(f->zeilen_pro_seite) - f->zeilen_auf_seite,
+                                 f->vorlage.abbruch);
         kopf_fuss_schreiben(f, f->fusszeilen);
         if (gesamt >= teileanzahl) {
             uebrige_teile_notieren(f, teileanzahl);
             return;
         }
-        if (!weiterer_teil(f)) return;
+        if (!weiterer_teil(f) || abbrechen(f->vorlage.abbruch)) return;
         fwrite_unlocked("\f\n", 1, 2, ausgabe);
     }
 }
@@ -64,7 +67,8 @@ vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
     if (!formular_lauf_anlegen(f)) return VORLAGE_SPEICHER;
     vorlage_ergebnis ergebnis = variablen_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
-    if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen) != LESER_GUT)
+    if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen, f->vorlage.abbruch) !=
+        LESER_GUT)
         return VORLAGE_SPEICHER;
     ergebnis = formular_vorlage_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
@@ -132,7 +136,8 @@ vorlage_ergebnis pruefen(formular_lauf *f) {
     if (!formular_lauf_anlegen(f)) return VORLAGE_SPEICHER;
     vorlage_ergebnis ergebnis = variablen_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
-    if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen) != LESER_GUT)
+    if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen, f->vorlage.abbruch) !=
+        LESER_GUT)
         return VORLAGE_SPEICHER;
     ergebnis = formular_vorlage_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;

@@ -11,6 +11,7 @@
 
 #include "dml/speicher.h"
 #include "formular/formular_intern.h"
+#include "str/abbruch.h"
 #include "str/text.h"
 #include "vorlage/layout.h"
 #include "vorlage/teil_pruefung.h"
@@ -105,6 +106,9 @@ int teil_schreiben(formular_lauf *f) {
 // of the transfer file.
 bool teil_holen(formular_lauf *f) {
     vorlage_lauf *lauf = &f->vorlage;
+    f->teil.abbruch = lauf->abbruch;
+    // A run asked to stop takes no further part (looked at once per part).
+    if (abbrechen(lauf->abbruch)) return false;
     if (!teil_sicht_lesen(lauf->uebergabe, lauf->trenner, f->groesstes_feld, &f->teil)) {
         uebergabe_ende_pruefen(lauf->hinweise, &f->teil, f->teil.nummer);
         return false;
@@ -262,7 +266,8 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl) {
     // The parts behind the first one left are only counted.
     std::int64_t erster = f->teil.nummer;
     std::int64_t uebrig = 1;
-    while (teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))
+    while (!abbrechen(lauf->abbruch) &&
+           teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))
         ++uebrig;
     f->teil_vorgelesen = false;
     hinweis_notieren(lauf->hinweise, HINWEIS_TEILE_UEBRIG, HDATEI_UEBERGABE, 4 * (erster - 1) + 1,

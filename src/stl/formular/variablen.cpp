@@ -5,6 +5,7 @@
 
 #include "dml/speicher.h"
 #include "formular/formular_intern.h"
+#include "str/abbruch.h"
 #include "str/leser.h"
 #include "str/str.h"
 
@@ -35,7 +36,8 @@ vorlage_ergebnis variablen_lesen(formular_lauf *f) {
     char *satz = f->zeilenpuffer;
     bool lang = false;
     std::int64_t zeile = 0;
-    while (zeile_lesen_gekuerzt(f->variablen_datei, satz, &lang) == LESER_GUT) {
+    while (!abbrechen(f->vorlage.abbruch) &&
+           zeile_lesen_gekuerzt(f->variablen_datei, satz, &lang, f->vorlage.abbruch) == LESER_GUT) {
         ++zeile;
         if (lang)
             hinweis_notieren(f->vorlage.hinweise, HINWEIS_ZEILE_ZU_LANG, HDATEI_VARIABLEN, zeile, 0,

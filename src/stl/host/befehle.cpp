@@ -27,7 +27,13 @@
 
 #include "datei/stueckliste.h"
 #include "formular/formular.h"
+#include "str/abbruch.h"
 #include "vorlage/meldungen.h"
+
+// The library's stop flag has the values of the host interface's.
+static_assert(int{LAUF_WEITER} == int{ABBRUCH_KEINER} &&
+              int{LAUF_ABBRECHEN} == int{ABBRUCH_ANGEFRAGT} &&
+              int{LAUF_ABGEBROCHEN} == int{ABBRUCH_ERFOLGT});
 
 namespace {
 

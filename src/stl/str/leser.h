@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include <atomic>
+
 #include "dml/dml.h"
 #include "str/grenzen.h"
 
@@ -21,9 +23,12 @@ enum leser_ergebnis : int {
 // feed, LESER_ENDE at the end of the file (the text read before it stays in
 // the buffer). A longer physical line keeps its first ZEILE_MAX characters;
 // the rest is skipped.
-int zeile_lesen(std::FILE *datei, char *puffer);
+// With abbruch (str/abbruch.h), a request to stop ends the line early, as
+// at the end of the file: LESER_ENDE.
+int zeile_lesen(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch = nullptr);
 // zeile_lesen that also tells in *abgeschnitten whether the line was cut.
-int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten);
+int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten,
+                         const std::atomic<int> *abbruch = nullptr);
 
 // Field n (from 1) of zeile into feld (TEXT_GROESSE bytes): 1 when the field
 // exists, also empty; 0 when not (feld is then empty).
@@ -31,7 +36,8 @@ int feld_holen(const char *zeile, char *feld, char trenner, int n);
 
 // Appends the first word of every non-blank line to liste, each a heap copy.
 // LESER_GUT at the end of the file, LESER_SPEICHER when memory ran out.
-int liste_lesen(std::FILE *datei, dml_list *liste);
+// With abbruch, a request to stop ends the list as the end of the file does.
+int liste_lesen(std::FILE *datei, dml_list *liste, const std::atomic<int> *abbruch = nullptr);
 
 // Bounded copy of up to n characters, zero-filled, like strncpy; the empty
 // text for n < 1.

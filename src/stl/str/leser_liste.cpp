@@ -6,6 +6,7 @@
 #include "str/leser.h"
 
 #include "dml/speicher.h"
+#include "str/abbruch.h"
 
 #include <cstring>
 
@@ -18,13 +19,15 @@ bool ist_leerraum(int c) {
 // Reads the next physical line and takes its first word into wort
 // (TEXT_GROESSE bytes; the empty text for a line without a word). false
 // when no character could be read any more.
-bool wort_lesen(std::FILE *datei, char *wort) {
+bool wort_lesen(std::FILE *datei, char *wort, const std::atomic<int> *abbruch) {
     std::size_t laenge = 0;
     bool gelesen = false;
     bool im_wort = false;
     bool fertig = false; // the word or the line's text has ended
     int c;
-    while ((c = getc_unlocked(datei)) != EOF) {
+    for (unsigned long n = 0; (c = getc_unlocked(datei)) != EOF; ++n) {
+        // A line without end (a device of zeros) must not keep a stopped run.
+        if (n % 65536 == 65535 && abbrechen(abbruch)) break;
         gelesen = true;
         if (c == '\n') break;
         if (fertig) continue;
@@ -52,9 +55,9 @@ char *wort_kopie(const char *wort) {
 // order of the lines. LESER_GUT at the end of the file (or a read error),
 // LESER_SPEICHER when memory ran out; the words appended before stay in the
 // list.
-int liste_lesen(std::FILE *datei, dml_list *liste) {
+int liste_lesen(std::FILE *datei, dml_list *liste, const std::atomic<int> *abbruch) {
     char wort[TEXT_GROESSE];
-    while (wort_lesen(datei, wort)) {
+    while (!abbrechen(abbruch) && wort_lesen(datei, wort, abbruch)) {
         if (wort[0] == '\0') continue;
         char *kopie = wort_kopie(wort);
         if (!kopie) return LESER_SPEICHER;

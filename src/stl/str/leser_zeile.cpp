@@ -17,6 +17,7 @@
 
 #include <cstring>
 
+#include "str/abbruch.h"
 #include "str/strompuffer.h"
 
 namespace {
@@ -24,9 +25,10 @@ namespace {
 // The state of one line while it is read.
 struct zeile_zustand {
     char *puffer;
-    std::size_t gespeichert; // characters in the buffer
-    bool abgeschnitten;      // characters were dropped behind the ZEILE_MAX-th
-    int letztes;             // last character of the physical line, or -1
+    std::size_t gespeichert;                   // characters in the buffer
+    bool abgeschnitten;                        // characters were dropped behind the ZEILE_MAX-th
+    int letztes;                               // last character of the physical line, or -1
+    const std::atomic<int> *abbruch = nullptr; // the run's stop flag
 };
 
 // Stores n characters of the line, as far as the buffer has room.
@@ -69,10 +71,11 @@ int zeichen_verarbeiten(zeile_zustand &z, int c, bool &fertig) {
 } // namespace
 
 // Reads one line character by character.
-int zeile_lesen_portabel(std::FILE *datei, char *puffer) {
-    zeile_zustand z{puffer, 0, false, -1};
+int zeile_lesen_portabel(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch) {
+    zeile_zustand z{puffer, 0, false, -1, abbruch};
     bool fertig = false;
-    for (;;) {
+    for (unsigned long gelesen = 0;; ++gelesen) {
+        if (gelesen % 65536 == 65535 && abbrechen(abbruch)) return zeile_dateiende(z);
         int ergebnis = zeichen_verarbeiten(z, getc_unlocked(datei), fertig);
         if (fertig) return ergebnis;
     }
@@ -90,6 +93,8 @@ int puffer_lesen(std::FILE *datei, zeile_zustand &z) {
         const char *ende;
         lesepuffer(datei, &anfang, &ende);
         if (anfang >= ende) {
+            // The buffer is refilled: once per buffer's worth the run may stop.
+            if (abbrechen(z.abbruch)) return zeile_dateiende(z);
             int ergebnis = zeichen_verarbeiten(z, getc_unlocked(datei), fertig);
             if (fertig) return ergebnis;
             continue;
@@ -109,27 +114,29 @@ int puffer_lesen(std::FILE *datei, zeile_zustand &z) {
 
 } // namespace
 
-int zeile_lesen(std::FILE *datei, char *puffer) {
-    zeile_zustand z{puffer, 0, false, -1};
+int zeile_lesen(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch) {
+    zeile_zustand z{puffer, 0, false, -1, abbruch};
     return puffer_lesen(datei, z);
 }
 
-int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten) {
-    zeile_zustand z{puffer, 0, false, -1};
+int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten,
+                         const std::atomic<int> *abbruch) {
+    zeile_zustand z{puffer, 0, false, -1, abbruch};
     int ergebnis = puffer_lesen(datei, z);
     *abgeschnitten = z.abgeschnitten;
     return ergebnis;
 }
 #else
 // Without access to the stream's buffer, the portable reader.
-int zeile_lesen(std::FILE *datei, char *puffer) {
-    return zeile_lesen_portabel(datei, puffer);
+int zeile_lesen(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch) {
+    return zeile_lesen_portabel(datei, puffer, abbruch);
 }
 
 // The portable reader cannot tell a line of exactly ZEILE_MAX characters
 // from a longer one; such a line counts as cut.
-int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten) {
-    int ergebnis = zeile_lesen_portabel(datei, puffer);
+int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten,
+                         const std::atomic<int> *abbruch) {
+    int ergebnis = zeile_lesen_portabel(datei, puffer, abbruch);
     *abgeschnitten = strnlen(puffer, TEXT_GROESSE) >= static_cast<std::size_t>(ZEILE_MAX);
     return ergebnis;
 }

@@ -101,7 +101,6 @@ kodierung mit_iconv(const wchar_t *text, const char *ziel_satz, char *ziel, std:
     return ergebnis;
 }
 
-
 // True when the locale can represent every character of text.
 bool im_zeichensatz(const wchar_t *text, std::size_t laenge) {
     std::mbstate_t zustand{};

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "str/abbruch.h"
 #include "vorlage/meldungen.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr std::size_t PUFFER_GROESSE = 256 * 1024;
 constexpr int PUFFER_ANZAHL = 16; // five files of a run, for several runs at once
 
 struct puffer_platz {
-    std::atomic<std::FILE *> datei; // stream that uses the buffer; NULL when free
+    std::atomic<std::FILE *> datei;              // stream that uses the buffer; NULL when free
     alignas(4096) char speicher[PUFFER_GROESSE]; // page-aligned: the kernel copies it fastest
 };
 
@@ -206,6 +207,14 @@ int dateien_schliessen(const lauf_datei *dateien, int anzahl, int nummer,
             schreib_grund = errno != 0 ? errno : (fehler ? vorher : 0);
         }
         *d.datei = nullptr;
+    }
+    // A run asked to stop ends with that, whatever it met: a wait for input
+    // that the stop interrupted looks like an open or read error, and a file
+    // cut short like a missing marker.
+    if (zusatz != nullptr && zusatz->abbruch != nullptr && zusatz->abbruch->load() != LAUF_WEITER) {
+        zusatz->abbruch->store(LAUF_ABGEBROCHEN);
+        if (zusatz->hinweise != nullptr) zusatz->hinweise->ursache[0] = '\0';
+        return FEHLER_ABBRUCH;
     }
     if (lesefehler != 0)
         os_ursache(zusatz, lese_grund);

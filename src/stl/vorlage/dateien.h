@@ -35,7 +35,9 @@ int dateien_oeffnen(const lauf_datei *dateien, int anzahl, const lauf_zusatz *zu
 // result (a file that could not be read looks empty to the readers, so a
 // missing marker or a syntax error would follow); a failed write on a
 // successful run gives FEHLER_SCHREIBEN. The OS's reason of a read or write
-// error goes to the collector of zusatz.
+// error goes to the collector of zusatz. A run whose stop flag (zusatz)
+// was raised gives FEHLER_ABBRUCH, before everything else, and the flag
+// then says LAUF_ABGEBROCHEN.
 int dateien_schliessen(const lauf_datei *dateien, int anzahl, int nummer,
                        const lauf_zusatz *zusatz = nullptr);
 

@@ -115,6 +115,8 @@ void meldung_setzen(char *err_msg, int nummer, const char *pfad) {
     if (nummer == 0) return;
     if (nummer == FEHLER_SPEICHER) {
         std::snprintf(err_msg, MELDUNG_GROESSE, "%s", SPEICHER);
+    } else if (nummer == FEHLER_ABBRUCH) {
+        std::snprintf(err_msg, MELDUNG_GROESSE, "Abbruch durch den Benutzer");
     } else if (nummer < FEHLER_SYNTAX) {
         std::snprintf(err_msg, MELDUNG_GROESSE, "Syntaxfehler in Zeile %d in %s",
                       FEHLER_SYNTAX - nummer, pfad);

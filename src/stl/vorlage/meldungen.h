@@ -20,6 +20,7 @@ enum : int {
     FEHLER_SPEICHER = -8,    // memory exhausted
     FEHLER_SCHREIBEN = -9,   // writing the output file failed
     FEHLER_VARIABLEN = -10,  // variables file cannot be opened
+    FEHLER_ABBRUCH = -11,    // the caller asked the run to stop
     FEHLER_SYNTAX = -100,    // -(100 + n): syntax error in template line n
 };
 

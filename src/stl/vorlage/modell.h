@@ -129,7 +129,8 @@ inline vorlage_ergebnis syntaxfehler(vorlage_lauf *lauf) {
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz);
 
 // Reads the next template line into satz (TEXT_GROESSE bytes) and counts
-// it. False when the file has ended (satz holds the text read before).
+// it. False when the file has ended (satz holds the text read before) or
+// the run is asked to stop.
 bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz);
 
 // Reads the line template behind its marker line, up to the line holding

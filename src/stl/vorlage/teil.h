@@ -7,6 +7,7 @@
 #ifndef STL_VORLAGE_TEIL_H
 #define STL_VORLAGE_TEIL_H
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -24,8 +25,11 @@ struct teil_daten {
 // Reads the next part, copying its lines (the simple reader). False when
 // the file ended at the part's first line (no part); the later three lines
 // may be cut short by the end of the file.
-// With befund, the BEFUND_* bits of the part go there.
-bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund = nullptr);
+// With befund, the BEFUND_* bits of the part go there; with abbruch
+// (str/abbruch.h), a request to stop ends the reading as the end of the
+// file does.
+bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund = nullptr,
+                const std::atomic<int> *abbruch = nullptr);
 
 // One part as the line writers see it: its four lines, each as a start and
 // a length, and the columns of the separators in its attribute line. Where
@@ -43,6 +47,7 @@ struct teil_sicht {
     int laenge[4];                     // their lengths
     unsigned befund;                   // BEFUND_* bits; 0 for a part read whole
     std::int64_t nummer;               // the part's number from 1, set by the caller
+    const std::atomic<int> *abbruch;   // the run's stop flag, set by the caller (NULL: none)
     int trenner_anzahl;                // separators in the attribute line
     int trenner_stellen[TEXT_GROESSE]; // their columns, ascending
     teil_daten kopie;                  // the lines when they had to be copied

@@ -172,7 +172,7 @@ bool aus_dem_puffer16(std::FILE *, char, int, teil_sicht *) {
 // Reads the part with the copying reader into sicht->kopie.
 bool kopiert(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
     teil_daten &teil = sicht->kopie;
-    if (!teil_lesen(datei, &teil, &sicht->befund)) return false;
+    if (!teil_lesen(datei, &teil, &sicht->befund, sicht->abbruch)) return false;
     const char *texte[4] = {teil.teilename, teil.anzahl, teil.posnr, teil.attribute};
     for (int k = 0; k < 4; ++k) {
         sicht->zeile[k] = texte[k];
@@ -211,15 +211,17 @@ bool teil_sicht_lesen_block16(std::FILE *uebergabe, char trenner, int bedarf, te
     return lesen(aus_dem_puffer16, uebergabe, trenner, bedarf, sicht);
 }
 
-bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund) {
+bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund,
+                const std::atomic<int> *abbruch) {
     bool lang[4];
-    if (zeile_lesen_gekuerzt(uebergabe, teil->teilename, &lang[0]) != LESER_GUT) return false;
+    if (zeile_lesen_gekuerzt(uebergabe, teil->teilename, &lang[0], abbruch) != LESER_GUT)
+        return false;
     char *weitere[3] = {teil->anzahl, teil->posnr, teil->attribute};
     unsigned b = lang[0] ? BEFUND_ZU_LANG : 0u;
     bool ende = false;
     for (int k = 1; k < 4; ++k) {
         // Behind the end of the file a line reads as empty.
-        bool gut = zeile_lesen_gekuerzt(uebergabe, weitere[k - 1], &lang[k]) == LESER_GUT;
+        bool gut = zeile_lesen_gekuerzt(uebergabe, weitere[k - 1], &lang[k], abbruch) == LESER_GUT;
         // An unterminated last line with text still completes the part.
         if (!gut && (k < 3 || weitere[k - 1][0] == '\0' || ende)) b |= BEFUND_UNVOLLSTAENDIG;
         ende = ende || !gut;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "dml/speicher.h"
+#include "str/abbruch.h"
 #include "str/leser.h"
 #include "str/text.h"
 #include "vorlage/spalten.h"
@@ -307,7 +308,8 @@ vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
     attribute_indizieren(lauf);
     char satz[TEXT_GROESSE];
     bool lang = false;
-    while (zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang) == LESER_GUT) {
+    while (!abbrechen(lauf->abbruch) &&
+           zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang, lauf->abbruch) == LESER_GUT) {
         ++lauf->zeilenzaehler;
         if (lang) zu_lang_notieren(lauf);
         if (std::strstr(satz, MARKE_ENDE) != nullptr) return VORLAGE_GUT;
@@ -385,7 +387,12 @@ vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text) {
 
 bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
     bool lang = false;
-    int ergebnis = zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang);
+    // A run asked to stop reads no further template line.
+    if (abbrechen(lauf->abbruch)) {
+        satz[0] = '\0';
+        return false;
+    }
+    int ergebnis = zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang, lauf->abbruch);
     ++lauf->zeilenzaehler;
     if (lang) zu_lang_notieren(lauf);
     return ergebnis == LESER_GUT;
