@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <csignal>
 #include <future>
 #include <pthread.h>
@@ -175,5 +177,37 @@ TEST(Abbruch, WithoutARequestARunGoesOnAndARequestBeforeItStopsIt) {
     EXPECT_EQ(e.nummer, FEHLER_ABBRUCH);
     EXPECT_EQ(e.meldung, ABBRUCH_MELDUNG);
 }
+
+#ifdef STL_BEFEHL
+// The stl program stops its run on SIGINT (Ctrl-C) or SIGTERM: exit status
+// 128 + the signal, the message of a stop, and no output left behind.
+TEST(Abbruch, TheProgramStopsOnCtrlCAndLeavesNoOutput) {
+    for (const char *signal : {"INT", "TERM"}) {
+        SCOPED_TRACE(signal);
+        ordner o;
+        const std::string fifo = o / "vorlage.fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const std::string befehl =
+            // A background job of a shell starts with SIGINT ignored; the
+            // program keeps an ignored signal ignored, so it gets SIGINT back.
+            "cd " + hilfen::wort(o.pfad) + " && { LC_ALL=C.UTF-8 env --default-signal=INT " +
+            hilfen::wort(STL_BEFEHL) + " datei " + hilfen::wort(BEISPIELE + "getriebe.ueb") +
+            " vorlage.fifo liste.txt " + hilfen::wort(BEISPIELE + "getriebe.attr") +
+            " ';' 2>err & p=$!; sleep 0.3; kill -" + signal + " $p; wait $p; echo $? >status; }";
+        ASSERT_EQ(std::system(befehl.c_str()), 0);
+        std::string status = hilfen::datei_lesen(o / "status");
+        EXPECT_EQ(status, std::string(signal) == "INT" ? "130\n" : "143\n");
+        EXPECT_EQ(hilfen::datei_lesen(o / "err"), "stl: -11: " + ABBRUCH_MELDUNG + "\n");
+        EXPECT_FALSE(hilfen::gibt_es(o / "liste.txt"));
+        // Nothing but the folder's own files: no output written beside.
+        int dateien = 0;
+        for (const auto &e : std::filesystem::directory_iterator(o.pfad)) {
+            (void)e;
+            ++dateien;
+        }
+        EXPECT_EQ(dateien, 3); // vorlage.fifo, err, status
+    }
+}
+#endif
 
 } // namespace

@@ -84,8 +84,13 @@ std::atomic<int> *abbruch_flag() {
         aktion.sa_handler = bei_signal;
         sigemptyset(&aktion.sa_mask);
         aktion.sa_flags = 0; // no SA_RESTART: a wait for input ends with EINTR
-        sigaction(SIGINT, &aktion, nullptr);
-        sigaction(SIGTERM, &aktion, nullptr);
+        // A signal that the program was started with ignored (a shell's
+        // background job ignores SIGINT) stays ignored.
+        for (int signal : {SIGINT, SIGTERM}) {
+            struct sigaction bisher = {};
+            if (sigaction(signal, nullptr, &bisher) == 0 && bisher.sa_handler == SIG_IGN) continue;
+            sigaction(signal, &aktion, nullptr);
+        }
     }
     return &abbruch;
 }
