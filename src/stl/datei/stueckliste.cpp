@@ -95,7 +95,7 @@ vorlage_ergebnis erzeugen(vorlage_lauf *lauf) {
 
 } // namespace
 
-vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf) {
+vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, dml_list *merken) {
     char satz[TEXT_GROESSE];
     bool ende = kopfzeile_lesen(lauf, satz);
     while (!ende && !beginnt_mit(satz, MARKE_KOPF)) {
@@ -106,8 +106,12 @@ vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf) {
     if (ende) return VORLAGE_OHNE_KOPF;
     ende = kopfzeile_lesen(lauf, satz);
     while (!ende && !beginnt_mit(satz, MARKE_ZEILE)) {
-        std::fputs(satz, lauf->ausgabe);
-        std::fputc('\n', lauf->ausgabe);
+        if (merken != nullptr) {
+            if (text_anhaengen(merken, satz) != VORLAGE_GUT) return VORLAGE_SPEICHER;
+        } else {
+            std::fputs(satz, lauf->ausgabe);
+            std::fputc('\n', lauf->ausgabe);
+        }
         ende = kopfzeile_lesen(lauf, satz);
     }
     return ende ? VORLAGE_OHNE_ZEILE : VORLAGE_GUT;
@@ -176,29 +180,6 @@ int stueckliste_erzeugen_mit(const char *UebFile, const char *Kdatei, const char
     return nummer;
 }
 
-namespace {
-
-// Reads the header section as kopf_lesen does, into kopf instead of an
-// output; false when memory ran out.
-vorlage_ergebnis kopf_merken(vorlage_lauf *lauf, dml_list *kopf) {
-    char satz[TEXT_GROESSE];
-    bool ende = kopfzeile_lesen(lauf, satz);
-    while (!ende && !beginnt_mit(satz, MARKE_KOPF)) {
-        zeichensatz_zeile(lauf, satz);
-        formularvorlage_erkennen(lauf, satz);
-        ende = kopfzeile_lesen(lauf, satz);
-    }
-    if (ende) return VORLAGE_OHNE_KOPF;
-    ende = kopfzeile_lesen(lauf, satz);
-    while (!ende && !beginnt_mit(satz, MARKE_ZEILE)) {
-        if (text_anhaengen(kopf, satz) != VORLAGE_GUT) return VORLAGE_SPEICHER;
-        ende = kopfzeile_lesen(lauf, satz);
-    }
-    return ende ? VORLAGE_OHNE_ZEILE : VORLAGE_GUT;
-}
-
-} // namespace
-
 int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_sammler *hinweise,
                         char *err_msg) {
     err_msg[0] = '\0';
@@ -216,7 +197,7 @@ int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_samml
     if (nummer == 0) {
         dml_list *kopf = dml_create_list();
         vorlage_ergebnis ergebnis = kopf != nullptr ? VORLAGE_GUT : VORLAGE_SPEICHER;
-        if (ergebnis == VORLAGE_GUT) ergebnis = kopf_merken(&lauf, kopf);
+        if (ergebnis == VORLAGE_GUT) ergebnis = kopf_lesen(&lauf, kopf);
         if (ergebnis == VORLAGE_GUT &&
             (!lauf_anlegen(&lauf) ||
              liste_lesen(lauf.attribute, lauf.attributnamen, lauf.abbruch) != LESER_GUT))

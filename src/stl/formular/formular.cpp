@@ -62,15 +62,20 @@ void seiten_schreiben(formular_lauf *f, long long teileanzahl) {
     }
 }
 
-// The run on f, which the caller releases.
-vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
+// Reads the variables, the attribute names and the form template into f.
+vorlage_ergebnis eingaben_lesen(formular_lauf *f) {
     if (!formular_lauf_anlegen(f)) return VORLAGE_SPEICHER;
     vorlage_ergebnis ergebnis = variablen_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen, f->vorlage.abbruch) !=
         LESER_GUT)
         return VORLAGE_SPEICHER;
-    ergebnis = formular_vorlage_lesen(f);
+    return formular_vorlage_lesen(f);
+}
+
+// The run on f, which the caller releases.
+vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
+    vorlage_ergebnis ergebnis = eingaben_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (!formular_planen(f)) return VORLAGE_SPEICHER;
     formular_vorlage_pruefen(f);
@@ -133,13 +138,7 @@ void hinweise_anmelden(formular_lauf *f, const lauf_zusatz *zusatz, const char *
 // Reads the variables, the attribute names and the template of f without
 // parts, and checks them (formular_pruefen).
 vorlage_ergebnis pruefen(formular_lauf *f) {
-    if (!formular_lauf_anlegen(f)) return VORLAGE_SPEICHER;
-    vorlage_ergebnis ergebnis = variablen_lesen(f);
-    if (ergebnis != VORLAGE_GUT) return ergebnis;
-    if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen, f->vorlage.abbruch) !=
-        LESER_GUT)
-        return VORLAGE_SPEICHER;
-    ergebnis = formular_vorlage_lesen(f);
+    vorlage_ergebnis ergebnis = eingaben_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     formular_vorlage_pruefen(f);
     felder_pruefen(&f->vorlage, f->kopfzeilen);
