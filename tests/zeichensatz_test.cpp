@@ -295,6 +295,11 @@ TEST(Zeichensatz, TheLineFillerAndItsTwinAgreeAndKeepTheColumns) {
         {"combining marks stay with their base",
          "|#1   |\nSTUECKLISTE PLATZHALTER\n#1=Benennung,0\n",
          "x\n1\n1\n;Gehe\xCC\x88use\nx\n1\n1\n;o\xCC\x88\n", "|Gehe\xCC\x88u|\n|  o\xCC\x88  |\n"},
+        // A space that carries a combining mark is one column of the
+        // template line, not a space of the field before it.
+        {"a combining mark on a space behind a field stays in the template line",
+         "|#1  \xCC\x88|\nSTUECKLISTE PLATZHALTER\n#1=Benennung,-1\n", "x\n1\n1\n;abcdef\n",
+         "|abc \xCC\x88|\n"},
         {"empty values and a template line without fields",
          "Überschrift ÄÖÜ\n|#1|\nSTUECKLISTE PLATZHALTER\n#1=Benennung,1\n", "x\n1\n1\n;\n",
          "Überschrift ÄÖÜ\n|  |\n"},

@@ -47,7 +47,7 @@ struct teil_sicht {
     int laenge[4];                     // their lengths
     unsigned befund;                   // BEFUND_* bits; 0 for a part read whole
     std::int64_t nummer;               // the part's number from 1, set by the caller
-    const std::atomic<int> *abbruch;   // the run's stop flag, set by the caller (NULL: none)
+    const std::atomic<int> *abbruch = nullptr; // the run's stop flag, set by its reader
     int trenner_anzahl;                // separators in the attribute line
     int trenner_stellen[TEXT_GROESSE]; // their columns, ascending
     teil_daten kopie;                  // the lines when they had to be copied

@@ -109,6 +109,15 @@ vorlage_ergebnis vorlagezeile_anhaengen(dml_list *vorlagezeilen, const char *sat
     return text_anhaengen(vorlagezeilen, satz);
 }
 
+// True when the space at pos of satz (laenge bytes) carries a combining
+// mark or another zero-width character: in the character mode they are one
+// column, which is no space of a field.
+bool traegt_zeichen(const char *satz, std::size_t laenge, std::size_t pos) {
+    int breite = 0;
+    return grapheme_ende(satz, static_cast<long>(laenge), static_cast<long>(pos), &breite) !=
+           static_cast<long>(pos) + 1;
+}
+
 // Appends a record for the placeholder of satz whose "#" stands in column
 // anfang and whose last digit in column ende - 1. Its field takes the
 // spaces on both sides of it.
@@ -133,7 +142,8 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
     feld->definitionen = nullptr;
     feld->zeilennummer = zeilennummer;
     std::size_t letzte = ende - 1;
-    while (letzte + 1 < laenge && satz[letzte + 1] == ' ')
+    while (letzte + 1 < laenge && satz[letzte + 1] == ' ' &&
+           !(lauf->utf8 && traegt_zeichen(satz, laenge, letzte + 1)))
         ++letzte;
     std::size_t erste = anfang;
     while (erste > 0 && satz[erste - 1] == ' ')
