@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""bench/speicher.py STL [--groesse BYTES]: peak memory of the stl command
+for templates of about 1 MB (or BYTES) of each shape that a template can
+take, against the same command with a small template of that kind:
+
+  leerzeilen      a line template of blank lines (parts list)
+  kopfzeilen      a parts-list header of blank lines
+  formularkopf    a form's page header of blank lines
+  formularfuss    a form's footer of blank lines
+  lange_zeilen    a line template of 1023-character lines without fields
+  platzhalter     a line template full of placeholders, each with a definition
+  definitionen    many definitions of one placeholder (every one is kept)
+  variablen       a form's variables section of many sums
+
+Peak RSS is read from the kernel (ru_maxrss of the finished child). Prints
+one line per shape with the peak above the small template's run and
+whether it is under the target (16 MB); exit status 1 when a run fails (a
+target that is not met is reported, not turned into a failure).
+"""
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+
+ZIEL_MB = 16.0
+TEILE = "Welle\n1\n1\n;St37;1.5\nRad\n2\n2\n;C45;0.5\n"
+
+
+def schreiben(pfad, text):
+    with open(pfad, "w", encoding="ascii") as f:
+        f.write(text)
+
+
+def fuellen(stueck, groesse):
+    """stueck repeated to about groesse bytes."""
+    return stueck * max(1, groesse // len(stueck))
+
+
+def platzhalter(groesse):
+    """Lines of at most 1023 characters with fields #1, #2, ... and a
+    definition for each, together about groesse bytes."""
+    zeilen, zeile, definitionen, k, summe = [], "", [], 1, 0
+    while summe < groesse:
+        stueck = f"#{k} "
+        if len(zeile) + len(stueck) > 1023:
+            zeilen.append(zeile)
+            zeile = ""
+        zeile += stueck
+        definitionen.append(f"#{k}=#T,1\n")
+        summe += len(stueck) + len(definitionen[-1])
+        k += 1
+    zeilen.append(zeile)
+    return "\n".join(zeilen) + "\n", "".join(definitionen)
+
+
+def datei(o, kopf="Kopf\n", zeilen="| #1 |\n", definitionen="#1=#T,-1\n"):
+    schreiben(f"{o}/vorlage", "STUECKLISTE KOPF\n" + kopf + "STUECKLISTE ZEILE\n" + zeilen +
+              "STUECKLISTE PLATZHALTER\n" + definitionen + "STUECKLISTE ENDE\n")
+    return ["datei", f"{o}/ueb", f"{o}/vorlage", f"{o}/aus", f"{o}/attr", ";"]
+
+
+def formular(o, variablen="$1=SUMME,Masse,1,%8.3f\n", kopf="Kopf $1\n", zeilen="| #1 |\n",
+             definitionen="#1=#T,-1\n", fuss="Summe $1\n"):
+    schreiben(f"{o}/var", "V = 1\n")
+    schreiben(f"{o}/vorlage", "STUECKLISTE ANZAHL/SEITE\n10\nSTUECKLISTE VARIABLEN\n" + variablen +
+              "STUECKLISTE KOPF\n" + kopf + "STUECKLISTE ZEILE\n" + zeilen +
+              "STUECKLISTE PLATZHALTER\n" + definitionen + "STUECKLISTE ENDE\n" + fuss)
+    return ["formular", f"{o}/ueb", f"{o}/var", f"{o}/vorlage", f"{o}/aus", f"{o}/attr", ";",
+            "1000", "0"]
+
+
+def faelle(g):
+    z, d = platzhalter(g)
+    return [
+        ("leerzeilen", lambda o: datei(o), lambda o: datei(o, zeilen="| #1 |\n" + fuellen("\n", g))),
+        ("kopfzeilen", lambda o: datei(o), lambda o: datei(o, kopf=fuellen("\n", g))),
+        ("formularkopf", lambda o: formular(o), lambda o: formular(o, kopf=fuellen("\n", g))),
+        ("formularfuss", lambda o: formular(o), lambda o: formular(o, fuss=fuellen("\n", g))),
+        ("lange_zeilen", lambda o: datei(o),
+         lambda o: datei(o, zeilen="| #1 |\n" + fuellen("x" * 1023 + "\n", g))),
+        ("platzhalter", lambda o: datei(o), lambda o: datei(o, zeilen=z, definitionen=d)),
+        ("definitionen", lambda o: datei(o),
+         lambda o: datei(o, definitionen=fuellen("#1=#T,-1\n", g))),
+        ("variablen", lambda o: formular(o),
+         lambda o: formular(o, variablen=fuellen("$1=SUMME,Masse,1,%8.3f\n", g))),
+    ]
+
+
+def spitze_kb(stl, argumente):
+    """Peak RSS (KB) of one run; the child is forked from a small helper so
+    that ru_maxrss is the command's own."""
+    messung = ("import resource,subprocess,sys\n"
+               "r=subprocess.run(sys.argv[1:],capture_output=True)\n"
+               "print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
+               "sys.stderr.write(r.stderr.decode(errors='replace'))\n")
+    lauf = subprocess.run([sys.executable, "-c", messung, stl] + argumente,
+                          capture_output=True, text=True, timeout=600)
+    rc, kb = lauf.stdout.split()
+    return int(rc), int(kb), lauf.stderr.strip()
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    stl = sys.argv[1]
+    groesse = 1 << 20
+    if len(sys.argv) > 3 and sys.argv[2] == "--groesse":
+        groesse = int(sys.argv[3])
+    fehler = 0
+    with tempfile.TemporaryDirectory(prefix="stl-speicher-") as wurzel:
+        for name, klein, gross in faelle(groesse):
+            o = f"{wurzel}/{name}"
+            os.mkdir(o)
+            schreiben(f"{o}/attr", "Material\nMasse\n")
+            schreiben(f"{o}/ueb", TEILE)
+            spitzen = []
+            for bauen in (klein, gross):
+                argumente = bauen(o)
+                rc, kb, meldung = spitze_kb(stl, argumente)
+                if rc != 0:
+                    print(f"speicher: {name}: exit {rc}: {meldung}")
+                    fehler += 1
+                spitzen.append(kb)
+            ueber = (spitzen[1] - spitzen[0]) / 1024
+            vorlage = os.path.getsize(f"{o}/vorlage")
+            erfuellt = ueber < ZIEL_MB
+            print(f"  {name:13s} template {vorlage / 1024:7.0f} KB  peak {spitzen[1] / 1024:7.1f} MB"
+                  f"  above the small template {ueber:7.1f} MB  target {ZIEL_MB:.0f} MB  "
+                  f"{'met' if erfuellt else 'NOT MET'}")
+    return 1 if fehler else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
