@@ -12,13 +12,12 @@ take, against the same command with a small template of that kind:
   definitionen    many definitions of one placeholder (every one is kept)
   variablen       a form's variables section of many sums
 
-Peak RSS is read from the kernel (ru_maxrss of the finished child). Prints
+Peak RSS is read from the kernel by GNU time (/usr/bin/time). Prints
 one line per shape with the peak above the small template's run and
 whether it is under the target (16 MB); exit status 1 when a run fails (a
 target that is not met is reported, not turned into a failure).
 """
 import os
-import resource
 import subprocess
 import sys
 import tempfile
@@ -88,16 +87,12 @@ def faelle(g):
 
 
 def spitze_kb(stl, argumente):
-    """Peak RSS (KB) of one run; the child is forked from a small helper so
-    that ru_maxrss is the command's own."""
-    messung = ("import resource,subprocess,sys\n"
-               "r=subprocess.run(sys.argv[1:],capture_output=True)\n"
-               "print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"
-               "sys.stderr.write(r.stderr.decode(errors='replace'))\n")
-    lauf = subprocess.run([sys.executable, "-c", messung, stl] + argumente,
+    """Peak RSS (KB) of one run, as GNU time reads it from the kernel (a
+    child forked from Python would count Python's own pages)."""
+    lauf = subprocess.run(["/usr/bin/time", "-f", "%M"] + [stl] + argumente,
                           capture_output=True, text=True, timeout=600)
-    rc, kb = lauf.stdout.split()
-    return int(rc), int(kb), lauf.stderr.strip()
+    zeilen = lauf.stderr.strip().splitlines()
+    return lauf.returncode, int(zeilen[-1]), "\n".join(zeilen[:-1])
 
 
 def main():
@@ -116,13 +111,17 @@ def main():
             schreiben(f"{o}/attr", "Material\nMasse\n")
             schreiben(f"{o}/ueb", TEILE)
             spitzen = []
+            gelaufen = True
             for bauen in (klein, gross):
                 argumente = bauen(o)
                 rc, kb, meldung = spitze_kb(stl, argumente)
                 if rc != 0:
                     print(f"speicher: {name}: exit {rc}: {meldung}")
-                    fehler += 1
+                    gelaufen = False
                 spitzen.append(kb)
+            if not gelaufen:
+                fehler += 1
+                continue
             ueber = (spitzen[1] - spitzen[0]) / 1024
             vorlage = os.path.getsize(f"{o}/vorlage")
             erfuellt = ueber < ZIEL_MB

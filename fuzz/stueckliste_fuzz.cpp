@@ -145,9 +145,8 @@ std::string zwilling(const std::string (&pfade)[DATEIEN], char trenner) {
         teil_daten teil;
         bool passt = true;
         while (passt && teil_lesen(uebergabe, &teil)) {
-            int j = 1;
-            for (dml_node *k = lauf.vorlagezeilen->first; passt && k != nullptr; k = k->next, ++j) {
-                const char *vorlagezeile = static_cast<const char *>(k->data);
+            for (int j = 1; passt && j <= lauf.vorlagezeilen.anzahl; ++j) {
+                const char *vorlagezeile = zeile_text(&lauf.vorlagezeilen, j - 1);
                 if (lauf.utf8) {
                     char zeile[8 * TEXT_GROESSE];
                     bool gefuellt = false;

@@ -76,12 +76,9 @@ class MitZustand : public ::testing::Test {
             alle.push_back(static_cast<formular_variable *>(k->data));
         return alle;
     }
-    // The texts of a line list.
-    static std::vector<std::string> zeilen(dml_list *liste) {
-        std::vector<std::string> alle;
-        for (dml_node *k = liste->first; k != nullptr; k = k->next)
-            alle.emplace_back(static_cast<const char *>(k->data));
-        return alle;
+    // The texts of a line store.
+    static std::vector<std::string> zeilen(const zeilen_speicher &gespeichert) {
+        return hilfen::zeilen_von(gespeichert);
     }
 
     formular_lauf lauf{};

@@ -31,15 +31,15 @@ class FormularKopfFuss : public MitZustand {
     }
     // The header or footer writer's output for the lines.
     std::string geschrieben(const std::string &zeilen) {
-        dml_list *liste = dml_create_list();
+        zeilen_speicher gelesen{};
         auto quelle = lesedatei(zeilen);
         lauf.vorlage.vorlage = quelle.get();
-        EXPECT_EQ(abschnitt_lesen(&lauf, liste, "ENDE DER ZEILEN"), VORLAGE_GUT);
+        EXPECT_EQ(abschnitt_lesen(&lauf, &gelesen, "ENDE DER ZEILEN"), VORLAGE_GUT);
         auto aus = schreibdatei();
         lauf.vorlage.ausgabe = aus.get();
-        kopf_fuss_schreiben(&lauf, liste);
+        kopf_fuss_schreiben(&lauf, &gelesen);
         lauf.vorlage.vorlage = lauf.vorlage.ausgabe = nullptr;
-        dml_destroy_list(liste, eintrag_freigeben);
+        zeilen_freigeben(&gelesen);
         return formular_test::inhalt(aus.get());
     }
     // Defines variable 1 from the definition line and gives it wert (MACRO)

@@ -81,8 +81,8 @@ TEST_F(FormularVorlage, FindsMarkersAnywhereInALineAndIgnoresTheLinesBeforeThem)
 
 TEST_F(FormularVorlage, ReadsATemplateWithoutFooterAndHeader) {
     ASSERT_EQ(vorlage_lesen(vorlage("3", "", "", "#1\n", "", "")), 0);
-    EXPECT_EQ(lauf.kopfzeilen->length, 0);
-    EXPECT_EQ(lauf.fusszeilen->length, 0);
+    EXPECT_EQ(lauf.kopfzeilen.anzahl, 0);
+    EXPECT_EQ(lauf.fusszeilen.anzahl, 0);
 }
 
 TEST_F(FormularVorlage, ReadsVariableDefinitions) {

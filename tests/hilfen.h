@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,8 +27,18 @@
 #include "datei/stueckliste.h"
 #include "dml/speicher.h"
 #include "formular/formular.h"
+#include "str/zeilen.h"
 
 namespace hilfen {
+
+// The lines of a line store, as texts.
+inline std::vector<std::string> zeilen_von(const zeilen_speicher &zeilen) {
+    std::vector<std::string> alle;
+    for (int j = 0; j < zeilen.anzahl; ++j)
+        alle.emplace_back(zeile_text(&zeilen, j),
+                          static_cast<std::size_t>(zeile_laenge(&zeilen, j)));
+    return alle;
+}
 
 // --- streams and files ----------------------------------------------------
 

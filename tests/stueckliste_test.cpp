@@ -40,12 +40,11 @@ std::string einfach(const std::string &vorlage, const std::string &attribute,
     if (zeilenvorlage_lesen(&lauf) == VORLAGE_GUT) {
         teil_daten teil;
         while (teil_lesen(u.get(), &teil)) {
-            int j = 1;
-            for (dml_node *k = lauf.vorlagezeilen->first; k != nullptr; k = k->next, ++j) {
+            for (int j = 1; j <= lauf.vorlagezeilen.anzahl; ++j) {
                 char zeile[TEXT_GROESSE + 1];
                 int n = 0;
                 zeile_einfach_fuellen(&lauf, REGELN_STUECKLISTE, j,
-                                      static_cast<const char *>(k->data), &teil, zeile, &n);
+                                      zeile_text(&lauf.vorlagezeilen, j - 1), &teil, zeile, &n);
                 text.append(zeile, static_cast<std::size_t>(n));
             }
         }

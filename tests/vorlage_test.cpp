@@ -29,14 +29,12 @@ using namespace hilfen;
 struct zerlegung {
     vorlage_lauf lauf{};
     dml_list *attributnamen = nullptr;
-    dml_list *vorlagezeilen = nullptr;
     dml_list *platzhalter = nullptr;
     int ergebnis = 0; // the file command's error number
 
     zerlegung(const std::string &text, const std::vector<std::string> &namen, int start = 0) {
         EXPECT_TRUE(lauf_anlegen(&lauf));
         attributnamen = lauf.attributnamen;
-        vorlagezeilen = lauf.vorlagezeilen;
         platzhalter = lauf.platzhalter;
         for (const std::string &name : namen)
             dml_append_data(attributnamen, strdup(name.c_str()));
@@ -47,12 +45,7 @@ struct zerlegung {
         lauf.vorlage = nullptr;
     }
     ~zerlegung() { lauf_freigeben(&lauf); }
-    std::vector<std::string> zeilen() const {
-        std::vector<std::string> texte;
-        for (dml_node *k = vorlagezeilen->first; k != nullptr; k = k->next)
-            texte.emplace_back(static_cast<const char *>(k->data));
-        return texte;
-    }
+    std::vector<std::string> zeilen() const { return hilfen::zeilen_von(lauf.vorlagezeilen); }
     std::vector<platzhalter_feld *> felder() const {
         std::vector<platzhalter_feld *> liste;
         for (dml_node *k = platzhalter->first; k != nullptr; k = k->next)

@@ -257,11 +257,10 @@ std::string fuellen(const std::string &text, const std::string &namen, const std
     teil_daten teil;
     std::vector<char> zeile(1 << 20);
     while (teil_lesen(u2.get(), &teil)) {
-        int j = 1;
-        for (dml_node *k = l.lauf.vorlagezeilen->first; k != nullptr; k = k->next, ++j) {
+        for (int j = 1; j <= l.lauf.vorlagezeilen.anzahl; ++j) {
             bool gefuellt = false;
             long n = zeile_einfach_utf8_fuellen(
-                &l.lauf, regeln, j, static_cast<const char *>(k->data), &teil, zeile.data(),
+                &l.lauf, regeln, j, zeile_text(&l.lauf.vorlagezeilen, j - 1), &teil, zeile.data(),
                 static_cast<long>(zeile.size()), &gefuellt);
             EXPECT_GT(n, 0);
             if (n > 0) einfach.append(zeile.data(), static_cast<std::size_t>(n));

@@ -95,7 +95,7 @@ vorlage_ergebnis erzeugen(vorlage_lauf *lauf) {
 
 } // namespace
 
-vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, dml_list *merken) {
+vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, zeilen_speicher *merken) {
     char satz[TEXT_GROESSE];
     bool ende = kopfzeile_lesen(lauf, satz);
     while (!ende && !beginnt_mit(satz, MARKE_KOPF)) {
@@ -107,7 +107,7 @@ vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, dml_list *merken) {
     ende = kopfzeile_lesen(lauf, satz);
     while (!ende && !beginnt_mit(satz, MARKE_ZEILE)) {
         if (merken != nullptr) {
-            if (text_anhaengen(merken, satz) != VORLAGE_GUT) return VORLAGE_SPEICHER;
+            if (!zeilen_anhaengen(merken, satz, strnlen(satz, ZEILE_MAX))) return VORLAGE_SPEICHER;
         } else {
             std::fputs(satz, lauf->ausgabe);
             std::fputc('\n', lauf->ausgabe);
@@ -195,18 +195,17 @@ int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_samml
     lauf_zusatz zusatz{hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
     int nummer = dateien_oeffnen(dateien, ANZAHL, &zusatz);
     if (nummer == 0) {
-        dml_list *kopf = dml_create_list();
-        vorlage_ergebnis ergebnis = kopf != nullptr ? VORLAGE_GUT : VORLAGE_SPEICHER;
-        if (ergebnis == VORLAGE_GUT) ergebnis = kopf_lesen(&lauf, kopf);
+        zeilen_speicher kopf{};
+        vorlage_ergebnis ergebnis = kopf_lesen(&lauf, &kopf);
         if (ergebnis == VORLAGE_GUT &&
             (!lauf_anlegen(&lauf) ||
              liste_lesen(lauf.attribute, lauf.attributnamen, lauf.abbruch) != LESER_GUT))
             ergebnis = VORLAGE_SPEICHER;
         if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(&lauf);
-        if (ergebnis == VORLAGE_GUT) felder_pruefen(&lauf, kopf);
+        if (ergebnis == VORLAGE_GUT) felder_pruefen(&lauf, &kopf);
         nummer = stueckliste_fehlernummer(ergebnis, &lauf);
         lauf_freigeben(&lauf);
-        if (kopf != nullptr) dml_destroy_list(kopf, eintrag_freigeben);
+        zeilen_freigeben(&kopf);
     }
     nummer = dateien_schliessen(dateien, ANZAHL, nummer, &zusatz);
     meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));

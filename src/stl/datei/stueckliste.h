@@ -32,7 +32,7 @@ int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_samml
 // trimmed into the output of lauf, or with merken into that list (the
 // template check). A line "STUECKLISTE ZEICHENSATZ UTF-8" before the header
 // marker sets the character mode.
-vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, dml_list *merken = nullptr);
+vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, zeilen_speicher *merken = nullptr);
 
 // The rest of a run on the open files of lauf, the template standing
 // behind its "STUECKLISTE ZEILE" line: reads the attribute names and the

@@ -39,6 +39,11 @@ void *speicher_holen_verzichtbar(std::size_t groesse) {
     return std::malloc(groesse);
 }
 
+void *speicher_vergroessern(void *p, std::size_t groesse) {
+    if (soll_fehlen()) return nullptr;
+    return std::realloc(p, groesse);
+}
+
 void speicher_freigeben(void *p) {
     std::free(p);
 }

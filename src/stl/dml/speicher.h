@@ -22,6 +22,10 @@ void *speicher_holen(std::size_t groesse);
 // The same, for an allocation whose failure the caller tolerates with
 // identical output.
 void *speicher_holen_verzichtbar(std::size_t groesse);
+// realloc(p, groesse) under the same fault injection: NULL when memory ran
+// out, p then left as it was.
+void *speicher_vergroessern(void *p, std::size_t groesse);
+
 // free(p).
 void speicher_freigeben(void *p);
 

@@ -45,14 +45,14 @@ void seiten_schreiben(formular_lauf *f, long long teileanzahl) {
     long long gesamt = 0;
     for (;;) {
         f->seitennummer += 1.0;
-        kopf_fuss_schreiben(f, f->kopfzeilen);
+        kopf_fuss_schreiben(f, &f->kopfzeilen);
         teilsummen_loeschen(f);
         gesamt += seite_schreiben(f);
         if (f->zeilen_auf_seite < f->zeilen_pro_seite)
             leerzeilen_schreiben(ausgabe,
                                  static_cast<long>(f->zeilen_pro_seite) - f->zeilen_auf_seite,
                                  f->vorlage.abbruch);
-        kopf_fuss_schreiben(f, f->fusszeilen);
+        kopf_fuss_schreiben(f, &f->fusszeilen);
         if (gesamt >= teileanzahl) {
             uebrige_teile_notieren(f, teileanzahl);
             return;
@@ -141,7 +141,7 @@ vorlage_ergebnis pruefen(formular_lauf *f) {
     vorlage_ergebnis ergebnis = eingaben_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     formular_vorlage_pruefen(f);
-    felder_pruefen(&f->vorlage, f->kopfzeilen);
+    felder_pruefen(&f->vorlage, &f->kopfzeilen);
     return VORLAGE_GUT;
 }
 

@@ -74,9 +74,9 @@ struct summen_plan {
 struct formular_lauf {
     vorlage_lauf vorlage;            // files, line counter, line template, layout
     std::FILE *variablen_datei;      // the variables file
-    dml_list *kopfzeilen;            // header lines (texts)
+    zeilen_speicher kopfzeilen;      // header lines
     dml_list *variablen;             // formular_variable records
-    dml_list *fusszeilen;            // footer lines (texts)
+    zeilen_speicher fusszeilen;      // footer lines
     std::int32_t zeilen_pro_seite;   // body lines per page
     std::int32_t zeilen_auf_seite;   // body lines written on this page
     bool leere_zeilen_unterdruecken; // drop lines that came out empty
@@ -102,9 +102,9 @@ void formular_lauf_freigeben(formular_lauf *f);
 // VORLAGE_GUT at the end, VORLAGE_SPEICHER when memory ran out.
 vorlage_ergebnis variablen_lesen(formular_lauf *f);
 
-// Reads lines into liste, each a text of its length, up to the end of the
-// file or a line holding ende (consumed, not stored).
-vorlage_ergebnis abschnitt_lesen(formular_lauf *f, dml_list *liste, const char *ende);
+// Reads lines into zeilen up to the end of the file or a line holding ende
+// (consumed, not stored).
+vorlage_ergebnis abschnitt_lesen(formular_lauf *f, zeilen_speicher *zeilen, const char *ende);
 
 // Reads the variable definition satz (trimmed) into f's variables; a
 // syntax error concerns the template line last read.
@@ -141,8 +141,8 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl);
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
                          bool utf8 = false);
 
-// Writes the lines of liste with their variable references replaced.
-void kopf_fuss_schreiben(formular_lauf *f, dml_list *liste);
+// Writes the lines of zeilen with their variable references replaced.
+void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen);
 
 // Writes the body of one page; returns the number of parts read and leaves
 // the lines written in zeilen_auf_seite.

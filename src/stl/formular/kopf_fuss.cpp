@@ -330,11 +330,10 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
     return n > ZEILE_MAX ? ZEILE_MAX : n;
 }
 
-void kopf_fuss_schreiben(formular_lauf *f, dml_list *liste) {
-    for (dml_node *knoten = liste->first; knoten != nullptr; knoten = knoten->next) {
-        auto *zeile = static_cast<const char *>(knoten->data);
-        zeile_schreiben(f, zeile, strnlen(zeile, ZEILE_MAX));
-    }
+void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen) {
+    for (int j = 0; j < zeilen->anzahl; ++j)
+        zeile_schreiben(f, zeile_text(zeilen, j),
+                        static_cast<std::size_t>(zeile_laenge(zeilen, j)));
 }
 
 namespace {
@@ -342,12 +341,13 @@ namespace {
 // Notes the "$n" references of the header or footer lines in liste that no
 // variable carries (they are written as they stand); the first line stands
 // behind template line beginn.
-void verweise_pruefen(formular_lauf *f, dml_list *liste, std::int64_t beginn, const char *teil) {
+void verweise_pruefen(formular_lauf *f, const zeilen_speicher *zeilen, std::int64_t beginn,
+                      const char *teil) {
     std::int64_t zeile = beginn;
-    for (dml_node *knoten = liste->first; knoten != nullptr; knoten = knoten->next) {
+    for (int j = 0; j < zeilen->anzahl; ++j) {
         ++zeile;
-        auto *text = static_cast<const char *>(knoten->data);
-        std::size_t laenge = strnlen(text, ZEILE_MAX);
+        const char *text = zeile_text(zeilen, j);
+        auto laenge = static_cast<std::size_t>(zeile_laenge(zeilen, j));
         for (std::size_t i = 0; i < laenge; ++i) {
             if (text[i] != '$' || !ist_ziffer(text[i + 1])) continue;
             std::size_t ende = i + 1;
@@ -403,6 +403,6 @@ void formular_vorlage_pruefen(formular_lauf *f) {
                              naechste[0] != '\0' ? "?)" : "");
         }
     }
-    verweise_pruefen(f, f->kopfzeilen, f->kopf_beginn, "Kopf");
-    verweise_pruefen(f, f->fusszeilen, f->fuss_beginn, "Fuss");
+    verweise_pruefen(f, &f->kopfzeilen, f->kopf_beginn, "Kopf");
+    verweise_pruefen(f, &f->fusszeilen, f->fuss_beginn, "Fuss");
 }

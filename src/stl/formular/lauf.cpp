@@ -32,11 +32,11 @@ bool formular_lauf_anlegen(formular_lauf *f) {
     f->namen_index = suchbaum_neu(namen_vergleich);
     f->nummern_index = suchbaum_neu(nummern_vergleich);
     f->namen_index.ausgefallen = f->nummern_index.ausgefallen = f->vorlage.ohne_index;
-    f->kopfzeilen = dml_create_list();
+    f->kopfzeilen = zeilen_speicher{};
     f->variablen = dml_create_list();
-    f->fusszeilen = dml_create_list();
+    f->fusszeilen = zeilen_speicher{};
     bool gut = lauf_anlegen(&f->vorlage);
-    return gut && f->kopfzeilen != nullptr && f->variablen != nullptr && f->fusszeilen != nullptr;
+    return gut && f->variablen != nullptr;
 }
 
 void formular_lauf_freigeben(formular_lauf *f) {
@@ -46,7 +46,7 @@ void formular_lauf_freigeben(formular_lauf *f) {
     speicher_freigeben(f->summen.variable);
     f->summen = summen_plan{};
     lauf_freigeben(&f->vorlage);
-    liste_zerstoeren(&f->kopfzeilen);
+    zeilen_freigeben(&f->kopfzeilen);
     liste_zerstoeren(&f->variablen);
-    liste_zerstoeren(&f->fusszeilen);
+    zeilen_freigeben(&f->fusszeilen);
 }

@@ -328,19 +328,11 @@ vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz) {
     return VORLAGE_GUT;
 }
 
-vorlage_ergebnis abschnitt_lesen(formular_lauf *f, dml_list *liste, const char *ende) {
+vorlage_ergebnis abschnitt_lesen(formular_lauf *f, zeilen_speicher *zeilen, const char *ende) {
     char *satz = f->zeilenpuffer;
     while (vorlagezeile_lesen(&f->vorlage, satz)) {
         if (std::strstr(satz, ende) != nullptr) return VORLAGE_GUT;
-        std::size_t laenge = strnlen(satz, ZEILE_MAX);
-        auto *zeile = static_cast<char *>(speicher_holen(laenge + 1));
-        if (zeile == nullptr) return VORLAGE_SPEICHER;
-        std::memcpy(zeile, satz, laenge);
-        zeile[laenge] = '\0';
-        if (dml_append_data(liste, zeile) == nullptr) {
-            speicher_freigeben(zeile);
-            return VORLAGE_SPEICHER;
-        }
+        if (!zeilen_anhaengen(zeilen, satz, strnlen(satz, ZEILE_MAX))) return VORLAGE_SPEICHER;
     }
     return VORLAGE_GUT;
 }
@@ -351,17 +343,17 @@ vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f) {
     vorlage_ergebnis ergebnis = seitenzeilen_abschnitt(f, satz, &seitenzeile);
     if (ergebnis == VORLAGE_GUT) ergebnis = variablen_abschnitt(f, satz);
     f->kopf_beginn = f->vorlage.zeilenzaehler;
-    if (ergebnis == VORLAGE_GUT) ergebnis = abschnitt_lesen(f, f->kopfzeilen, MARKE_ZEILE);
+    if (ergebnis == VORLAGE_GUT) ergebnis = abschnitt_lesen(f, &f->kopfzeilen, MARKE_ZEILE);
     if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(&f->vorlage);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     // A page must hold the lines of at least one part.
-    if (f->zeilen_pro_seite < f->vorlage.vorlagezeilen->length) {
+    if (f->zeilen_pro_seite < f->vorlage.vorlagezeilen.anzahl) {
         f->vorlage.fehlerzeile = seitenzeile;
         ursache_setzen(f->vorlage.hinweise,
                        "%d Zeilen je Seite fassen die %d Zeilen der Zeilenvorlage nicht",
-                       static_cast<int>(f->zeilen_pro_seite), f->vorlage.vorlagezeilen->length);
+                       static_cast<int>(f->zeilen_pro_seite), f->vorlage.vorlagezeilen.anzahl);
         return VORLAGE_SYNTAXFEHLER;
     }
     f->fuss_beginn = f->vorlage.zeilenzaehler;
-    return abschnitt_lesen(f, f->fusszeilen, MARKE_FUSSENDE);
+    return abschnitt_lesen(f, &f->fusszeilen, MARKE_FUSSENDE);
 }

@@ -20,9 +20,10 @@ bool ist_linie(std::string_view zeile) {
 
 // The heading line above columns erste .. letzte: the last line of kopf
 // with text there that is no ruling.
-std::string_view ueberschrift(const dml_list *kopf, int erste, int letzte) {
-    for (const dml_node *k = kopf != nullptr ? kopf->last : nullptr; k != nullptr; k = k->prev) {
-        std::string_view zeile(static_cast<const char *>(k->data));
+std::string_view ueberschrift(const zeilen_speicher *kopf, int erste, int letzte) {
+    for (int k = kopf != nullptr ? kopf->anzahl - 1 : -1; k >= 0; --k) {
+        std::string_view zeile(zeile_text(kopf, k),
+                               static_cast<std::size_t>(zeile_laenge(kopf, k)));
         if (ist_linie(zeile)) continue;
         for (int i = erste; i <= letzte && i < static_cast<int>(zeile.size()); ++i)
             if (!ist_trenner(zeile[i])) return zeile;
@@ -32,12 +33,12 @@ std::string_view ueberschrift(const dml_list *kopf, int erste, int letzte) {
 
 } // namespace
 
-void felder_pruefen(vorlage_lauf *lauf, const dml_list *kopf) {
+void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
     if (lauf->hinweise == nullptr) return;
-    int j = 0;
-    for (const dml_node *z = lauf->vorlagezeilen->first; z != nullptr; z = z->next) {
-        ++j;
-        std::string_view zeile(static_cast<const char *>(z->data));
+    const zeilen_speicher *zeilen = &lauf->vorlagezeilen;
+    for (int j = 1; j <= zeilen->anzahl; ++j) {
+        std::string_view zeile(zeile_text(zeilen, j - 1),
+                               static_cast<std::size_t>(zeile_laenge(zeilen, j - 1)));
         const platzhalter_feld *letztes = nullptr;
         for (const dml_node *k = lauf->platzhalter->first; k != nullptr; k = k->next) {
             auto *feld = static_cast<const platzhalter_feld *>(k->data);

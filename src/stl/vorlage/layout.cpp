@@ -16,14 +16,13 @@ layout_quelle quelle_von(const platzhalter_definition *definition) {
     return quelle;
 }
 
-// The layout's copy of a template line of laenge characters: zero-filled
-// whole copy blocks, or NULL when memory ran out.
-char *zeile_kopieren(const char *text, int laenge) {
-    auto groesse = static_cast<std::size_t>(vorlagezeile_groesse(laenge));
-    auto *kopie = static_cast<char *>(speicher_holen(groesse));
+// The layout's copy of the template's lines: their text with KOPIER_BLOCK
+// zero bytes behind it, or NULL when memory ran out.
+char *zeilen_kopieren(const zeilen_speicher *zeilen) {
+    auto *kopie = static_cast<char *>(speicher_holen(zeilen->belegt + KOPIER_BLOCK));
     if (kopie == nullptr) return nullptr;
-    std::memset(kopie, 0, groesse);
-    std::memcpy(kopie, text, static_cast<std::size_t>(laenge));
+    if (zeilen->belegt > 0) std::memcpy(kopie, zeilen->text, zeilen->belegt);
+    std::memset(kopie + zeilen->belegt, 0, KOPIER_BLOCK);
     return kopie;
 }
 
@@ -102,8 +101,8 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_feld *pla
 // bytes are ASCII, so that its width in columns is its width in bytes.
 void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, bool utf8, int j,
                     const platzhalter_feld *const *sortiert, int von, int bis, int *n, int *q) {
-    int laenge = layout->laengen[j];
-    int spalten = utf8 ? static_cast<int>(spalten_zaehlen(layout->texte[j], laenge)) : laenge;
+    int laenge = layout_laenge(layout, j);
+    int spalten = utf8 ? static_cast<int>(spalten_zaehlen(layout_text(layout, j), laenge)) : laenge;
     layout->beginn[j] = *n;
     for (int i = von; i < bis; ++i) {
         const platzhalter_feld *platz = sortiert[i];
@@ -123,7 +122,7 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, bool utf8, int 
     }
     layout->beginn[j + 1] = *n;
     layout->ueberlappend[j] =
-        felder_blank_machen(layout->texte[j], layout->felder + layout->beginn[j],
+        felder_blank_machen(layout->text + layout->versatz[j], layout->felder + layout->beginn[j],
                             layout->beginn[j + 1] - layout->beginn[j]);
 }
 
@@ -141,41 +140,37 @@ int definitionen_zaehlen(dml_list *platzhalter) {
 
 bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     zeilen_layout *layout = &lauf->layout;
-    int n = lauf->vorlagezeilen->length;
+    int n = lauf->vorlagezeilen.anzahl;
     int m = lauf->platzhalter->length;
     int d = definitionen_zaehlen(lauf->platzhalter);
     std::memset(layout, 0, sizeof *layout);
-    layout->texte = static_cast<char **>(speicher_holen(sizeof(char *) * (n + 1)));
-    if (layout->texte != nullptr) std::memset(layout->texte, 0, sizeof(char *) * (n + 1));
+    layout->text = zeilen_kopieren(&lauf->vorlagezeilen);
+    layout->versatz = lauf->vorlagezeilen.beginn;
     layout->zeilen_anzahl = n;
-    layout->laengen = static_cast<int *>(speicher_holen(sizeof(int) * (n + 1)));
     layout->ueberlappend = static_cast<bool *>(speicher_holen(sizeof(bool) * (n + 1)));
     layout->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
     layout->felder = static_cast<layout_feld *>(speicher_holen(sizeof(layout_feld) * (m + 1)));
     layout->quellen = static_cast<layout_quelle *>(speicher_holen(sizeof(layout_quelle) * (d + 1)));
     auto **sortiert =
         static_cast<const platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
-    int *sortiert_beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
-    bool gut = layout->texte && layout->laengen && layout->ueberlappend && layout->beginn &&
-               layout->felder && layout->quellen && sortiert && sortiert_beginn;
-    int j = 0;
-    for (dml_node *knoten = lauf->vorlagezeilen->first; gut && knoten != nullptr;
-         knoten = knoten->next, ++j) {
-        const char *text = static_cast<const char *>(knoten->data);
-        layout->laengen[j] = static_cast<int>(strnlen(text, ZEILE_MAX));
-        layout->texte[j] = zeile_kopieren(text, layout->laengen[j]);
-        gut = layout->texte[j] != nullptr;
-    }
+    bool gut = layout->text && layout->ueberlappend && layout->beginn && layout->felder &&
+               layout->quellen && sortiert;
     if (gut) {
-        platzhalter_ordnen(lauf->platzhalter, n, sortiert_beginn, sortiert);
+        // The sorted records' starts go into layout->beginn, which each line
+        // then overwrites with the start of its laid-out fields (never
+        // behind its records' start, since fields are only left out): the
+        // end of a line's records is read before its line is laid out.
+        platzhalter_ordnen(lauf->platzhalter, n, layout->beginn, sortiert);
         int felder = 0;
         int quellen = 0;
-        for (int z = 0; z < n; ++z)
-            zeile_auslegen(layout, regeln, lauf->utf8, z, sortiert, sortiert_beginn[z],
-                           sortiert_beginn[z + 1], &felder, &quellen);
+        int von = layout->beginn[0];
+        for (int z = 0; z < n; ++z) {
+            int bis = layout->beginn[z + 1];
+            zeile_auslegen(layout, regeln, lauf->utf8, z, sortiert, von, bis, &felder, &quellen);
+            von = bis;
+        }
     }
     speicher_freigeben(sortiert);
-    speicher_freigeben(sortiert_beginn);
     if (!gut) layout_freigeben(layout);
     layout->zeilenvorlage_beginn = lauf->zeilenvorlage_beginn;
     layout->hinweise = lauf->hinweise;
@@ -209,11 +204,7 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
 }
 
 void layout_freigeben(zeilen_layout *layout) {
-    if (layout->texte != nullptr)
-        for (int j = 0; j < layout->zeilen_anzahl; ++j)
-            speicher_freigeben(layout->texte[j]);
-    speicher_freigeben(layout->texte);
-    speicher_freigeben(layout->laengen);
+    speicher_freigeben(layout->text);
     speicher_freigeben(layout->ueberlappend);
     speicher_freigeben(layout->beginn);
     speicher_freigeben(layout->felder);

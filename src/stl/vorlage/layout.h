@@ -2,7 +2,7 @@
 // (internal).
 //
 // Built once per run from the template (vorlage/modell.h): for each line of
-// the line template its text and length and the fields that stand in it,
+// the line template its text and the fields that stand in it,
 // each with its columns cut to the line and the sources of its definitions
 // resolved. A line whose fields do not overlap starts from its text with
 // every field already blank, so that a field only needs its text; where
@@ -75,9 +75,13 @@ constexpr layout_regeln REGELN_FORMULAR{true, true};
 
 struct zeilen_layout {
     int zeilen_anzahl;
-    char **texte;           // the lines, fields blank where they do not overlap,
-                            // each in vorlagezeile_groesse bytes
-    int *laengen;           // their lengths
+    // The lines one behind the other as the template's store holds them
+    // (str/zeilen.h), with the fields blank where they do not overlap, and
+    // KOPIER_BLOCK zero bytes behind the last, so that vorlagezeile_kopieren
+    // may read whole blocks of every line. Line j begins at text +
+    // versatz[j]; versatz is the template store's array of starts.
+    char *text;
+    const std::uint32_t *versatz;
     bool *ueberlappend;     // the line has fields that overlap
     int *beginn;            // fields of line j: felder[beginn[j]] .. felder[beginn[j + 1] - 1]
     layout_feld *felder;    // by line, in the order of the placeholders within a line
@@ -88,6 +92,14 @@ struct zeilen_layout {
     std::int64_t zeilenvorlage_beginn;
     hinweis_sammler *hinweise;
 };
+
+// Line j of the layout and its length.
+inline const char *layout_text(const zeilen_layout *layout, int j) {
+    return layout->text + layout->versatz[j];
+}
+inline int layout_laenge(const zeilen_layout *layout, int j) {
+    return static_cast<int>(layout->versatz[j + 1] - layout->versatz[j] - 1);
+}
 
 // Builds the layout of lauf from its template with the rules of its
 // command. False when memory ran out (the layout is then released).
@@ -172,11 +184,11 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
 [[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j,
                                                  teil_sicht *sicht, char *__restrict zeile) {
     assert(j >= 0 && j < layout->zeilen_anzahl);
-    const int laenge = layout->laengen[j];
+    const int laenge = layout_laenge(layout, j);
     const bool blank = !layout->ueberlappend[j];
     const layout_feld *feld = layout->felder + layout->beginn[j];
     const layout_feld *const ende = layout->felder + layout->beginn[j + 1];
-    vorlagezeile_kopieren(zeile, layout->texte[j], laenge);
+    vorlagezeile_kopieren(zeile, layout_text(layout, j), laenge);
     bool gefuellt = false;
     for (; feld < ende; ++feld) {
         int text_laenge;
@@ -209,7 +221,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     char *zeile = platz != nullptr ? platz : puffer;
     bool gefuellt = zeile_fuellen(layout, j, sicht, zeile);
     if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j]) return 0;
-    int n = layout->laengen[j] + 1;
+    int n = layout_laenge(layout, j) + 1;
     if (platz != nullptr)
         schreibpuffer_belegen(ausgabe, n);
     else
@@ -243,10 +255,10 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
 [[gnu::always_inline]] inline int zeile_utf8_fuellen(const zeilen_layout *layout, int j,
                                                      teil_sicht *sicht, char *__restrict zeile,
                                                      bool *gefuellt_aus) {
-    const int laenge = layout->laengen[j];
+    const int laenge = layout_laenge(layout, j);
     const layout_feld *feld = layout->felder + layout->beginn[j];
     const layout_feld *const ende = layout->felder + layout->beginn[j + 1];
-    vorlagezeile_kopieren(zeile, layout->texte[j], laenge);
+    vorlagezeile_kopieren(zeile, layout_text(layout, j), laenge);
     long mehr = 0;
     bool gefuellt = false;
     for (; feld < ende; ++feld) {

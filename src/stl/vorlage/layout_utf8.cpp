@@ -102,8 +102,8 @@ struct feld_inhalt {
 // Line j column by column into the stream (see the file's head).
 int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, std::FILE *ausgabe,
                          bool leere_weglassen) {
-    const char *vorlage = layout->texte[j];
-    const int laenge = layout->laengen[j];
+    const char *vorlage = layout_text(layout, j);
+    const int laenge = layout_laenge(layout, j);
     const layout_feld *felder = layout->felder + layout->beginn[j];
     const int anzahl = layout->beginn[j + 1] - layout->beginn[j];
     // A line has at most one field per two of its bytes (a placeholder is
@@ -153,8 +153,8 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
 
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
                          const char *text, int laenge, int ausrichtung, long mehr) {
-    const char *vorlage = layout->texte[j];
-    const int zeilen_laenge = layout->laengen[j];
+    const char *vorlage = layout_text(layout, j);
+    const int zeilen_laenge = layout_laenge(layout, j);
     long spalten = 0;
     long n = spalten_schnitt(text, laenge, feld.breite, &spalten);
     long zusatz = n - spalten;

@@ -18,6 +18,7 @@
 #include "dml/dml.h"
 #include "str/grenzen.h"
 #include "str/suchbaum.h"
+#include "str/zeilen.h"
 #include "vorlage/hinweise.h"
 #include "vorlage/layout.h"
 
@@ -94,10 +95,10 @@ struct vorlage_lauf {
     // Where the run's notes go; NULL: nowhere.
     hinweis_sammler *hinweise;
 
-    dml_list *attributnamen; // the attribute names (texts)
-    dml_list *vorlagezeilen; // the lines of the line template (texts)
-    dml_list *platzhalter;   // platzhalter_feld records, in the order of the lines
-    zeilen_layout layout;    // built from the three once the template is read
+    dml_list *attributnamen;       // the attribute names (texts)
+    zeilen_speicher vorlagezeilen; // the lines of the line template
+    dml_list *platzhalter;         // platzhalter_feld records, in the order of the lines
+    zeilen_layout layout;          // built from the three once the template is read
 
     // Lookups by name go through indexes built once per run, so that
     // reading a template takes time in proportion to its size. With
@@ -144,8 +145,8 @@ vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text);
 
 // Notes the last field of each line of the line template that ends its
 // line and is narrower than the column heading above it, the heading taken
-// from the lines of kopf (texts): its values are cut at the field's width.
-void felder_pruefen(vorlage_lauf *lauf, const dml_list *kopf);
+// from the lines of kopf: its values are cut at the field's width.
+void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf);
 
 // Release callbacks: a platzhalter_feld with its definitions; a plain item.
 void platzhalter_freigeben(void *eintrag);

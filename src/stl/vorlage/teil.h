@@ -43,14 +43,14 @@ enum : unsigned {
     BEFUND_ZU_LANG = 2u,        // line k cut at ZEILE_MAX: bit 2 << k (2 .. 16)
 };
 struct teil_sicht {
-    const char *zeile[4];              // TEIL_NAME .. TEIL_ATTRIBUTE
-    int laenge[4];                     // their lengths
-    unsigned befund;                   // BEFUND_* bits; 0 for a part read whole
-    std::int64_t nummer;               // the part's number from 1, set by the caller
+    const char *zeile[4];                      // TEIL_NAME .. TEIL_ATTRIBUTE
+    int laenge[4];                             // their lengths
+    unsigned befund;                           // BEFUND_* bits; 0 for a part read whole
+    std::int64_t nummer;                       // the part's number from 1, set by the caller
     const std::atomic<int> *abbruch = nullptr; // the run's stop flag, set by its reader
-    int trenner_anzahl;                // separators in the attribute line
-    int trenner_stellen[TEXT_GROESSE]; // their columns, ascending
-    teil_daten kopie;                  // the lines when they had to be copied
+    int trenner_anzahl;                        // separators in the attribute line
+    int trenner_stellen[TEXT_GROESSE];         // their columns, ascending
+    teil_daten kopie;                          // the lines when they had to be copied
 };
 
 // Reads the next part into sicht: the texts that teil_lesen gives, each

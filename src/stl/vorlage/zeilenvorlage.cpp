@@ -104,9 +104,10 @@ platzhalter_feld *platzhalter_finden(const vorlage_lauf *lauf, const char *name)
     return nullptr;
 }
 
-// Appends a heap copy of the template line satz to vorlagezeilen.
-vorlage_ergebnis vorlagezeile_anhaengen(dml_list *vorlagezeilen, const char *satz) {
-    return text_anhaengen(vorlagezeilen, satz);
+// Appends the template line satz to vorlagezeilen.
+vorlage_ergebnis vorlagezeile_anhaengen(zeilen_speicher *vorlagezeilen, const char *satz) {
+    return zeilen_anhaengen(vorlagezeilen, satz, strnlen(satz, ZEILE_MAX)) ? VORLAGE_GUT
+                                                                           : VORLAGE_SPEICHER;
 }
 
 // True when the space at pos of satz (laenge bytes) carries a combining
@@ -416,7 +417,7 @@ vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf) {
     // of its lines; it may still be the marker line.
     while (vorlagezeile_lesen(lauf, satz) && std::strstr(satz, MARKE_PLATZHALTER) == nullptr) {
         ++zeilen;
-        vorlage_ergebnis ergebnis = vorlagezeile_anhaengen(lauf->vorlagezeilen, satz);
+        vorlage_ergebnis ergebnis = vorlagezeile_anhaengen(&lauf->vorlagezeilen, satz);
         if (ergebnis == VORLAGE_GUT) ergebnis = platzhalter_suchen(lauf, satz, zeilen);
         if (ergebnis != VORLAGE_GUT) return ergebnis;
     }
@@ -431,10 +432,9 @@ bool lauf_anlegen(vorlage_lauf *lauf) {
     lauf->attribut_index = suchbaum_neu(attribut_vergleich);
     lauf->platzhalter_index.ausgefallen = lauf->attribut_index.ausgefallen = lauf->ohne_index;
     lauf->attributnamen = dml_create_list();
-    lauf->vorlagezeilen = dml_create_list();
+    lauf->vorlagezeilen = zeilen_speicher{};
     lauf->platzhalter = dml_create_list();
-    return lauf->attributnamen != nullptr && lauf->vorlagezeilen != nullptr &&
-           lauf->platzhalter != nullptr;
+    return lauf->attributnamen != nullptr && lauf->platzhalter != nullptr;
 }
 
 void lauf_freigeben(vorlage_lauf *lauf) {
@@ -444,7 +444,7 @@ void lauf_freigeben(vorlage_lauf *lauf) {
     lauf->attribut_eintraege = nullptr;
     layout_freigeben(&lauf->layout);
     liste_zerstoeren(&lauf->attributnamen, eintrag_freigeben);
-    liste_zerstoeren(&lauf->vorlagezeilen, eintrag_freigeben);
+    zeilen_freigeben(&lauf->vorlagezeilen);
     liste_zerstoeren(&lauf->platzhalter, platzhalter_freigeben);
 }
 
