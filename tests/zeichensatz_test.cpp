@@ -302,11 +302,43 @@ TEST(Zeichensatz, TheLineFillerAndItsTwinAgreeAndKeepTheColumns) {
         {"empty values and a template line without fields",
          "Überschrift ÄÖÜ\n|#1|\nSTUECKLISTE PLATZHALTER\n#1=Benennung,1\n", "x\n1\n1\n;\n",
          "Überschrift ÄÖÜ\n|  |\n"},
+        // A combining mark behind a placeholder's last digit is part of the
+        // grapheme of the field's last column: the field's text replaces it.
+        {"a combining mark on a field's last digit goes with the field",
+         "|#1\xCC\x88#2 |\nSTUECKLISTE PLATZHALTER\n#1=Benennung,-1\n#2=Norm,-1\n",
+         "x\n1\n1\n;ab;xyz\nx\n1\n1\n;äö;ü\n", "|abxyz|\n|äöü  |\n"},
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.name);
         EXPECT_EQ(fuellen(fall.vorlage, namen, fall.uebergabe, REGELN_STUECKLISTE), fall.erwartet);
     }
+}
+
+TEST(Zeichensatz, BothCommandsGiveAFieldTheMarkOnItsLastDigitAlsoForAsciiParts) {
+    hilfen::ordner o;
+    datei_schreiben((o / "attr"), "Benennung\nNorm\n");
+    datei_schreiben((o / "ueb"), "x\n1\n1\n;ab;xyz\n");
+    datei_schreiben((o / "var"), "");
+    const std::string zeile = "|#1\xCC\x88#2 |\nSTUECKLISTE PLATZHALTER\n#1=Benennung,-1\n"
+                              "#2=Norm,-1\nSTUECKLISTE ENDE\n";
+    datei_schreiben((o / "liste.vorlage"),
+                    "STUECKLISTE ZEICHENSATZ UTF-8\nSTUECKLISTE KOPF\nSTUECKLISTE ZEILE\n" + zeile);
+    datei_schreiben((o / "form.vorlage"),
+                    "STUECKLISTE ZEICHENSATZ UTF-8\nSTUECKLISTE ANZAHL/SEITE\n1\n"
+                    "STUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\nSTUECKLISTE ZEILE\n" +
+                        zeile);
+    char meldung[MELDUNG_GROESSE];
+    ASSERT_EQ(stueckliste_erzeugen((o / "ueb").c_str(), (o / "liste.vorlage").c_str(),
+                                   (o / "liste.txt").c_str(), (o / "attr").c_str(), ';', meldung),
+              0)
+        << meldung;
+    EXPECT_EQ(datei_lesen((o / "liste.txt")), "|abxyz|\n");
+    ASSERT_EQ(formular_erzeugen((o / "ueb").c_str(), (o / "var").c_str(),
+                                (o / "form.vorlage").c_str(), (o / "form.txt").c_str(),
+                                (o / "attr").c_str(), ';', 1, 0, meldung),
+              0)
+        << meldung;
+    EXPECT_EQ(datei_lesen((o / "form.txt")), "|abxyz|\n");
 }
 
 TEST(Zeichensatz, LongMultibyteValuesAndManyFieldsStillFillTheirColumns) {

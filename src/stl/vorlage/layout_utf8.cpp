@@ -121,6 +121,15 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
         gefuellt |= f.laenge > 0;
         for (int b = feld.erste; b < feld.erste + feld.breite && b < laenge; ++b)
             besitzer[b] = static_cast<short>(k);
+        // Combining marks behind the field's last digit are part of the
+        // grapheme of its last column, which the field's text replaces.
+        int ende = feld.erste + feld.breite;
+        if (feld.breite > 0 && ende < laenge) {
+            int breite = 0;
+            long graphem = grapheme_ende(vorlage, laenge, ende - 1, &breite);
+            for (long b = ende; b < graphem; ++b)
+                besitzer[b] = static_cast<short>(k);
+        }
     }
     if (leere_weglassen && !gefuellt && anzahl > 0) return 0;
 
