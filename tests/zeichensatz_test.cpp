@@ -307,6 +307,11 @@ TEST(Zeichensatz, TheLineFillerAndItsTwinAgreeAndKeepTheColumns) {
         {"a combining mark on a field's last digit goes with the field",
          "|#1\xCC\x88#2 |\nSTUECKLISTE PLATZHALTER\n#1=Benennung,-1\n#2=Norm,-1\n",
          "x\n1\n1\n;ab;xyz\nx\n1\n1\n;äö;ü\n", "|abxyz|\n|äöü  |\n"},
+        // Marks at the start of a line have no column of their own: they
+        // belong to the first, which a field there replaces.
+        {"combining marks at the start of a line go with a field in its first column",
+         "\xCC\x88#1 |\nSTUECKLISTE PLATZHALTER\n#1=Benennung,-1\n", "x\n1\n1\n;ab\nx\n1\n1\n;ä\n",
+         "ab |\nä  |\n"},
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.name);

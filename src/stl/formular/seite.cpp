@@ -91,7 +91,7 @@ int teil_schreiben(formular_lauf *f) {
     const zeilen_layout *__restrict layout = &f->vorlage.layout;
     const bool weglassen = f->leere_zeilen_unterdruecken;
     int geschrieben = 0;
-    if (f->vorlage.utf8 && (layout->graphem_am_feldende || !teil_ascii(&f->teil))) {
+    if (f->vorlage.utf8 && (layout->graphem_am_feldrand || !teil_ascii(&f->teil))) {
         // The character mode; a part of ASCII lines fills as in the byte mode.
         for (int j = 0; j < layout->zeilen_anzahl; ++j)
             geschrieben += zeile_utf8_schreiben(layout, j, &f->teil, f->vorlage.ausgabe, weglassen);

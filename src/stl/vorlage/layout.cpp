@@ -104,7 +104,7 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, bool utf8, int 
     int laenge = layout_laenge(layout, j);
     int spalten = utf8 ? static_cast<int>(spalten_zaehlen(layout_text(layout, j), laenge)) : laenge;
     layout->beginn[j] = *n;
-    bool graphem_am_feldende = false;
+    bool graphem_am_feldrand = false;
     for (int i = von; i < bis; ++i) {
         const platzhalter_feld *platz = sortiert[i];
         int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
@@ -122,17 +122,20 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, bool utf8, int 
         definitionen_uebernehmen(layout, platz, regeln, &ziel, q);
         if (utf8 && ziel.breite > 0) {
             // A combining mark behind the field's last digit belongs to the
-            // grapheme of its last column: the line is put together column
-            // by column, and no part takes the byte mode's way.
+            // grapheme of its last column, and marks at the start of the
+            // line in front of a field in column 0 to its first column: the
+            // line is put together column by column, and no part takes the
+            // byte mode's way.
             int breite = 0;
             long letztes = ziel.erste + ziel.breite - 1;
-            if (grapheme_ende(layout_text(layout, j), laenge, letztes, &breite) > letztes + 1)
-                graphem_am_feldende = true;
+            if (grapheme_ende(layout_text(layout, j), laenge, letztes, &breite) > letztes + 1 ||
+                (erste == 0 && ziel.erste > 0))
+                graphem_am_feldrand = true;
         }
     }
     layout->beginn[j + 1] = *n;
-    if (graphem_am_feldende) {
-        layout->graphem_am_feldende = true;
+    if (graphem_am_feldrand) {
+        layout->graphem_am_feldrand = true;
         layout->ueberlappend[j] = true;
         return;
     }

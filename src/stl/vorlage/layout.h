@@ -87,10 +87,12 @@ struct zeilen_layout {
     layout_feld *felder;    // by line, in the order of the placeholders within a line
     layout_quelle *quellen; // the definitions of every field
     int trenner_bedarf;     // highest attribute field shown: separators to look for
-    // Character mode: a field ends inside a grapheme of its line (a digit
-    // that carries a combining mark). Such lines are marked ueberlappend, and
-    // parts of ASCII lines take the character mode's way too.
-    bool graphem_am_feldende;
+    // Character mode: a field's first or last column holds more than its own
+    // bytes (a digit that carries a combining mark; marks at the start of
+    // the line in front of a field in column 0). Such lines are marked
+    // ueberlappend, and parts of ASCII lines take the character mode's way
+    // too.
+    bool graphem_am_feldrand;
     // For the notes: the template line in front of the line template's
     // first line, and where the notes go (NULL: nowhere).
     std::int64_t zeilenvorlage_beginn;

@@ -122,7 +122,9 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
         for (int b = feld.erste; b < feld.erste + feld.breite && b < laenge; ++b)
             besitzer[b] = static_cast<short>(k);
         // Combining marks behind the field's last digit are part of the
-        // grapheme of its last column, which the field's text replaces.
+        // grapheme of its last column, marks at the start of the line in
+        // front of a field in column 0 part of its first: the field's text
+        // replaces them.
         int ende = feld.erste + feld.breite;
         if (feld.breite > 0 && ende < laenge) {
             int breite = 0;
@@ -130,6 +132,9 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
             for (long b = ende; b < graphem; ++b)
                 besitzer[b] = static_cast<short>(k);
         }
+        if (feld.breite > 0 && feld.erste > 0 && spalten_zaehlen(vorlage, feld.erste) == 0)
+            for (int b = 0; b < feld.erste; ++b)
+                besitzer[b] = static_cast<short>(k);
     }
     if (leere_weglassen && !gefuellt && anzahl > 0) return 0;
 
