@@ -1,23 +1,33 @@
 #!/usr/bin/env python3
 """bench/speicher.py STL [--groesse BYTES]: peak memory of the stl command
-for templates of about 1 MB (or BYTES) of each shape that a template can
-take, against the same command with a small template of that kind:
+for templates (and variables files) of about 1 MB (or BYTES) of each shape
+that they can take, against the same command with a small input of that
+kind:
 
-  leerzeilen      a line template of blank lines (parts list)
-  kopfzeilen      a parts-list header of blank lines
-  formularkopf    a form's page header of blank lines
-  formularfuss    a form's footer of blank lines
-  lange_zeilen    a line template of 1023-character lines without fields
-  platzhalter     a line template full of placeholders, each with a definition
-  definitionen    many definitions of one placeholder (every one is kept)
-  variablen       a form's variables section of many sums
+  leerzeilen       a line template of blank lines (parts list)
+  kopfzeilen       a parts-list header of blank lines
+  formularkopf     a form's page header of blank lines
+  formularfuss     a form's footer of blank lines
+  lange_zeilen     a line template of 1023-character lines without fields
+  platzhalter      a line template full of placeholders, each with a definition
+  definitionen     many definitions of one placeholder (every one is kept)
+  variablen        a form's variables section of many sums
+  kurze_variablen  the shortest definitions ("$1=SEITE,,1,%d")
+  variablennummern definitions of sums, each with its own number and name
+  variablendatei   a variables file of short entries ("V1 = 1")
+  dateinamen       a variables file of short entries, each with its own name
+  kurze_dateinamen a variables file of the shortest entries of names of
+                   their own ("a=", "b=", ..., "ab=", ...)
+  leere_eintraege  a variables file of empty lines (each line is an entry)
 
 Peak RSS is read from the kernel by GNU time (/usr/bin/time). Prints
-one line per shape with the peak above the small template's run and
+one line per shape with the peak above the small input's run and
 whether it is under the target (16 MB); exit status 1 when a run fails (a
 target that is not met is reported, not turned into a failure).
 """
+import itertools
 import os
+import string
 import subprocess
 import sys
 import tempfile
@@ -59,9 +69,33 @@ def datei(o, kopf="Kopf\n", zeilen="| #1 |\n", definitionen="#1=#T,-1\n"):
     return ["datei", f"{o}/ueb", f"{o}/vorlage", f"{o}/aus", f"{o}/attr", ";"]
 
 
+def nummeriert(muster, groesse):
+    """muster.format(k) for k = 1, 2, ... to about groesse bytes."""
+    teile, summe, k = [], 0, 1
+    while summe < groesse:
+        teile.append(muster.format(k))
+        summe += len(teile[-1])
+        k += 1
+    return "".join(teile)
+
+
+def kurze_namen(groesse):
+    """Lines "name=" of the names of one, two, three letters and digits in
+    turn, to about groesse bytes."""
+    zeichen = string.digits + string.ascii_letters
+    zeilen, summe = [], 0
+    for laenge in range(1, 4):
+        for name in itertools.product(zeichen, repeat=laenge):
+            if summe >= groesse:
+                return "".join(zeilen)
+            zeilen.append("".join(name) + "=\n")
+            summe += laenge + 2
+    return "".join(zeilen)
+
+
 def formular(o, variablen="$1=SUMME,Masse,1,%8.3f\n", kopf="Kopf $1\n", zeilen="| #1 |\n",
-             definitionen="#1=#T,-1\n", fuss="Summe $1\n"):
-    schreiben(f"{o}/var", "V = 1\n")
+             definitionen="#1=#T,-1\n", fuss="Summe $1\n", var="V = 1\n"):
+    schreiben(f"{o}/var", var)
     schreiben(f"{o}/vorlage", "STUECKLISTE ANZAHL/SEITE\n10\nSTUECKLISTE VARIABLEN\n" + variablen +
               "STUECKLISTE KOPF\n" + kopf + "STUECKLISTE ZEILE\n" + zeilen +
               "STUECKLISTE PLATZHALTER\n" + definitionen + "STUECKLISTE ENDE\n" + fuss)
@@ -83,6 +117,15 @@ def faelle(g):
          lambda o: datei(o, definitionen=fuellen("#1=#T,-1\n", g))),
         ("variablen", lambda o: formular(o),
          lambda o: formular(o, variablen=fuellen("$1=SUMME,Masse,1,%8.3f\n", g))),
+        ("kurze_variablen", lambda o: formular(o),
+         lambda o: formular(o, variablen=fuellen("$1=SEITE,,1,%d\n", g))),
+        ("variablennummern", lambda o: formular(o),
+         lambda o: formular(o, variablen=nummeriert("${0}=SUMME,M{0},1,%d\n", g))),
+        ("variablendatei", lambda o: formular(o),
+         lambda o: formular(o, var=fuellen("V1 = 1\n", g))),
+        ("dateinamen", lambda o: formular(o), lambda o: formular(o, var=nummeriert("V{0}=1\n", g))),
+        ("kurze_dateinamen", lambda o: formular(o), lambda o: formular(o, var=kurze_namen(g))),
+        ("leere_eintraege", lambda o: formular(o), lambda o: formular(o, var=fuellen("\n", g))),
     ]
 
 
@@ -123,10 +166,11 @@ def main():
                 fehler += 1
                 continue
             ueber = (spitzen[1] - spitzen[0]) / 1024
-            vorlage = os.path.getsize(f"{o}/vorlage")
+            eingabe = max(os.path.getsize(f"{o}/{datei}") for datei in ("vorlage", "var")
+                          if os.path.exists(f"{o}/{datei}"))
             erfuellt = ueber < ZIEL_MB
-            print(f"  {name:13s} template {vorlage / 1024:7.0f} KB  peak {spitzen[1] / 1024:7.1f} MB"
-                  f"  above the small template {ueber:7.1f} MB  target {ZIEL_MB:.0f} MB  "
+            print(f"  {name:16s} input {eingabe / 1024:7.0f} KB  peak {spitzen[1] / 1024:7.1f} MB"
+                  f"  above the small input {ueber:7.1f} MB  target {ZIEL_MB:.0f} MB  "
                   f"{'met' if erfuellt else 'NOT MET'}")
     return 1 if fehler else 0
 

@@ -69,11 +69,19 @@ class MitZustand : public ::testing::Test {
     }
     // Reads the variable definition: the error number.
     int definieren(const char *satz) { return nummer(variable_definieren(&lauf, satz)); }
-    // The variables in list order.
+    // The records of the definitions in template order (without those of
+    // the variables-file entries).
     std::vector<formular_variable *> variablen() {
         std::vector<formular_variable *> alle;
-        for (dml_node *k = lauf.variablen->first; k != nullptr; k = k->next)
-            alle.push_back(static_cast<formular_variable *>(k->data));
+        for (formular_variable *v = lauf.variablen; v != nullptr; v = v->naechste)
+            alle.push_back(v);
+        return alle;
+    }
+    // The entries of the variables file in file order.
+    std::vector<datei_eintrag *> eintraege() {
+        std::vector<datei_eintrag *> alle;
+        for (datei_eintrag *e = lauf.eintraege; e != nullptr; e = e->naechster)
+            alle.push_back(e);
         return alle;
     }
     // The texts of a line store.

@@ -49,7 +49,7 @@ class FormularKopfFuss : public MitZustand {
         EXPECT_TRUE(zustand_anlegen(0));
         if (definieren(definition.c_str()) != 0) return "<rejected>";
         formular_variable *v = variablen().at(0);
-        std::snprintf(v->wert, sizeof v->wert, "%s", wert);
+        v->wert = wert;
         v->summe = v->teilsumme = zahl;
         lauf.seitennummer = zahl;
         char text[TEXT_GROESSE];

@@ -319,12 +319,22 @@ TEST(Formular, EveryAllocationFailingOnceOrFromThenOnGivesMinusEightOrTheFullFor
 }
 
 TEST(Formular, OutOfMemoryWhileReadingTheVariablesFileGivesMinusEight) {
-    // The six lists of the run come first, then a record and a list node
-    // per line of the variables file.
-    for (long k = 7; k <= 10; ++k) {
+    // The lists of the run come first, then the blocks of the store that
+    // the entries of the variables file fill (64 KB each, more than a
+    // thousand entries of this file).
+    formular_lauf probe{};
+    speicher_fehler_setzen(LONG_MAX, false);
+    ASSERT_TRUE(formular_lauf_anlegen(&probe));
+    const long listen = speicher_zaehler();
+    speicher_fehler_setzen(0, false);
+    formular_lauf_freigeben(&probe);
+    std::string variablen;
+    for (int i = 0; i < 3000; ++i)
+        variablen += "Projekt" + std::to_string(i) + " = Halle " + std::to_string(i) + "\n";
+    for (long k = listen + 1; k <= listen + 2; ++k) {
         SCOPED_TRACE(k);
         beispiel_lauf l;
-        datei_schreiben(l.var, "Projekt = Halle 3\nZeichnung = 4711\n");
+        datei_schreiben(l.var, variablen);
         speicher_fehler_setzen(k, false);
         std::string aus = l(5);
         bool ausgeloest = speicher_fehler_ausgeloest();

@@ -194,22 +194,28 @@ TEST_F(FormularVorlage, MacroDefinitionsTakeOverVariablesFileEntries) {
                                     "$4=MACRO,Projekt,2,%-8s\n",
                                     "", "#1\n", "", "")),
               0);
-    auto alle = variablen();
-    ASSERT_EQ(alle.size(), 5u);
+    auto eintrag = eintraege();
+    ASSERT_EQ(eintrag.size(), 3u);
     // The first Projekt entry answers to the later number with its value.
-    EXPECT_EQ(alle[0]->nr, 4);
-    EXPECT_STREQ(alle[0]->wert, "Halle 3");
-    EXPECT_STREQ(alle[0]->format, "%-8s");
-    EXPECT_DOUBLE_EQ(alle[0]->faktor, 2.0);
-    EXPECT_EQ(alle[1]->nr, 0);
-    EXPECT_STREQ(alle[1]->format, "");
+    const formular_variable *projekt = eintrag[0]->variable;
+    ASSERT_NE(projekt, nullptr);
+    EXPECT_EQ(projekt->typ, VARIABLE_MACRO);
+    EXPECT_EQ(projekt->nr, 4);
+    EXPECT_TRUE(projekt->aus_datei);
+    EXPECT_STREQ(projekt->wert, "Halle 3");
+    EXPECT_STREQ(projekt->format, "%-8s");
+    EXPECT_DOUBLE_EQ(projekt->faktor, 2.0);
+    EXPECT_EQ(eintrag[1]->variable, nullptr);
     // A sum never takes over an entry; a MACRO for an unknown name is new.
-    EXPECT_EQ(alle[2]->nr, 0);
-    EXPECT_EQ(alle[3]->typ, VARIABLE_SUMME);
-    EXPECT_STREQ(alle[3]->name, "Gewicht");
-    EXPECT_EQ(alle[4]->typ, VARIABLE_MACRO);
-    EXPECT_STREQ(alle[4]->name, "Fehlt");
-    EXPECT_STREQ(alle[4]->wert, "");
+    EXPECT_EQ(eintrag[2]->variable, nullptr);
+    auto alle = variablen();
+    ASSERT_EQ(alle.size(), 2u);
+    EXPECT_EQ(alle[0]->typ, VARIABLE_SUMME);
+    EXPECT_STREQ(alle[0]->name, "Gewicht");
+    EXPECT_EQ(alle[1]->typ, VARIABLE_MACRO);
+    EXPECT_STREQ(alle[1]->name, "Fehlt");
+    EXPECT_STREQ(alle[1]->wert, "");
+    EXPECT_FALSE(alle[1]->aus_datei);
 }
 
 TEST_F(FormularVorlage, GivesTheResultsWithTheirLineNumbers) {

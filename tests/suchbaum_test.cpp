@@ -123,6 +123,39 @@ TEST(Suchbaum, FormVariablesWithIndexesGiveWhatWalkingTheListsGives) {
     EXPECT_NE(mit.text.find("F     8.00        14.00"), std::string::npos) << mit.text;
 }
 
+TEST(Suchbaum, NumberZeroFindsTheFirstEntryNotTakenOverBeforeAnyDefinition) {
+    // The entries of the variables file come before the definitions, each
+    // as the record that took it over or, without one, as number 0 with no
+    // format (its digit then stands for the reference). Of the lines that
+    // repeat a name only the first is kept: the later ones cannot change
+    // what "$0" finds.
+    struct fall {
+        const char *name;
+        std::string variablen, definitionen, kopf;
+    };
+    const fall faelle[] = {
+        {"an entry taken over as $0 before the repeated line", "a=1\na=2\na=3\n",
+         "$0=MACRO,a,1,%s>\n", "1>|"},
+        {"a repeated line before the entry taken over as $0", "b=1\nb=2\na=3\n",
+         "$5=MACRO,b,1,%s\n$0=MACRO,a,1,%s>\n", "0 |"},
+        {"every entry taken over: the definition", "a=1\nb=2\n",
+         "$1=MACRO,a,1,%s\n$2=MACRO,b,1,%s\n$0=SEITE,S,1,%d<\n", "1<|"},
+        {"repeated lines of two names", "a=1\nb=2\na=3\nb=4\n",
+         "$1=MACRO,a,1,%s\n$2=MACRO,b,1,%s\n$0=SEITE,S,1,%d<\n", "0 |"},
+        {"no variables file", "", "$0=MACRO,a,1,%s>\n", "> |"},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string vorlage = "STUECKLISTE ANZAHL/SEITE\n2\nSTUECKLISTE VARIABLEN\n" +
+                                    f.definitionen +
+                                    "STUECKLISTE KOPF\n$0|\nSTUECKLISTE ZEILE\n#1\n"
+                                    "STUECKLISTE PLATZHALTER\n#1=#T,-1\nSTUECKLISTE ENDE\n";
+        ergebnis mit = formular(vorlage, f.variablen, "A\n", "Welle\n1\n1\n;x\n", false);
+        EXPECT_EQ(mit, (ergebnis{0, f.kopf + "\nWe\n\n"}));
+        EXPECT_EQ(mit, formular(vorlage, f.variablen, "A\n", "Welle\n1\n1\n;x\n", true));
+    }
+}
+
 TEST(Suchbaum, KeepsTheFirstRecordOfAKeyAndFindsNothingOnceGivenUp) {
     struct satz {
         const char *name;

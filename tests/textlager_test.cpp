@@ -1,8 +1,9 @@
 // textlager_test.cpp - the store of a run's short texts keeps every text
-// whole and where it was, of any length, and a failed allocation leaves it
-// usable.
+// whole and where it was, of any length, gives aligned room for records
+// among them, and a failed allocation leaves it usable.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,35 @@ TEST(Textlager, KeepsEveryTextWholeAcrossBlocksAndLongTexts) {
     textlager_freigeben(&lager);
     EXPECT_EQ(lager.bloecke, nullptr);
     EXPECT_EQ(lager.rest, 0u);
+}
+
+TEST(Textlager, GivesAlignedRoomForRecordsAmongTheTexts) {
+    struct satz {
+        std::int64_t zahl;
+        const char *text;
+        satz *naechster;
+    };
+    textlager lager{};
+    satz *erster = nullptr;
+    // Records between texts of odd lengths, over several blocks.
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(static_cast<std::size_t>(i % 7), 't');
+        const char *kopie = textlager_ablegen(&lager, text.data(), text.size());
+        auto *s = static_cast<satz *>(textlager_platz(&lager, sizeof(satz)));
+        ASSERT_NE(kopie, nullptr);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(s) % LAGER_AUSRICHTUNG, 0u);
+        *s = {i, kopie, erster};
+        erster = s;
+    }
+    int i = 20000;
+    for (const satz *s = erster; s != nullptr; s = s->naechster) {
+        --i;
+        ASSERT_EQ(s->zahl, i);
+        ASSERT_EQ(std::string(s->text), std::string(static_cast<std::size_t>(i % 7), 't'));
+    }
+    EXPECT_EQ(i, 0);
+    textlager_freigeben(&lager);
 }
 
 TEST(Textlager, AFailedAllocationGivesNullAndLeavesTheStoreUsable) {

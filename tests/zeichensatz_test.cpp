@@ -483,18 +483,20 @@ TEST(Zeichensatz, TheOptionOverridesTheTemplate) {
 #endif
 
 // A form variable of kind typ with format and (for MACRO) value, as the
-// template reader sets it up.
-formular_variable variable(std::int32_t typ, const char *format, const char *wert) {
+// template reader sets it up, in the run that holds its texts.
+struct definierte_variable {
     formular_lauf f{};
-    EXPECT_TRUE(formular_lauf_anlegen(&f));
-    std::string definition =
-        std::string("$1=") + (typ == VARIABLE_MACRO ? "MACRO" : "SEITE") + ",Wert,1," + format;
-    EXPECT_EQ(variable_definieren(&f, definition.c_str()), VORLAGE_GUT);
-    formular_variable v = *static_cast<formular_variable *>(f.variablen->first->data);
-    std::strcpy(v.wert, wert);
-    formular_lauf_freigeben(&f);
-    return v;
-}
+    formular_variable *v = nullptr;
+    definierte_variable(std::int32_t typ, const char *format, const char *wert) {
+        EXPECT_TRUE(formular_lauf_anlegen(&f));
+        std::string definition =
+            std::string("$1=") + (typ == VARIABLE_MACRO ? "MACRO" : "SEITE") + ",Wert,1," + format;
+        EXPECT_EQ(variable_definieren(&f, definition.c_str()), VORLAGE_GUT);
+        v = f.variablen;
+        v->wert = wert;
+    }
+    ~definierte_variable() { formular_lauf_freigeben(&f); }
+};
 
 TEST(Zeichensatz, StringFormatsOfMacroValuesCountColumns) {
     const struct {
@@ -514,17 +516,17 @@ TEST(Zeichensatz, StringFormatsOfMacroValuesCountColumns) {
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(std::string(fall.format) + " " + fall.wert);
-        formular_variable v = variable(VARIABLE_MACRO, fall.format, fall.wert);
+        definierte_variable d(VARIABLE_MACRO, fall.format, fall.wert);
         char text[TEXT_GROESSE];
-        int n = variable_formatieren(&v, 1.0, text, true);
+        int n = variable_formatieren(d.v, 1.0, text, true);
         EXPECT_EQ(std::string(text, static_cast<std::size_t>(n)), fall.utf8);
-        n = variable_formatieren(&v, 1.0, text, false);
+        n = variable_formatieren(d.v, 1.0, text, false);
         EXPECT_EQ(std::string(text, static_cast<std::size_t>(n)), fall.bytes);
     }
     // A value that the line limit cuts ends at a character's end.
-    formular_variable v = variable(VARIABLE_MACRO, "%1021s", "äöü");
+    definierte_variable d(VARIABLE_MACRO, "%1021s", "äöü");
     char text[TEXT_GROESSE];
-    int n = variable_formatieren(&v, 1.0, text, true);
+    int n = variable_formatieren(d.v, 1.0, text, true);
     EXPECT_EQ(n, 1022);
     EXPECT_TRUE(gueltiges_utf8(std::string(text, static_cast<std::size_t>(n))));
 }

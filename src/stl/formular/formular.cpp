@@ -33,8 +33,9 @@ void leerzeilen_schreiben(std::FILE *ausgabe, long anzahl, const std::atomic<int
 
 // Sets the page sum of every variable to 0.
 void teilsummen_loeschen(formular_lauf *f) {
-    for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next)
-        static_cast<formular_variable *>(knoten->data)->teilsumme = 0.0;
+    for (formular_variable *variable = f->variablen; variable != nullptr;
+         variable = variable->naechste)
+        variable->teilsumme = 0.0;
 }
 
 // Writes the pages. The first page is always written; the form ends once

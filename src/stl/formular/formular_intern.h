@@ -13,6 +13,7 @@
 #include "dml/dml.h"
 #include "str/grenzen.h"
 #include "str/suchbaum.h"
+#include "str/textlager.h"
 #include "vorlage/modell.h"
 #include "vorlage/teil.h"
 
@@ -24,43 +25,68 @@ enum : std::int32_t {
     VARIABLE_TEILSUMME = 4, // a sum over the current page
 };
 
-// Longest name, value and format of a variable, without the zero.
+// Longest name, value and format of a variable, without the zero, and of
+// the format as printed (its length modifier replaced by "ll").
 constexpr int VARIABLE_NAME_MAX = 99;
 constexpr int VARIABLE_WERT_MAX = 255;
 constexpr int VARIABLE_FORMAT_MAX = 49;
+constexpr int VARIABLE_DRUCKFORMAT_MAX = VARIABLE_FORMAT_MAX + 2;
 
-// One form variable: a variables-file entry or a definition of the
-// template. The fields behind teilsumme are worked out from format when
-// the definition is read.
+// One form variable: a definition of the template, or a variables-file
+// entry that a MACRO definition took over. The texts lie in the run's
+// store (formular_lauf::lager) or are the program's empty text; umwandlung,
+// druckformat and the fixed-point fields are worked out from format when
+// the definition is read. What a part adds to a sum is read from the first
+// fields.
 struct formular_variable {
     std::int32_t typ;        // VARIABLE_MACRO .. VARIABLE_TEILSUMME
-    std::int32_t nr;         // number of the definition; 0 for an entry not taken over
-    char name[100];          // entry name, or the attribute summed
-    char wert[256];          // value text of a variables-file entry
-    bool aus_datei;          // the record came from the variables file
-    std::int64_t zeile;      // the template line of its definition; 0 for none
+    std::int32_t nr;         // number of the definition
     double faktor;           // each added value is multiplied by it
-    std::int32_t mit_anzahl; // 1: weighted by the part's quantity
-    char format[50];         // the printf format as written ("" for none)
     double summe;            // running sum (SUMME)
     double teilsumme;        // page sum (TEILSUMME)
+    std::int32_t mit_anzahl; // 1: weighted by the part's quantity
+    bool aus_datei;          // the record is that of a variables-file entry
     char umwandlung;         // the conversion letter of format; 0 for none
-    char druckformat[64];    // format with the length modifier the value needs
     // A format that is only "%[width][.precision][l]f" (no flags, no other
     // text, precision up to 9) is written by the fixed-point writer.
     bool festkomma;
     std::int32_t fest_breite;
     std::int32_t fest_stellen;
-    // The last value printed and its text, so that a value shown in a footer
-    // and again in the next header is formatted once.
-    bool gemerkt;
-    double gemerkt_wert;
-    int gemerkt_laenge;
-    char gemerkt_text[64];
+    const char *name;        // entry name, or the attribute summed (up to VARIABLE_NAME_MAX)
+    const char *wert;        // value text of a variables-file entry (up to VARIABLE_WERT_MAX)
+    const char *format;      // the printf format as written ("" for none)
+    const char *druckformat; // format with the length modifier the value needs
+    std::int64_t zeile;      // the template line of its definition; 0 for none
     // The next SUMME or TEILSUMME record of the same name, in list order
     // (while the sums plan is built).
     formular_variable *naechste_gleichnamige;
+    formular_variable *naechste; // the next definition's record, in template order
 };
+
+// One line of the variables file that is kept: its name (before the first
+// "=") and value, trimmed and cut to their limits. A MACRO definition of
+// its name takes it over and gives it a record; an entry without one
+// answers to the number 0 with no format (formular_lauf::ohne_definition).
+// Of all the lines whose name an earlier line has, only the first is kept:
+// no definition takes any of them over, and the number 0 finds the first
+// (every line is kept while the index of the names is given up).
+struct datei_eintrag {
+    const char *name;
+    const char *wert;
+    formular_variable *variable; // the record of the definition that took it over; NULL
+    datei_eintrag *naechster;    // the next entry, in file order
+};
+
+// The text of a value last printed, so that a value shown in a footer and
+// again in the next header is formatted once. A variable has the place of
+// its number modulo GEMERKT_PLAETZE; another variable there takes it over.
+struct gemerkter_wert {
+    const formular_variable *variable; // NULL for an empty place
+    double wert;                       // the value the text was formatted from
+    int laenge;
+    char text[64];
+};
+constexpr int GEMERKT_PLAETZE = 16;
 
 // The sum variables of the body, by the attribute field they add, worked
 // out once per run.
@@ -72,34 +98,53 @@ struct summen_plan {
 
 // Everything one form run reads and writes.
 struct formular_lauf {
-    vorlage_lauf vorlage;            // files, line counter, line template, layout
-    std::FILE *variablen_datei;      // the variables file
-    zeilen_speicher kopfzeilen;      // header lines
-    dml_list *variablen;             // formular_variable records
-    zeilen_speicher fusszeilen;      // footer lines
-    std::int32_t zeilen_pro_seite;   // body lines per page
-    std::int32_t zeilen_auf_seite;   // body lines written on this page
-    bool leere_zeilen_unterdruecken; // drop lines that came out empty
-    double seitennummer;             // current page, from 1.0
-    summen_plan summen;              // built once the template is read
-    int groesstes_feld;              // highest attribute field that is read
-    suchbaum namen_index;            // the records by name, the first of a name
-    suchbaum nummern_index;          // the records by number, the first of a number
-    teil_sicht teil;                 // the part being written
-    bool teil_vorgelesen;            // teil already holds the next part
-    std::int64_t kopf_beginn;        // the template line in front of the first header line
-    std::int64_t fuss_beginn;        // the template line in front of the first footer line
-    char zeilenpuffer[TEXT_GROESSE]; // line buffer of the readers
+    vorlage_lauf vorlage;       // files, line counter, line template, layout
+    std::FILE *variablen_datei; // the variables file
+    zeilen_speicher kopfzeilen; // header lines
+    zeilen_speicher fusszeilen; // footer lines
+    textlager lager;            // the texts, entries and records of the variables
+    datei_eintrag *eintraege;   // the variables file's entries, in file order
+    datei_eintrag *letzter_eintrag;
+    bool doppelter_eintrag;       // an entry of a name that an earlier one has is kept
+    formular_variable *variablen; // the definitions' records, in template order
+    formular_variable *letzte_variable;
+    formular_variable ohne_definition; // what an entry that no definition took over is
+    std::int32_t zeilen_pro_seite;     // body lines per page
+    std::int32_t zeilen_auf_seite;     // body lines written on this page
+    bool leere_zeilen_unterdruecken;   // drop lines that came out empty
+    double seitennummer;               // current page, from 1.0
+    summen_plan summen;                // built once the template is read
+    int groesstes_feld;                // highest attribute field that is read
+    suchbaum eintrag_index;            // the entries by name, the first of a name
+    suchbaum namen_index;              // the definitions' records by name, the first of a name
+    suchbaum nummern_index;            // all records by number, the first of a number
+    gemerkter_wert gemerkt[GEMERKT_PLAETZE]; // the values last printed
+    teil_sicht teil;                         // the part being written
+    bool teil_vorgelesen;                    // teil already holds the next part
+    std::int64_t kopf_beginn;                // the template line in front of the first header line
+    std::int64_t fuss_beginn;                // the template line in front of the first footer line
+    char zeilenpuffer[TEXT_GROESSE];         // line buffer of the readers
 };
 
-// Sets up the lists of f (everything else as it is); false when memory ran
-// out. formular_lauf_freigeben releases what was made.
+// Sets up the indexes and the variables of f and its template's lists
+// (everything else as it is); false when memory ran out.
+// formular_lauf_freigeben releases what was made.
 bool formular_lauf_anlegen(formular_lauf *f);
-// Releases the lists with their items, the layout and the sums plan.
+// Releases the lines, the store with the variables, the layout and the
+// sums plan.
 void formular_lauf_freigeben(formular_lauf *f);
 
-// Reads the variables file into f's variables, one record per line.
-// VORLAGE_GUT at the end, VORLAGE_SPEICHER when memory ran out.
+// A copy of the laenge bytes of text in f's store (the program's empty
+// text for laenge 0); NULL when memory ran out.
+const char *formular_text_ablegen(formular_lauf *f, const char *text, std::size_t laenge);
+
+// A new record in f's store, in no list: all zero, its texts empty. NULL
+// when memory ran out.
+formular_variable *formular_variable_neu(formular_lauf *f);
+
+// Reads the variables file into f's entries, one per line (of the lines
+// whose name an earlier line has, only the first). VORLAGE_GUT at the end,
+// VORLAGE_SPEICHER when memory ran out.
 vorlage_ergebnis variablen_lesen(formular_lauf *f);
 
 // Reads lines into zeilen up to the end of the file or a line holding ende
@@ -113,8 +158,9 @@ vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz);
 // Reads the whole form template into f.
 vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f);
 
-// The first variable of f whose number is nr; NULL when none carries it.
-formular_variable *variable_finden(const formular_lauf *f, long long nr);
+// The first variable of f whose number is nr, the entries of the variables
+// file (in file order) before the definitions; NULL when none carries it.
+const formular_variable *variable_finden(const formular_lauf *f, long long nr);
 
 // Builds the layout and the sums plan of f. False when memory ran out.
 bool formular_planen(formular_lauf *f);

@@ -70,7 +70,7 @@ long zahl_im_format(const char **p) {
 int macro_utf8_formatieren(const formular_variable *variable, char *text, std::size_t groesse) {
     const char *format = variable->druckformat;
     const char *wert = variable->wert;
-    long laenge = static_cast<long>(std::strlen(wert));
+    long laenge = static_cast<long>(strnlen(wert, VARIABLE_WERT_MAX));
     // The conversion: the one "%" that is not part of "%%".
     const char *p = format;
     while (*p != '\0' && !(p[0] == '%' && p[1] != '%'))
@@ -88,13 +88,13 @@ int macro_utf8_formatieren(const formular_variable *variable, char *text, std::s
         if (genauigkeit < 0) genauigkeit = 0;
     }
     if (*p != 's') return std::snprintf(text, groesse, format, wert);
-    char gekuerzt[sizeof variable->wert];
+    char gekuerzt[VARIABLE_WERT_MAX + 1];
     long spalten = 0;
     long n = genauigkeit >= 0 ? spalten_schnitt(wert, laenge, genauigkeit, &spalten)
                               : (spalten = spalten_zaehlen(wert, laenge), laenge);
     std::memcpy(gekuerzt, wert, static_cast<std::size_t>(n));
     gekuerzt[n] = '\0';
-    char neu[sizeof variable->druckformat + 16];
+    char neu[VARIABLE_DRUCKFORMAT_MAX + 1 + 16];
     std::size_t vorne = static_cast<std::size_t>(flags_ende - format);
     std::memcpy(neu, format, vorne);
     neu[vorne] = '\0';
@@ -163,24 +163,28 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
 
 #pragma GCC diagnostic pop
 
-// The formatted value of variable in *text: the text remembered from the
-// last time when the value is the same (a MACRO value never changes), else
-// newly formatted into wert. The length, or KEIN_TEXT without a format.
-int gemerkt_formatieren(formular_variable *variable, double seitennummer, bool utf8, char *wert,
+// The formatted value of variable on f's page in *text: the text
+// remembered from the last time when the value is the same (a MACRO value
+// never changes), else newly formatted into wert. The length, or KEIN_TEXT
+// without a format.
+int gemerkt_formatieren(formular_lauf *f, const formular_variable *variable, char *wert,
                         const char **text) {
-    double zahl = zahlenwert(variable, seitennummer);
-    if (variable->gemerkt && (variable->typ == VARIABLE_MACRO ||
-                              std::memcmp(&zahl, &variable->gemerkt_wert, sizeof zahl) == 0)) {
-        *text = variable->gemerkt_text;
-        return variable->gemerkt_laenge;
+    double zahl = zahlenwert(variable, f->seitennummer);
+    gemerkter_wert &platz = f->gemerkt[static_cast<std::uint32_t>(variable->nr) % GEMERKT_PLAETZE];
+    if (platz.variable == variable &&
+        (variable->typ == VARIABLE_MACRO || std::memcmp(&zahl, &platz.wert, sizeof zahl) == 0)) {
+        *text = platz.text;
+        return platz.laenge;
     }
-    int n = variable_formatieren(variable, seitennummer, wert, utf8);
+    int n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8);
     *text = wert;
-    variable->gemerkt = n >= 0 && n < static_cast<int>(sizeof variable->gemerkt_text);
-    if (variable->gemerkt) {
-        variable->gemerkt_wert = zahl;
-        variable->gemerkt_laenge = n;
-        std::memcpy(variable->gemerkt_text, wert, static_cast<std::size_t>(n) + 1);
+    if (n >= 0 && n < static_cast<int>(sizeof platz.text)) {
+        platz.variable = variable;
+        platz.wert = zahl;
+        platz.laenge = n;
+        std::memcpy(platz.text, wert, static_cast<std::size_t>(n) + 1);
+    } else if (platz.variable == variable) {
+        platz.variable = nullptr;
     }
     return n;
 }
@@ -272,14 +276,14 @@ void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
             ++ende;
         }
         std::size_t ziffern = ende - i - 1;
-        formular_variable *variable = nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
+        const formular_variable *variable = nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
         if (variable == nullptr) {
             schreiben(aus, zeile + i, ende - i);
             i = ende;
             continue;
         }
         const char *text = wert;
-        int n = gemerkt_formatieren(variable, f->seitennummer, f->vorlage.utf8, wert, &text);
+        int n = gemerkt_formatieren(f, variable, wert, &text);
         if (n < 0) {
             text = zeile + i + 1;
             n = static_cast<int>(ziffern);
@@ -382,9 +386,10 @@ bool name_bekannt(const dml_list *namen, const char *name) {
 void formular_vorlage_pruefen(formular_lauf *f) {
     hinweis_sammler *hinweise = f->vorlage.hinweise;
     if (hinweise == nullptr) return;
-    for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next) {
-        auto *v = static_cast<const formular_variable *>(knoten->data);
-        if (v->zeile == 0) continue; // an entry of the variables file only
+    // The records of the variables-file entries are MACRO variables that
+    // the file gives: nothing to note.
+    for (const formular_variable *v = f->variablen; v != nullptr; v = v->naechste) {
+        if (v->zeile == 0) continue; // defined outside a template
         char name[120];
         wert_zitieren(name, sizeof name, v->name, std::strlen(v->name));
         if (v->typ == VARIABLE_MACRO && !v->aus_datei) {

@@ -128,6 +128,12 @@ bool naechster_teil(formular_lauf *f) {
     return teil_holen(f);
 }
 
+// The record that stands for the entry e when a number is looked up: the
+// one of the definition that took it over, or the entry without one.
+const formular_variable *eintrag_variable(const formular_lauf *f, const datei_eintrag *e) {
+    return e->variable != nullptr ? e->variable : &f->ohne_definition;
+}
+
 // True when variable sums the attribute name.
 bool summiert(const formular_variable *variable, const char *name) {
     return (variable->typ == VARIABLE_SUMME || variable->typ == VARIABLE_TEILSUMME) &&
@@ -157,8 +163,8 @@ int summen_paarweise(formular_lauf *f, bool ziel) {
     int feld_nr = 2;
     for (dml_node *name = f->vorlage.attributnamen->first; name != nullptr;
          name = name->next, ++feld_nr)
-        for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next) {
-            auto *variable = static_cast<formular_variable *>(knoten->data);
+        for (formular_variable *variable = f->variablen; variable != nullptr;
+             variable = variable->naechste) {
             if (!summiert(variable, static_cast<const char *>(name->data))) continue;
             summe_eintragen(f, ziel, anzahl++, feld_nr, variable);
         }
@@ -170,9 +176,8 @@ int summen_paarweise(formular_lauf *f, bool ziel) {
 bool summen_indiziert(formular_lauf *f, bool ziel, int *anzahl) {
     suchbaum index = suchbaum_neu(summen_vergleich);
     index.ausgefallen = f->vorlage.ohne_index;
-    for (dml_node *knoten = f->variablen->first; knoten != nullptr && !index.ausgefallen;
-         knoten = knoten->next) {
-        auto *variable = static_cast<formular_variable *>(knoten->data);
+    for (formular_variable *variable = f->variablen; variable != nullptr && !index.ausgefallen;
+         variable = variable->naechste) {
         variable->naechste_gleichnamige = nullptr;
         if (variable->typ != VARIABLE_SUMME && variable->typ != VARIABLE_TEILSUMME) continue;
         auto *erste = static_cast<formular_variable *>(suchbaum_einfuegen(&index, variable));
@@ -184,13 +189,10 @@ bool summen_indiziert(formular_lauf *f, bool ziel, int *anzahl) {
     if (index.ausgefallen) return false;
     *anzahl = 0;
     int feld_nr = 2;
-    formular_variable schluessel;
+    formular_variable schluessel{};
     for (dml_node *name = f->vorlage.attributnamen->first; name != nullptr;
          name = name->next, ++feld_nr) {
-        const char *text = static_cast<const char *>(name->data);
-        std::size_t laenge = std::strlen(text);
-        if (laenge >= sizeof schluessel.name) continue; // longer than any variable's name
-        std::memcpy(schluessel.name, text, laenge + 1);
+        schluessel.name = static_cast<const char *>(name->data);
         for (auto *variable =
                  static_cast<formular_variable *>(suchbaum_finden(&index, &schluessel));
              variable != nullptr; variable = variable->naechste_gleichnamige)
@@ -219,23 +221,30 @@ bool formular_planen(formular_lauf *f) {
     if (f->summen.feld == nullptr || f->summen.variable == nullptr) return false;
     f->groesstes_feld = f->vorlage.layout.trenner_bedarf;
     f->summen.anzahl = summen_ordnen(f, true);
-    for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next)
-        suchbaum_einfuegen(&f->nummern_index, knoten->data);
+    for (const datei_eintrag *e = f->eintraege; e != nullptr; e = e->naechster)
+        suchbaum_einfuegen(&f->nummern_index,
+                           e->variable != nullptr ? e->variable : &f->ohne_definition);
+    for (formular_variable *variable = f->variablen; variable != nullptr;
+         variable = variable->naechste)
+        suchbaum_einfuegen(&f->nummern_index, variable);
     return true;
 }
 
-formular_variable *variable_finden(const formular_lauf *f, long long nr) {
+const formular_variable *variable_finden(const formular_lauf *f, long long nr) {
     // An index given up or not built (the variables of a run not yet
-    // planned) leaves the list to walk.
+    // planned) leaves the entries and the definitions to walk.
     if (!f->nummern_index.ausgefallen && f->nummern_index.wurzel != nullptr) {
-        formular_variable schluessel;
+        formular_variable schluessel; // only its number is read
         schluessel.nr = static_cast<std::int32_t>(nr);
-        return static_cast<formular_variable *>(suchbaum_finden(&f->nummern_index, &schluessel));
+        return static_cast<const formular_variable *>(
+            suchbaum_finden(&f->nummern_index, &schluessel));
     }
-    for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next) {
-        auto *variable = static_cast<formular_variable *>(knoten->data);
+    for (const datei_eintrag *e = f->eintraege; e != nullptr; e = e->naechster)
+        if (const formular_variable *variable = eintrag_variable(f, e); variable->nr == nr)
+            return variable;
+    for (const formular_variable *variable = f->variablen; variable != nullptr;
+         variable = variable->naechste)
         if (variable->nr == nr) return variable;
-    }
     return nullptr;
 }
 

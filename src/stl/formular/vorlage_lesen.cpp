@@ -119,16 +119,16 @@ void festkomma_erkennen(formular_variable *variable) {
     variable->fest_stellen = static_cast<std::int32_t>(stellen);
 }
 
-// Writes into variable->druckformat its format with the length modifier
-// that the value of its kind needs: "ll" for the page number and the sums
-// under an integer conversion, none otherwise.
-void druckformat_setzen(formular_variable *variable, const umwandlung_teile &teile) {
-    const char *format = variable->format;
+// Writes into druckformat (VARIABLE_DRUCKFORMAT_MAX + 1 bytes) format with
+// the length modifier that the value of kind typ needs: "ll" for the page
+// number and the sums under an integer conversion, none otherwise.
+void druckformat_bilden(const char *format, std::int32_t typ, const umwandlung_teile &teile,
+                        char *druckformat) {
     std::size_t vorne = static_cast<std::size_t>(teile.modifikator - format);
     const char *hinten = teile.modifikator + teile.modifikator_laenge;
     const char *laenge =
-        variable->typ != VARIABLE_MACRO && ist_ganzzahl_umwandlung(teile.buchstabe) ? "ll" : "";
-    char *ziel = variable->druckformat;
+        typ != VARIABLE_MACRO && ist_ganzzahl_umwandlung(teile.buchstabe) ? "ll" : "";
+    char *ziel = druckformat;
     std::memcpy(ziel, format, vorne);
     ziel += vorne;
     std::size_t n = std::strlen(laenge);
@@ -177,32 +177,68 @@ bool faktor_und_format_lesen(const char *rest, double *faktor, char *format) {
     return true;
 }
 
-// The record that a definition of kind typ and name fills: for MACRO the
-// first record of any kind with that name, else a new one appended to the
-// variables of f. NULL when memory ran out.
+// The entry of the variables file of f with that name, the first; NULL
+// when there is none.
+datei_eintrag *eintrag_finden(formular_lauf *f, const char *name) {
+    if (!f->eintrag_index.ausgefallen) {
+        datei_eintrag schluessel{};
+        schluessel.name = name;
+        return static_cast<datei_eintrag *>(suchbaum_finden(&f->eintrag_index, &schluessel));
+    }
+    for (datei_eintrag *e = f->eintraege; e != nullptr; e = e->naechster)
+        if (std::strcmp(e->name, name) == 0) return e;
+    return nullptr;
+}
+
+// The record of a definition with that name, the first; NULL when there is
+// none.
+formular_variable *definition_finden(formular_lauf *f, const char *name) {
+    if (!f->namen_index.ausgefallen) {
+        formular_variable schluessel{};
+        schluessel.name = name;
+        return static_cast<formular_variable *>(suchbaum_finden(&f->namen_index, &schluessel));
+    }
+    for (formular_variable *v = f->variablen; v != nullptr; v = v->naechste)
+        if (std::strcmp(v->name, name) == 0) return v;
+    return nullptr;
+}
+
+// The record that a definition of kind typ and name fills: for MACRO that
+// of the first entry of the variables file with that name (made now when
+// the entry has none yet), else the first record of any kind with that
+// name; else a new one appended to the variables of f. NULL when memory
+// ran out.
 formular_variable *ziel_finden(formular_lauf *f, std::int32_t typ, const char *name) {
     if (typ == VARIABLE_MACRO) {
-        if (!f->namen_index.ausgefallen) {
-            formular_variable schluessel;
-            std::memcpy(schluessel.name, name, std::strlen(name) + 1);
-            auto *variable =
-                static_cast<formular_variable *>(suchbaum_finden(&f->namen_index, &schluessel));
-            if (variable != nullptr) return variable;
-        } else {
-            for (dml_node *knoten = f->variablen->first; knoten != nullptr; knoten = knoten->next) {
-                auto *variable = static_cast<formular_variable *>(knoten->data);
-                if (std::strcmp(variable->name, name) == 0) return variable;
+        if (datei_eintrag *eintrag = eintrag_finden(f, name); eintrag != nullptr) {
+            if (eintrag->variable == nullptr) {
+                formular_variable *variable = formular_variable_neu(f);
+                if (variable == nullptr) return nullptr;
+                variable->name = eintrag->name;
+                variable->wert = eintrag->wert;
+                variable->aus_datei = true;
+                eintrag->variable = variable;
             }
+            return eintrag->variable;
         }
+        if (formular_variable *variable = definition_finden(f, name); variable != nullptr)
+            return variable;
     }
-    auto *variable = static_cast<formular_variable *>(speicher_holen(sizeof(formular_variable)));
+    formular_variable *variable = formular_variable_neu(f);
     if (variable == nullptr) return nullptr;
-    std::memset(variable, 0, sizeof *variable);
-    if (dml_append_data(f->variablen, variable) == nullptr) {
-        speicher_freigeben(variable);
-        return nullptr;
-    }
+    if (f->letzte_variable != nullptr)
+        f->letzte_variable->naechste = variable;
+    else
+        f->variablen = variable;
+    f->letzte_variable = variable;
     return variable;
+}
+
+// text when the record's text is that already, else a copy of it in the
+// store of f; NULL when memory ran out.
+const char *text_behalten(formular_lauf *f, const char *bisher, const char *text) {
+    if (std::strcmp(bisher, text) == 0) return bisher;
+    return formular_text_ablegen(f, text, std::strlen(text));
 }
 
 // Reads the lines-per-page line satz into zeilen_pro_seite ("%d" after
@@ -310,21 +346,32 @@ vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz) {
         return definitionsfehler(lauf, "FORMAT beginnt nicht mit % oder hat nicht genau eine "
                                        "Umwandlung (s d i o x X u f e E g G)");
 
+    char druckformat[VARIABLE_DRUCKFORMAT_MAX + 1];
+    druckformat_bilden(format, typ, teile, druckformat);
+
     formular_variable *variable = ziel_finden(f, typ, name);
     if (variable == nullptr) return VORLAGE_SPEICHER;
     variable->typ = typ;
     variable->nr = nr;
     variable->zeile = lauf->zeilenzaehler;
-    std::memcpy(variable->name, name, name_laenge + 1);
     variable->faktor = faktor;
     variable->mit_anzahl = mit_anzahl;
-    std::memcpy(variable->format, format, std::strlen(format) + 1);
-    // teile points into the local format; find the same place in the copy.
-    teile.modifikator = variable->format + (teile.modifikator - format);
+    const char *name_text = text_behalten(f, variable->name, name);
+    const char *format_text = text_behalten(f, variable->format, format);
+    // Mostly the format as written, which then serves for both.
+    const char *druck_text = std::strcmp(druckformat, format) == 0
+                                 ? format_text
+                                 : text_behalten(f, variable->druckformat, druckformat);
+    if (name_text == nullptr || format_text == nullptr || druck_text == nullptr)
+        return VORLAGE_SPEICHER;
+    variable->name = name_text;
+    variable->format = format_text;
+    variable->druckformat = druck_text;
     variable->umwandlung = teile.buchstabe;
-    druckformat_setzen(variable, teile);
     festkomma_erkennen(variable);
-    suchbaum_einfuegen(&f->namen_index, variable); // a new record, or the one there
+    // A new record of a definition, or the one there; an entry's record is
+    // found through the entry.
+    if (!variable->aus_datei) suchbaum_einfuegen(&f->namen_index, variable);
     return VORLAGE_GUT;
 }
 
