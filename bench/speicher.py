@@ -9,6 +9,8 @@ take, against the same command with a small template of that kind:
   formularfuss    a form's footer of blank lines
   lange_zeilen    a line template of 1023-character lines without fields
   platzhalter     a line template full of placeholders, each with a definition
+  platzhalter_dicht  a line template of placeholders side by side ("#1#2#3"),
+                  without definitions
   definitionen    many definitions of one placeholder (every one is kept)
   variablen       a form's variables section of many sums
 
@@ -53,6 +55,23 @@ def platzhalter(groesse):
     return "\n".join(zeilen) + "\n", "".join(definitionen)
 
 
+def platzhalter_dicht(groesse):
+    """Lines of at most 1023 characters of fields #1#2#3... side by side,
+    together about groesse bytes, without definitions (each field gives a
+    note)."""
+    zeilen, zeile, k, summe = [], "", 1, 0
+    while summe < groesse:
+        stueck = f"#{k}"
+        if len(zeile) + len(stueck) > 1023:
+            zeilen.append(zeile)
+            zeile = ""
+        zeile += stueck
+        summe += len(stueck)
+        k += 1
+    zeilen.append(zeile)
+    return "\n".join(zeilen) + "\n"
+
+
 def datei(o, kopf="Kopf\n", zeilen="| #1 |\n", definitionen="#1=#T,-1\n"):
     schreiben(f"{o}/vorlage", "STUECKLISTE KOPF\n" + kopf + "STUECKLISTE ZEILE\n" + zeilen +
               "STUECKLISTE PLATZHALTER\n" + definitionen + "STUECKLISTE ENDE\n")
@@ -79,6 +98,8 @@ def faelle(g):
         ("lange_zeilen", lambda o: datei(o),
          lambda o: datei(o, zeilen="| #1 |\n" + fuellen("x" * 1023 + "\n", g))),
         ("platzhalter", lambda o: datei(o), lambda o: datei(o, zeilen=z, definitionen=d)),
+        ("platzhalter_dicht", lambda o: datei(o),
+         lambda o: datei(o, zeilen=platzhalter_dicht(g), definitionen="")),
         ("definitionen", lambda o: datei(o),
          lambda o: datei(o, definitionen=fuellen("#1=#T,-1\n", g))),
         ("variablen", lambda o: formular(o),
@@ -125,7 +146,7 @@ def main():
             ueber = (spitzen[1] - spitzen[0]) / 1024
             vorlage = os.path.getsize(f"{o}/vorlage")
             erfuellt = ueber < ZIEL_MB
-            print(f"  {name:13s} template {vorlage / 1024:7.0f} KB  peak {spitzen[1] / 1024:7.1f} MB"
+            print(f"  {name:17s} template {vorlage / 1024:7.0f} KB  peak {spitzen[1] / 1024:7.1f} MB"
                   f"  above the small template {ueber:7.1f} MB  target {ZIEL_MB:.0f} MB  "
                   f"{'met' if erfuellt else 'NOT MET'}")
     return 1 if fehler else 0
