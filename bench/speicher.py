@@ -4,21 +4,23 @@ for templates (and variables files) of about 1 MB (or BYTES) of each shape
 that they can take, against the same command with a small input of that
 kind:
 
-  leerzeilen       a line template of blank lines (parts list)
-  kopfzeilen       a parts-list header of blank lines
-  formularkopf     a form's page header of blank lines
-  formularfuss     a form's footer of blank lines
-  lange_zeilen     a line template of 1023-character lines without fields
-  platzhalter      a line template full of placeholders, each with a definition
-  definitionen     many definitions of one placeholder (every one is kept)
-  variablen        a form's variables section of many sums
-  kurze_variablen  the shortest definitions ("$1=SEITE,,1,%d")
-  variablennummern definitions of sums, each with its own number and name
-  variablendatei   a variables file of short entries ("V1 = 1")
-  dateinamen       a variables file of short entries, each with its own name
-  kurze_dateinamen a variables file of the shortest entries of names of
-                   their own ("a=", "b=", ..., "ab=", ...)
-  leere_eintraege  a variables file of empty lines (each line is an entry)
+  leerzeilen        a line template of blank lines (parts list)
+  kopfzeilen        a parts-list header of blank lines
+  formularkopf      a form's page header of blank lines
+  formularfuss      a form's footer of blank lines
+  lange_zeilen      a line template of 1023-character lines without fields
+  platzhalter       a line template full of placeholders, each with a definition
+  platzhalter_dicht a line template of placeholders side by side ("#1#2#3"),
+                    without definitions
+  definitionen      many definitions of one placeholder (every one is kept)
+  variablen         a form's variables section of many sums
+  kurze_variablen   the shortest definitions ("$1=SEITE,,1,%d")
+  variablennummern  definitions of sums, each with its own number and name
+  variablendatei    a variables file of short entries ("V1 = 1")
+  dateinamen        a variables file of short entries, each with its own name
+  kurze_dateinamen  a variables file of the shortest entries of names of
+                    their own ("a=", "b=", ..., "ab=", ...)
+  leere_eintraege   a variables file of empty lines (each line is an entry)
 
 Peak RSS is read from the kernel by GNU time (/usr/bin/time). Prints
 one line per shape with the peak above the small input's run and
@@ -61,6 +63,23 @@ def platzhalter(groesse):
         k += 1
     zeilen.append(zeile)
     return "\n".join(zeilen) + "\n", "".join(definitionen)
+
+
+def platzhalter_dicht(groesse):
+    """Lines of at most 1023 characters of fields #1#2#3... side by side,
+    together about groesse bytes, without definitions (each field gives a
+    note)."""
+    zeilen, zeile, k, summe = [], "", 1, 0
+    while summe < groesse:
+        stueck = f"#{k}"
+        if len(zeile) + len(stueck) > 1023:
+            zeilen.append(zeile)
+            zeile = ""
+        zeile += stueck
+        summe += len(stueck)
+        k += 1
+    zeilen.append(zeile)
+    return "\n".join(zeilen) + "\n"
 
 
 def datei(o, kopf="Kopf\n", zeilen="| #1 |\n", definitionen="#1=#T,-1\n"):
@@ -113,6 +132,8 @@ def faelle(g):
         ("lange_zeilen", lambda o: datei(o),
          lambda o: datei(o, zeilen="| #1 |\n" + fuellen("x" * 1023 + "\n", g))),
         ("platzhalter", lambda o: datei(o), lambda o: datei(o, zeilen=z, definitionen=d)),
+        ("platzhalter_dicht", lambda o: datei(o),
+         lambda o: datei(o, zeilen=platzhalter_dicht(g), definitionen="")),
         ("definitionen", lambda o: datei(o),
          lambda o: datei(o, definitionen=fuellen("#1=#T,-1\n", g))),
         ("variablen", lambda o: formular(o),
@@ -169,7 +190,7 @@ def main():
             eingabe = max(os.path.getsize(f"{o}/{datei}") for datei in ("vorlage", "var")
                           if os.path.exists(f"{o}/{datei}"))
             erfuellt = ueber < ZIEL_MB
-            print(f"  {name:16s} input {eingabe / 1024:7.0f} KB  peak {spitzen[1] / 1024:7.1f} MB"
+            print(f"  {name:17s} input {eingabe / 1024:7.0f} KB  peak {spitzen[1] / 1024:7.1f} MB"
                   f"  above the small input {ueber:7.1f} MB  target {ZIEL_MB:.0f} MB  "
                   f"{'met' if erfuellt else 'NOT MET'}")
     return 1 if fehler else 0

@@ -72,7 +72,7 @@ teil_daten teil(const char *name, const char *anzahl, const char *posnr, const c
 platzhalter_definition definition(int attribut_nr, const char *quelle) {
     platzhalter_definition d{};
     d.attribut_nr = attribut_nr;
-    std::strcpy(d.attribut_name, quelle);
+    d.attribut_name = quelle;
     d.art = attribut_nr != 0                 ? QUELLE_ATTRIBUT
             : std::strcmp(quelle, "#T") == 0 ? QUELLE_NAME
             : std::strcmp(quelle, "#A") == 0 ? QUELLE_ANZAHL

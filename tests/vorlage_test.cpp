@@ -29,13 +29,11 @@ using namespace hilfen;
 struct zerlegung {
     vorlage_lauf lauf{};
     dml_list *attributnamen = nullptr;
-    dml_list *platzhalter = nullptr;
     int ergebnis = 0; // the file command's error number
 
     zerlegung(const std::string &text, const std::vector<std::string> &namen, int start = 0) {
         EXPECT_TRUE(lauf_anlegen(&lauf));
         attributnamen = lauf.attributnamen;
-        platzhalter = lauf.platzhalter;
         for (const std::string &name : namen)
             dml_append_data(attributnamen, strdup(name.c_str()));
         auto vorlage = lesedatei(text);
@@ -48,15 +46,14 @@ struct zerlegung {
     std::vector<std::string> zeilen() const { return hilfen::zeilen_von(lauf.vorlagezeilen); }
     std::vector<platzhalter_feld *> felder() const {
         std::vector<platzhalter_feld *> liste;
-        for (dml_node *k = platzhalter->first; k != nullptr; k = k->next)
-            liste.push_back(static_cast<platzhalter_feld *>(k->data));
+        for (int i = 0; i < lauf.platzhalter_anzahl; ++i)
+            liste.push_back(&lauf.platzhalter[i]);
         return liste;
     }
     std::vector<platzhalter_definition *> definitionen(int feld) const {
         std::vector<platzhalter_definition *> liste;
-        dml_list *d = felder().at(feld)->definitionen;
-        for (dml_node *k = d != nullptr ? d->first : nullptr; k != nullptr; k = k->next)
-            liste.push_back(static_cast<platzhalter_definition *>(k->data));
+        for (int k = felder().at(feld)->erste_definition; k >= 0; k = lauf.definitionen[k].naechste)
+            liste.push_back(&lauf.definitionen[k]);
         return liste;
     }
 };
@@ -105,7 +102,7 @@ TEST(Vorlage, KeepsTemplateLinesUnchangedBlankLinesIncluded) {
     EXPECT_EQ(z.zeilen(), (std::vector<std::string>{"  #1 | x  ", "", "\r\t", "zwei"}));
     EXPECT_EQ(z.lauf.zeilenzaehler, 9); // four lines and the marker line
     ASSERT_EQ(z.felder().size(), 1u);
-    EXPECT_EQ(z.felder()[0]->definitionen, nullptr);
+    EXPECT_TRUE(z.definitionen(0).empty());
 }
 
 TEST(Vorlage, AMissingPlaceholderMarkerIsTheMarkerError) {
@@ -119,7 +116,7 @@ TEST(Vorlage, FindsThePlaceholderMarkerInAnUnterminatedLastLine) {
     zerlegung z("#1\nxx STUECKLISTE PLATZHALTER", {});
     EXPECT_EQ(z.ergebnis, 0);
     EXPECT_EQ(z.felder().size(), 1u);
-    EXPECT_EQ(z.felder()[0]->definitionen, nullptr);
+    EXPECT_TRUE(z.definitionen(0).empty());
 }
 
 TEST(Vorlage, APlaceholderNamedTwiceIsASyntaxError) {

@@ -224,8 +224,8 @@ TEST(Zeichensatz, PlaceholderColumnsCountTheCharactersBeforeThem) {
         utf8_lauf l(text, "", utf8);
         ASSERT_TRUE(l.gut);
         std::vector<std::string> felder;
-        for (dml_node *k = l.lauf.platzhalter->first; k != nullptr; k = k->next) {
-            auto *f = static_cast<platzhalter_feld *>(k->data);
+        for (int i = 0; i < l.lauf.platzhalter_anzahl; ++i) {
+            const platzhalter_feld *f = &l.lauf.platzhalter[i];
             felder.push_back(std::string(f->name) + "(" + std::to_string(f->erste_spalte) + ".." +
                              std::to_string(f->letzte_spalte) + ")");
         }

@@ -9,37 +9,39 @@
 
 namespace {
 
-// The definition of feld that decides under the form's rule (the last),
-// and whether a "#P" stands among the others; NULL without definitions.
-const platzhalter_definition *letzte_definition(const platzhalter_feld *feld, bool *posnr) {
+// The definition of feld (of the run lauf) that decides under the form's
+// rule (the last), and whether a "#P" stands among the others; NULL
+// without definitions.
+const platzhalter_definition *letzte_definition(const vorlage_lauf *lauf,
+                                                const platzhalter_feld *feld, bool *posnr) {
     const platzhalter_definition *letzte = nullptr;
     *posnr = false;
-    if (feld->definitionen == nullptr) return nullptr;
-    for (dml_node *k = feld->definitionen->first; k != nullptr; k = k->next) {
+    for (std::int32_t k = feld->erste_definition; k >= 0; k = lauf->definitionen[k].naechste) {
         if (letzte != nullptr && letzte->art == QUELLE_POSNR) *posnr = true;
-        letzte = static_cast<const platzhalter_definition *>(k->data);
+        letzte = &lauf->definitionen[k];
     }
     return letzte;
 }
 
-// The text that decides feld for teil, with its alignment; attribut
-// (TEXT_GROESSE bytes) takes an attribute value or the empty text.
-char *feld_text(const platzhalter_feld *feld, layout_regeln regeln, teil_daten *teil, char trenner,
-                char *attribut, int *ausrichtung) {
+// The text that decides feld of the run lauf for teil, with its alignment;
+// attribut (TEXT_GROESSE bytes) takes an attribute value or the empty
+// text.
+char *feld_text(const vorlage_lauf *lauf, const platzhalter_feld *feld, layout_regeln regeln,
+                teil_daten *teil, char *attribut, int *ausrichtung) {
+    const char trenner = lauf->trenner;
     char *leer = attribut;
     leer[0] = '\0';
     *ausrichtung = 0;
     if (regeln.letzte_entscheidet) {
         bool posnr = false;
-        const platzhalter_definition *letzte = letzte_definition(feld, &posnr);
+        const platzhalter_definition *letzte = letzte_definition(lauf, feld, &posnr);
         if (posnr && std::strcmp(teil->posnr, "-1") == 0) teil->posnr[0] = '\0';
         if (letzte == nullptr) return leer;
         *ausrichtung = letzte->ausrichtung;
         return definition_text(letzte, teil, trenner, attribut);
     }
-    if (feld->definitionen == nullptr) return leer;
-    for (dml_node *k = feld->definitionen->first; k != nullptr; k = k->next) {
-        auto *definition = static_cast<const platzhalter_definition *>(k->data);
+    for (std::int32_t k = feld->erste_definition; k >= 0; k = lauf->definitionen[k].naechste) {
+        const platzhalter_definition *definition = &lauf->definitionen[k];
         char *kandidat = definition_text(definition, teil, trenner, attribut);
         if (kandidat[0] != '\0') {
             *ausrichtung = definition->ausrichtung;
@@ -102,16 +104,15 @@ long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, 
     int anzahl = 0;
     bool gut = true;
     *gefuellt = false;
-    for (dml_node *knoten = lauf->platzhalter->first; gut && knoten != nullptr;
-         knoten = knoten->next) {
-        auto *feld = static_cast<const platzhalter_feld *>(knoten->data);
+    for (std::int32_t nr = 0; gut && nr < lauf->platzhalter_anzahl; ++nr) {
+        const platzhalter_feld *feld = &lauf->platzhalter[nr];
         if (feld->zeilennummer != j) continue;
         int erste = feld->erste_spalte < 0 ? 0 : feld->erste_spalte;
         int letzte = feld->letzte_spalte >= spalten ? spalten - 1 : feld->letzte_spalte;
         if (erste > letzte && !regeln.felder_ohne_spalten) continue;
         char attribut[TEXT_GROESSE];
         int ausrichtung = 0;
-        char *text = feld_text(feld, regeln, teil, lauf->trenner, attribut, &ausrichtung);
+        char *text = feld_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
         *gefuellt |= text[0] != '\0';
         if (erste > letzte) continue;
         int breite = letzte - erste + 1;
@@ -177,15 +178,15 @@ bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j
     int n = static_cast<int>(strnlen(vorlagezeile, ZEILE_MAX));
     std::memcpy(zeile, vorlagezeile, static_cast<std::size_t>(n));
     bool gefuellt = false;
-    for (dml_node *knoten = lauf->platzhalter->first; knoten != nullptr; knoten = knoten->next) {
-        auto *feld = static_cast<const platzhalter_feld *>(knoten->data);
+    for (std::int32_t nr = 0; nr < lauf->platzhalter_anzahl; ++nr) {
+        const platzhalter_feld *feld = &lauf->platzhalter[nr];
         if (feld->zeilennummer != j) continue;
         int erste = feld->erste_spalte < 0 ? 0 : feld->erste_spalte;
         int letzte = feld->letzte_spalte >= n ? n - 1 : feld->letzte_spalte;
         if (erste > letzte && !regeln.felder_ohne_spalten) continue;
         char attribut[TEXT_GROESSE];
         int ausrichtung = 0;
-        char *text = feld_text(feld, regeln, teil, lauf->trenner, attribut, &ausrichtung);
+        char *text = feld_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
         gefuellt |= text[0] != '\0';
         if (erste > letzte) continue;
         char formatiert[TEXT_GROESSE];

@@ -1,8 +1,8 @@
 // einfach.h - the simple twin of the layout filler (internal).
 //
-// It fills a template line the plain way: it walks the template's lists for
-// the placeholders of the line, copies each part's texts and formats every
-// field with the field formatter. It follows the same rules as the layout
+// It fills a template line the plain way: it walks all the placeholders for
+// those of the line, copies each part's texts and formats every field with
+// the field formatter. It follows the same rules as the layout
 // (vorlage/layout.h) and gives the same bytes; tests and fuzz targets
 // compare the two. The commands never use it.
 #ifndef STL_VORLAGE_EINFACH_H

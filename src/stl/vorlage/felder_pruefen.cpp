@@ -40,8 +40,8 @@ void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
         std::string_view zeile(zeile_text(zeilen, j - 1),
                                static_cast<std::size_t>(zeile_laenge(zeilen, j - 1)));
         const platzhalter_feld *letztes = nullptr;
-        for (const dml_node *k = lauf->platzhalter->first; k != nullptr; k = k->next) {
-            auto *feld = static_cast<const platzhalter_feld *>(k->data);
+        for (std::int32_t nr = 0; nr < lauf->platzhalter_anzahl; ++nr) {
+            const platzhalter_feld *feld = &lauf->platzhalter[nr];
             if (feld->zeilennummer == j &&
                 (letztes == nullptr || feld->erste_spalte > letztes->erste_spalte))
                 letztes = feld;

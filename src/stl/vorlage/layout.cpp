@@ -8,11 +8,14 @@
 
 namespace {
 
-// The layout's form of definition.
+// The layout's form of definition: an attribute's field, or
+// LAYOUT_FELD_JENSEITS for one that no attribute line holds.
 layout_quelle quelle_von(const platzhalter_definition *definition) {
-    layout_quelle quelle{definition->art, 0, definition->ausrichtung};
+    layout_quelle quelle{0, definition->art, definition->ausrichtung};
     if (definition->art == QUELLE_ATTRIBUT)
-        quelle.feld_nr = static_cast<long>(definition->attribut_nr) + 1;
+        quelle.feld_nr = definition->attribut_nr < LAYOUT_FELD_JENSEITS - 1
+                             ? definition->attribut_nr + 1
+                             : LAYOUT_FELD_JENSEITS;
     return quelle;
 }
 
@@ -43,47 +46,20 @@ bool felder_blank_machen(char *text, const layout_feld *felder, int n) {
     return false;
 }
 
-// Sorts the records of platzhalter by their template line into felder,
-// stable (list order, left to right, within a line): the fields of line j
-// (from 1) are felder[beginn[j - 1]] .. felder[beginn[j] - 1]. beginn holds
-// zeilen_anzahl + 1 entries, felder one per record; records of no line 1 to
-// zeilen_anzahl are left out. A counting sort: count the records of each
-// line, turn the counts into start positions, place the records, then
-// shift the starts back.
-void platzhalter_ordnen(dml_list *platzhalter, int zeilen_anzahl, int *beginn,
-                        const platzhalter_feld **felder) {
-    for (int k = 0; k <= zeilen_anzahl; ++k)
-        beginn[k] = 0;
-    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
-        int zeile = static_cast<platzhalter_feld *>(knoten->data)->zeilennummer;
-        if (zeile >= 1 && zeile <= zeilen_anzahl) ++beginn[zeile];
-    }
-    for (int k = 1; k <= zeilen_anzahl; ++k)
-        beginn[k] += beginn[k - 1];
-    for (dml_node *knoten = platzhalter->first; knoten != nullptr; knoten = knoten->next) {
-        auto *feld = static_cast<const platzhalter_feld *>(knoten->data);
-        if (feld->zeilennummer >= 1 && feld->zeilennummer <= zeilen_anzahl)
-            felder[beginn[feld->zeilennummer - 1]++] = feld;
-    }
-    for (int k = zeilen_anzahl; k >= 1; --k)
-        beginn[k] = beginn[k - 1];
-    beginn[0] = 0;
-}
-
-// Adds the definitions of platz to the layout as the field ziel: all in
-// list order, or only the last one.
-void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_feld *platz,
-                              layout_regeln regeln, layout_feld *ziel, int *q) {
+// Adds the definitions of platz, of the run's definitions, to the layout as
+// the field ziel: all in the order read, or only the last one.
+void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_definition *definitionen,
+                              const platzhalter_feld *platz, layout_regeln regeln,
+                              layout_feld *ziel, int *q) {
     ziel->von = *q;
     ziel->posnr_leeren = false;
-    const dml_node *k = platz->definitionen != nullptr ? platz->definitionen->first : nullptr;
-    if (regeln.letzte_entscheidet && k != nullptr) {
-        for (; k->next != nullptr; k = k->next)
-            if (static_cast<const platzhalter_definition *>(k->data)->art == QUELLE_POSNR)
-                ziel->posnr_leeren = true;
+    std::int32_t k = platz->erste_definition;
+    if (regeln.letzte_entscheidet && k >= 0) {
+        for (; definitionen[k].naechste >= 0; k = definitionen[k].naechste)
+            if (definitionen[k].art == QUELLE_POSNR) ziel->posnr_leeren = true;
     }
-    for (; k != nullptr; k = k->next) {
-        layout_quelle quelle = quelle_von(static_cast<const platzhalter_definition *>(k->data));
+    for (; k >= 0; k = definitionen[k].naechste) {
+        layout_quelle quelle = quelle_von(&definitionen[k]);
         if (quelle.art == QUELLE_ATTRIBUT && quelle.feld_nr > layout->trenner_bedarf)
             layout->trenner_bedarf =
                 quelle.feld_nr < TEXT_GROESSE ? static_cast<int>(quelle.feld_nr) : TEXT_GROESSE;
@@ -91,22 +67,24 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_feld *pla
     }
     ziel->bis = *q;
     ziel->einzeln = ziel->bis - ziel->von == 1;
-    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von] : layout_quelle{QUELLE_KEINE, 0, 0};
+    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von] : layout_quelle{0, QUELLE_KEINE, 0};
 }
 
-// Lays out the fields of line j from its records (sortiert[von] ..
-// sortiert[bis - 1]); n fields and q definitions are laid out so far.
-// In the character mode (utf8) the fields' columns are display columns,
-// and the layout holds each field's first byte in erste: a field's own
-// bytes are ASCII, so that its width in columns is its width in bytes.
-void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, bool utf8, int j,
-                    const platzhalter_feld *const *sortiert, int von, int bis, int *n, int *q) {
+// Lays out the fields of line j from the placeholders of lauf that stand
+// in it, placeholders von .. bis - 1; n fields and q definitions are laid
+// out so far. In the character mode the fields' columns are display
+// columns, and the layout holds each field's first byte in erste: a
+// field's own bytes are ASCII, so that its width in columns is its width
+// in bytes.
+void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, const vorlage_lauf *lauf, int j,
+                    int von, int bis, int *n, int *q) {
+    const bool utf8 = lauf->utf8;
     int laenge = layout_laenge(layout, j);
     int spalten = utf8 ? static_cast<int>(spalten_zaehlen(layout_text(layout, j), laenge)) : laenge;
     layout->beginn[j] = *n;
     bool graphem_am_feldrand = false;
     for (int i = von; i < bis; ++i) {
-        const platzhalter_feld *platz = sortiert[i];
+        const platzhalter_feld *platz = &lauf->platzhalter[i];
         int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
         int letzte = platz->letzte_spalte >= spalten ? spalten - 1 : platz->letzte_spalte;
         if (erste > letzte && !regeln.felder_ohne_spalten) continue;
@@ -118,8 +96,8 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, bool utf8, int 
             ziel.erste = static_cast<int>(byte < 0 ? 0 : byte > laenge ? laenge : byte);
             if (ziel.breite > laenge - ziel.erste) ziel.breite = laenge - ziel.erste;
         }
-        ziel.herkunft = platz;
-        definitionen_uebernehmen(layout, platz, regeln, &ziel, q);
+        ziel.herkunft = i;
+        definitionen_uebernehmen(layout, lauf->definitionen, platz, regeln, &ziel, q);
         if (utf8 && ziel.breite > 0) {
             // A combining mark behind the field's last digit belongs to the
             // grapheme of its last column, and marks at the start of the
@@ -144,23 +122,13 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, bool utf8, int 
                             layout->beginn[j + 1] - layout->beginn[j]);
 }
 
-// The number of definitions of all records of platzhalter.
-int definitionen_zaehlen(dml_list *platzhalter) {
-    int anzahl = 0;
-    for (dml_node *k = platzhalter->first; k != nullptr; k = k->next) {
-        dml_list *definitionen = static_cast<platzhalter_feld *>(k->data)->definitionen;
-        if (definitionen != nullptr) anzahl += definitionen->length;
-    }
-    return anzahl;
-}
-
 } // namespace
 
 bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     zeilen_layout *layout = &lauf->layout;
     int n = lauf->vorlagezeilen.anzahl;
-    int m = lauf->platzhalter->length;
-    int d = definitionen_zaehlen(lauf->platzhalter);
+    int m = lauf->platzhalter_anzahl;
+    int d = lauf->definitionen_anzahl;
     std::memset(layout, 0, sizeof *layout);
     layout->text = zeilen_kopieren(&lauf->vorlagezeilen);
     layout->versatz = lauf->vorlagezeilen.beginn;
@@ -169,28 +137,24 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     layout->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
     layout->felder = static_cast<layout_feld *>(speicher_holen(sizeof(layout_feld) * (m + 1)));
     layout->quellen = static_cast<layout_quelle *>(speicher_holen(sizeof(layout_quelle) * (d + 1)));
-    auto **sortiert =
-        static_cast<const platzhalter_feld **>(speicher_holen(sizeof(void *) * (m + 1)));
-    bool gut = layout->text && layout->ueberlappend && layout->beginn && layout->felder &&
-               layout->quellen && sortiert;
+    bool gut =
+        layout->text && layout->ueberlappend && layout->beginn && layout->felder && layout->quellen;
     if (gut) {
-        // The sorted records' starts go into layout->beginn, which each line
-        // then overwrites with the start of its laid-out fields (never
-        // behind its records' start, since fields are only left out): the
-        // end of a line's records is read before its line is laid out.
-        platzhalter_ordnen(lauf->platzhalter, n, layout->beginn, sortiert);
+        // The placeholders stand in the order of their lines: those of line
+        // z + 1 follow each other.
         int felder = 0;
         int quellen = 0;
-        int von = layout->beginn[0];
+        int i = 0;
         for (int z = 0; z < n; ++z) {
-            int bis = layout->beginn[z + 1];
-            zeile_auslegen(layout, regeln, lauf->utf8, z, sortiert, von, bis, &felder, &quellen);
-            von = bis;
+            int von = i;
+            while (i < m && lauf->platzhalter[i].zeilennummer <= z + 1)
+                ++i;
+            zeile_auslegen(layout, regeln, lauf, z, von, i, &felder, &quellen);
         }
     }
-    speicher_freigeben(sortiert);
     if (!gut) layout_freigeben(layout);
     layout->zeilenvorlage_beginn = lauf->zeilenvorlage_beginn;
+    layout->platzhalter = lauf->platzhalter;
     layout->hinweise = lauf->hinweise;
     return gut;
 }
@@ -216,7 +180,7 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
     hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
                      "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "
                      "gekuerzt auf %s",
-                     ganz, feld.herkunft != nullptr ? feld.herkunft->name : "?",
+                     ganz, layout->platzhalter[feld.herkunft].name,
                      static_cast<long long>(layout->zeilenvorlage_beginn + j + 1), feld.breite,
                      gekuerzt);
 }

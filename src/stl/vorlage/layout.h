@@ -43,23 +43,31 @@ enum quelle_art : int {
 
 // One definition as the filler uses it.
 struct layout_quelle {
+    // QUELLE_ATTRIBUT: its field of the attribute line (from 2); a field
+    // beyond every line's separators is LAYOUT_FELD_JENSEITS.
+    std::int32_t feld_nr;
     quelle_art art;
-    long feld_nr;    // QUELLE_ATTRIBUT: its field of the attribute line (from 2)
     int ausrichtung; // 1 right, -1 left, else centred
 };
+
+// A field of the attribute line that no line of TEXT_GROESSE bytes holds.
+constexpr std::int32_t LAYOUT_FELD_JENSEITS = TEXT_GROESSE + 2;
 
 // One field of a template line: its columns, cut to the line, and its
 // definitions quellen[von] .. quellen[bis - 1] in the order that decides.
 struct layout_feld {
-    int erste;  // first column; in the character mode the field's first byte
-    int breite; // 0: the line leaves the field no column
+    layout_quelle quelle; // the one definition when einzeln
+    int erste;            // first column; in the character mode the field's first byte
+    int breite;           // 0: the line leaves the field no column
     int von;
     int bis;
-    bool einzeln;                     // exactly one definition, which is
-    layout_quelle quelle;             // this one
-    bool posnr_leeren;                // empty "-1" before the field is filled
-    const platzhalter_feld *herkunft; // its placeholder (for the notes)
+    int herkunft;      // its placeholder, platzhalter[herkunft] (for the notes)
+    bool einzeln;      // exactly one definition, quelle
+    bool posnr_leeren; // empty "-1" before the field is filled
 };
+// A template of many fields holds one of these per field (and a
+// layout_quelle per definition): kept small.
+static_assert(sizeof(layout_quelle) == 12 && sizeof(layout_feld) == 36);
 
 // How a command decides its fields.
 struct layout_regeln {
@@ -94,8 +102,10 @@ struct zeilen_layout {
     // too.
     bool graphem_am_feldrand;
     // For the notes: the template line in front of the line template's
-    // first line, and where the notes go (NULL: nowhere).
+    // first line, the run's placeholders, and where the notes go (NULL:
+    // nowhere).
     std::int64_t zeilenvorlage_beginn;
+    const platzhalter_feld *platzhalter;
     hinweis_sammler *hinweise;
 };
 

@@ -17,8 +17,10 @@
 
 #include "dml/dml.h"
 #include "str/grenzen.h"
+#include "str/namenindex.h"
 #include "str/suchbaum.h"
 #include "str/zeilen.h"
+#include "str/textlager.h"
 #include "vorlage/hinweise.h"
 #include "vorlage/layout.h"
 
@@ -33,22 +35,27 @@ enum vorlage_ergebnis : int {
 };
 
 // One definition of a placeholder: what it shows and how it is aligned.
+// The definitions of a placeholder are chained in the order read.
 struct platzhalter_definition {
+    // The source as written: the attribute's name in the run's attribute
+    // names, or "#T", "#A", "#P" (static texts).
+    const char *attribut_name;
     quelle_art art;           // where its text comes from
     std::int32_t ausrichtung; // 1 right, -1 left, anything else centred
     std::int32_t attribut_nr; // QUELLE_ATTRIBUT: position (from 1) in attributnamen; else 0
-    char attribut_name[256];  // the source text as written
+    std::int32_t naechste;    // the placeholder's next definition in the run's; -1: none
 };
 
 // One placeholder of the line template with its field columns (display
 // columns in the character mode, where a field's bytes are all ASCII).
 struct platzhalter_feld {
-    std::int32_t zeilennummer;  // line of the line template, from 1
-    std::int32_t erste_spalte;  // first column, from 0
-    std::int32_t letzte_spalte; // last column, inclusive
-    std::int32_t erstes_byte;   // the byte of its line at which the field begins
-    char name[256];             // "#" and digits
-    dml_list *definitionen;     // platzhalter_definition items; NULL until the first
+    std::int32_t zeilennummer;      // line of the line template, from 1
+    std::int32_t erste_spalte;      // first column, from 0
+    std::int32_t letzte_spalte;     // last column, inclusive
+    std::int32_t erstes_byte;       // the byte of its line at which the field begins
+    const char *name;               // "#" and digits, in the run's texts
+    std::int32_t erste_definition;  // its first definition in the run's; -1: none
+    std::int32_t letzte_definition; // its last one; -1: none
 };
 
 // An attribute name and its position (from 1) in the attribute file, as
@@ -97,15 +104,24 @@ struct vorlage_lauf {
 
     dml_list *attributnamen;       // the attribute names (texts)
     zeilen_speicher vorlagezeilen; // the lines of the line template
-    dml_list *platzhalter;         // platzhalter_feld records, in the order of the lines
-    zeilen_layout layout;          // built from the three once the template is read
+    // The placeholders of the line template in the order of the lines (left
+    // to right within a line), and the definitions of them all in the order
+    // read: arrays of anzahl records with room for platz.
+    platzhalter_feld *platzhalter;
+    std::int32_t platzhalter_anzahl;
+    std::int32_t platzhalter_platz;
+    platzhalter_definition *definitionen;
+    std::int32_t definitionen_anzahl;
+    std::int32_t definitionen_platz;
+    textlager lager;      // the run's short texts: the placeholders' names
+    zeilen_layout layout; // built from the lines and placeholders once the template is read
 
     // Lookups by name go through indexes built once per run, so that
     // reading a template takes time in proportion to its size. With
-    // ohne_index (set before lauf_anlegen) every lookup walks its list, the
-    // simple way that the indexes are tested against.
+    // ohne_index (set before lauf_anlegen) every lookup walks its list or
+    // array, the simple way that the indexes are tested against.
     bool ohne_index;
-    suchbaum platzhalter_index;           // platzhalter_feld records by name
+    namenindex platzhalter_index;         // the placeholders by name, while the template is read
     suchbaum attribut_index;              // attribut_eintraege by name, the first of a name
     attribut_eintrag *attribut_eintraege; // one per attribute name
 };
@@ -113,8 +129,8 @@ struct vorlage_lauf {
 // Sets up the lists of lauf (everything else zero). False when memory ran
 // out; lauf_freigeben releases what was made.
 bool lauf_anlegen(vorlage_lauf *lauf);
-// Releases the lists with their items and the layout; NULL lists are
-// skipped.
+// Releases the lists with their items, the placeholders with their
+// definitions and names, and the layout; NULL lists are skipped.
 void lauf_freigeben(vorlage_lauf *lauf);
 
 // VORLAGE_SYNTAXFEHLER for the template line last read.
@@ -136,8 +152,8 @@ bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz);
 
 // Reads the line template behind its marker line, up to the line holding
 // "STUECKLISTE PLATZHALTER", and the placeholder definitions behind it, up
-// to a line holding "STUECKLISTE ENDE" or the end of the file, into the
-// lists of lauf. The attribute names must be read before.
+// to a line holding "STUECKLISTE ENDE" or the end of the file, into
+// lauf. The attribute names must be read before.
 vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf);
 
 // Appends a heap copy of text to liste.
@@ -148,8 +164,7 @@ vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text);
 // from the lines of kopf: its values are cut at the field's width.
 void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf);
 
-// Release callbacks: a platzhalter_feld with its definitions; a plain item.
-void platzhalter_freigeben(void *eintrag);
+// Release callback of a plain item.
 void eintrag_freigeben(void *eintrag);
 
 #endif

@@ -75,12 +75,9 @@ constexpr std::string_view MARKE_ZEICHENSATZ = "STUECKLISTE ZEICHENSATZ";
 
 constexpr std::size_t NAME_MAX_LAENGE = 79;    // placeholder and definition names
 constexpr std::size_t QUELLE_MAX_LAENGE = 255; // sources of definitions
-static_assert(QUELLE_MAX_LAENGE < sizeof(platzhalter_definition::attribut_name));
-static_assert(NAME_MAX_LAENGE < sizeof(platzhalter_feld::name));
-
-int platzhalter_vergleich(const void *a, const void *b) {
-    return std::strcmp(static_cast<const platzhalter_feld *>(a)->name,
-                       static_cast<const platzhalter_feld *>(b)->name);
+// The name of placeholder nr of the run kontext, for its index.
+const char *platzhalter_name(const void *kontext, std::int32_t nr) {
+    return static_cast<const vorlage_lauf *>(kontext)->platzhalter[nr].name;
 }
 
 int attribut_vergleich(const void *a, const void *b) {
@@ -88,20 +85,30 @@ int attribut_vergleich(const void *a, const void *b) {
                        static_cast<const attribut_eintrag *>(b)->name);
 }
 
-// The placeholder record of lauf named name (at most NAME_MAX_LAENGE
-// characters), or NULL.
+// The placeholder record of lauf named name, or NULL.
 platzhalter_feld *platzhalter_finden(const vorlage_lauf *lauf, const char *name) {
     if (!lauf->platzhalter_index.ausgefallen) {
-        platzhalter_feld schluessel;
-        std::memcpy(schluessel.name, name, std::strlen(name) + 1);
-        return static_cast<platzhalter_feld *>(
-            suchbaum_finden(&lauf->platzhalter_index, &schluessel));
+        std::int32_t nr = namenindex_finden(&lauf->platzhalter_index, name, platzhalter_name, lauf);
+        return nr >= 0 ? &lauf->platzhalter[nr] : nullptr;
     }
-    for (dml_node *knoten = lauf->platzhalter->first; knoten != nullptr; knoten = knoten->next) {
-        auto *feld = static_cast<platzhalter_feld *>(knoten->data);
-        if (std::strcmp(feld->name, name) == 0) return feld;
-    }
+    for (std::int32_t nr = 0; nr < lauf->platzhalter_anzahl; ++nr)
+        if (std::strcmp(lauf->platzhalter[nr].name, name) == 0) return &lauf->platzhalter[nr];
     return nullptr;
+}
+
+// Room for a record behind the anzahl records of the array *feld, which
+// has room for platz: the array grown to twice the room when it is full.
+// NULL when memory ran out (the array is then as it was).
+template <typename T> T *anhaengen(T **feld, std::int32_t *anzahl, std::int32_t *platz) {
+    if (*anzahl == *platz) {
+        if (*platz > INT32_MAX / 2) return nullptr;
+        std::int32_t neu = *platz > 0 ? 2 * *platz : 16;
+        void *groesser = speicher_vergroessern(*feld, sizeof(T) * static_cast<std::size_t>(neu));
+        if (groesser == nullptr) return nullptr;
+        *feld = static_cast<T *>(groesser);
+        *platz = neu;
+    }
+    return &(*feld)[(*anzahl)++];
 }
 
 // Appends the template line satz to vorlagezeilen.
@@ -137,10 +144,13 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
         return syntaxfehler(lauf);
     }
 
-    auto *feld = static_cast<platzhalter_feld *>(speicher_holen(sizeof(platzhalter_feld)));
+    const char *name = textlager_ablegen(&lauf->lager, pl, name_laenge);
+    if (name == nullptr) return VORLAGE_SPEICHER;
+    platzhalter_feld *feld =
+        anhaengen(&lauf->platzhalter, &lauf->platzhalter_anzahl, &lauf->platzhalter_platz);
     if (feld == nullptr) return VORLAGE_SPEICHER;
-    std::memcpy(feld->name, pl, name_laenge + 1);
-    feld->definitionen = nullptr;
+    feld->name = name;
+    feld->erste_definition = feld->letzte_definition = -1;
     feld->zeilennummer = zeilennummer;
     std::size_t letzte = ende - 1;
     while (letzte + 1 < laenge && satz[letzte + 1] == ' ' &&
@@ -157,11 +167,8 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
     feld->erstes_byte = static_cast<std::int32_t>(erste);
     feld->erste_spalte = static_cast<std::int32_t>(spalte);
     feld->letzte_spalte = static_cast<std::int32_t>(spalte + (letzte - erste));
-    if (dml_append_data(lauf->platzhalter, feld) == nullptr) {
-        speicher_freigeben(feld);
-        return VORLAGE_SPEICHER;
-    }
-    suchbaum_einfuegen(&lauf->platzhalter_index, feld);
+    namenindex_einfuegen(&lauf->platzhalter_index, lauf->platzhalter_anzahl - 1, platzhalter_name,
+                         lauf);
     return VORLAGE_GUT;
 }
 
@@ -216,28 +223,40 @@ void attribute_indizieren(vorlage_lauf *lauf) {
     }
 }
 
-// Position (from 1) of the first attribute name of lauf equal to quelle; 0
-// when there is none.
-std::int32_t attribut_suchen(const vorlage_lauf *lauf, const char *quelle) {
+// Position (from 1) of the first attribute name of lauf equal to quelle,
+// that name in *name; 0 when there is none.
+std::int32_t attribut_suchen(const vorlage_lauf *lauf, const char *quelle, const char **name) {
     if (!lauf->attribut_index.ausgefallen) {
         attribut_eintrag schluessel{quelle, 0};
         auto *eintrag = static_cast<const attribut_eintrag *>(
             suchbaum_finden(&lauf->attribut_index, &schluessel));
-        return eintrag != nullptr ? eintrag->nr : 0;
+        if (eintrag == nullptr) return 0;
+        *name = eintrag->name;
+        return eintrag->nr;
     }
     std::int32_t nr = 1;
     for (dml_node *knoten = lauf->attributnamen->first; knoten != nullptr;
          knoten = knoten->next, ++nr)
-        if (std::strcmp(static_cast<const char *>(knoten->data), quelle) == 0) return nr;
+        if (std::strcmp(static_cast<const char *>(knoten->data), quelle) == 0) {
+            *name = static_cast<const char *>(knoten->data);
+            return nr;
+        }
     return 0;
 }
 
-// The source that quelle names when it is no attribute name: the only
-// place where the names of the part's own lines are known.
-quelle_art sonderquelle(const char *quelle) {
-    if (std::strcmp(quelle, "#T") == 0) return QUELLE_NAME;
-    if (std::strcmp(quelle, "#A") == 0) return QUELLE_ANZAHL;
-    if (std::strcmp(quelle, "#P") == 0) return QUELLE_POSNR;
+// The source that quelle names when it is no attribute name, with its
+// static text in *name: the only place where the names of the part's own
+// lines are known.
+quelle_art sonderquelle(const char *quelle, const char **name) {
+    static constexpr struct {
+        const char *name;
+        quelle_art art;
+    } sonder[] = {{"#T", QUELLE_NAME}, {"#A", QUELLE_ANZAHL}, {"#P", QUELLE_POSNR}};
+    for (const auto &s : sonder)
+        if (std::strcmp(quelle, s.name) == 0) {
+            *name = s.name;
+            return s.art;
+        }
     return QUELLE_KEINE;
 }
 
@@ -273,8 +292,9 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
     attr[quelle_laenge] = '\0';
     std::int32_t zent = ausrichtung_lesen(satz + komma + 1);
 
-    std::int32_t attribut_nr = attribut_suchen(lauf, attr);
-    quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr);
+    const char *quelle = nullptr; // attr as the run keeps it
+    std::int32_t attribut_nr = attribut_suchen(lauf, attr, &quelle);
+    quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr, &quelle);
     if (art == QUELLE_KEINE) {
         unbekannte_quelle(lauf, attr);
         return syntaxfehler(lauf);
@@ -295,21 +315,16 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
                          "(1 rechts, -1 links, 0 zentriert)",
                          wort, name);
     }
-    if (feld->definitionen == nullptr) {
-        feld->definitionen = dml_create_list();
-        if (feld->definitionen == nullptr) return VORLAGE_SPEICHER;
-    }
-    auto *definition =
-        static_cast<platzhalter_definition *>(speicher_holen(sizeof(platzhalter_definition)));
+    platzhalter_definition *definition =
+        anhaengen(&lauf->definitionen, &lauf->definitionen_anzahl, &lauf->definitionen_platz);
     if (definition == nullptr) return VORLAGE_SPEICHER;
-    definition->art = art;
-    definition->ausrichtung = zent;
-    definition->attribut_nr = attribut_nr;
-    std::memcpy(definition->attribut_name, attr, quelle_laenge + 1);
-    if (dml_append_data(feld->definitionen, definition) == nullptr) {
-        speicher_freigeben(definition);
-        return VORLAGE_SPEICHER;
-    }
+    *definition = {quelle, art, zent, attribut_nr, -1};
+    std::int32_t nr = lauf->definitionen_anzahl - 1;
+    if (feld->letzte_definition >= 0)
+        lauf->definitionen[feld->letzte_definition].naechste = nr;
+    else
+        feld->erste_definition = nr;
+    feld->letzte_definition = nr;
     return VORLAGE_GUT;
 }
 
@@ -353,9 +368,9 @@ bool gleich_ohne_fall(std::string_view a, std::string_view b) {
 // blank.
 void ohne_definition_notieren(vorlage_lauf *lauf) {
     if (lauf->hinweise == nullptr) return;
-    for (dml_node *k = lauf->platzhalter->first; k != nullptr; k = k->next) {
-        auto *feld = static_cast<const platzhalter_feld *>(k->data);
-        if (feld->definitionen != nullptr) continue;
+    for (std::int32_t nr = 0; nr < lauf->platzhalter_anzahl; ++nr) {
+        const platzhalter_feld *feld = &lauf->platzhalter[nr];
+        if (feld->erste_definition >= 0) continue;
         hinweis_notieren(lauf->hinweise, HINWEIS_OHNE_DEFINITION, HDATEI_VORLAGE,
                          lauf->zeilenvorlage_beginn + feld->zeilennummer, 0,
                          "der Platzhalter %s hat keine Definition: sein Feld bleibt leer",
@@ -423,36 +438,36 @@ vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf) {
     }
     if (std::strstr(satz, MARKE_PLATZHALTER) == nullptr) return VORLAGE_OHNE_PLATZHALTER;
     vorlage_ergebnis ergebnis = definitionen_lesen(lauf);
+    // The placeholders are looked up by name only while they are read.
+    namenindex_freigeben(&lauf->platzhalter_index);
     if (ergebnis == VORLAGE_GUT) ohne_definition_notieren(lauf);
     return ergebnis;
 }
 
 bool lauf_anlegen(vorlage_lauf *lauf) {
-    lauf->platzhalter_index = suchbaum_neu(platzhalter_vergleich);
+    lauf->platzhalter_index = namenindex{};
     lauf->attribut_index = suchbaum_neu(attribut_vergleich);
     lauf->platzhalter_index.ausgefallen = lauf->attribut_index.ausgefallen = lauf->ohne_index;
     lauf->attributnamen = dml_create_list();
     lauf->vorlagezeilen = zeilen_speicher{};
-    lauf->platzhalter = dml_create_list();
-    return lauf->attributnamen != nullptr && lauf->platzhalter != nullptr;
+    return lauf->attributnamen != nullptr;
 }
 
 void lauf_freigeben(vorlage_lauf *lauf) {
-    suchbaum_freigeben(&lauf->platzhalter_index);
+    namenindex_freigeben(&lauf->platzhalter_index);
     suchbaum_freigeben(&lauf->attribut_index);
     speicher_freigeben(lauf->attribut_eintraege);
     lauf->attribut_eintraege = nullptr;
     layout_freigeben(&lauf->layout);
     liste_zerstoeren(&lauf->attributnamen, eintrag_freigeben);
     zeilen_freigeben(&lauf->vorlagezeilen);
-    liste_zerstoeren(&lauf->platzhalter, platzhalter_freigeben);
-}
-
-void platzhalter_freigeben(void *eintrag) {
-    auto *feld = static_cast<platzhalter_feld *>(eintrag);
-    if (feld == nullptr) return;
-    if (feld->definitionen != nullptr) dml_destroy_list(feld->definitionen, eintrag_freigeben);
-    speicher_freigeben(feld);
+    speicher_freigeben(lauf->platzhalter);
+    lauf->platzhalter = nullptr;
+    lauf->platzhalter_anzahl = lauf->platzhalter_platz = 0;
+    speicher_freigeben(lauf->definitionen);
+    lauf->definitionen = nullptr;
+    lauf->definitionen_anzahl = lauf->definitionen_platz = 0;
+    textlager_freigeben(&lauf->lager);
 }
 
 void eintrag_freigeben(void *eintrag) {
