@@ -36,11 +36,14 @@ std::string_view ueberschrift(const zeilen_speicher *kopf, int erste, int letzte
 void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
     if (lauf->hinweise == nullptr) return;
     const zeilen_speicher *zeilen = &lauf->vorlagezeilen;
+    // The placeholders stand in the order of the lines: one walk over them
+    // goes along with the lines.
+    std::int32_t nr = 0;
     for (int j = 1; j <= zeilen->anzahl; ++j) {
         std::string_view zeile(zeile_text(zeilen, j - 1),
                                static_cast<std::size_t>(zeile_laenge(zeilen, j - 1)));
         const platzhalter_feld *letztes = nullptr;
-        for (std::int32_t nr = 0; nr < lauf->platzhalter_anzahl; ++nr) {
+        for (; nr < lauf->platzhalter_anzahl && lauf->platzhalter[nr].zeilennummer <= j; ++nr) {
             const platzhalter_feld *feld = &lauf->platzhalter[nr];
             if (feld->zeilennummer == j &&
                 (letztes == nullptr || feld->erste_spalte > letztes->erste_spalte))
