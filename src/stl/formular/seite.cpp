@@ -86,17 +86,26 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
     }
 }
 
-// Writes the lines of the current part; returns the number written.
-int teil_schreiben(formular_lauf *f) {
+// Writes the lines of the current part in the character mode; returns the
+// number written. Out of line, so that the byte mode's loop stays small
+// enough to be inlined into the page's loop.
+[[gnu::noinline]] int teil_utf8_schreiben(formular_lauf *f) {
     const zeilen_layout *__restrict layout = &f->vorlage.layout;
     const bool weglassen = f->leere_zeilen_unterdruecken;
     int geschrieben = 0;
-    if (f->vorlage.utf8 && (layout->graphem_am_feldrand || !teil_ascii(&f->teil))) {
-        // The character mode; a part of ASCII lines fills as in the byte mode.
-        for (int j = 0; j < layout->zeilen_anzahl; ++j)
-            geschrieben += zeile_utf8_schreiben(layout, j, &f->teil, f->vorlage.ausgabe, weglassen);
-        return geschrieben;
-    }
+    for (int j = 0; j < layout->zeilen_anzahl; ++j)
+        geschrieben += zeile_utf8_schreiben(layout, j, &f->teil, f->vorlage.ausgabe, weglassen);
+    return geschrieben;
+}
+
+// Writes the lines of the current part; returns the number written.
+[[gnu::always_inline]] inline int teil_schreiben(formular_lauf *f) {
+    const zeilen_layout *__restrict layout = &f->vorlage.layout;
+    // The character mode; a part of ASCII lines fills as in the byte mode.
+    if (f->vorlage.utf8 && (layout->graphem_am_feldrand || !teil_ascii(&f->teil)))
+        return teil_utf8_schreiben(f);
+    const bool weglassen = f->leere_zeilen_unterdruecken;
+    int geschrieben = 0;
     for (int j = 0; j < layout->zeilen_anzahl; ++j)
         geschrieben += zeile_schreiben(layout, j, &f->teil, f->vorlage.ausgabe, weglassen);
     return geschrieben;

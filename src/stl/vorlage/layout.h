@@ -193,14 +193,14 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     return nullptr;
 }
 
-// Fills line j of the layout for the part in sicht into zeile (room for
-// TEXT_GROESSE + 1 bytes) and ends it with a line feed. True when one of
-// its fields had a text. zeile overlaps neither the layout nor the part,
-// which lets the compiler keep their values in registers across the writes.
-[[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j,
+// Fills line j of the layout, laenge bytes long, for the part in sicht into
+// zeile (room for TEXT_GROESSE + 1 bytes) and ends it with a line feed. True
+// when one of its fields had a text. zeile overlaps neither the layout nor
+// the part, which lets the compiler keep their values in registers across
+// the writes.
+[[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j, int laenge,
                                                  teil_sicht *sicht, char *__restrict zeile) {
-    assert(j >= 0 && j < layout->zeilen_anzahl);
-    const int laenge = layout_laenge(layout, j);
+    assert(j >= 0 && j < layout->zeilen_anzahl && laenge == layout_laenge(layout, j));
     const bool blank = !layout->ueberlappend[j];
     const layout_feld *feld = layout->felder + layout->beginn[j];
     const layout_feld *const ende = layout->felder + layout->beginn[j + 1];
@@ -235,9 +235,10 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     char puffer[TEXT_GROESSE + 1];
     char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
     char *zeile = platz != nullptr ? platz : puffer;
-    bool gefuellt = zeile_fuellen(layout, j, sicht, zeile);
+    const int laenge = layout_laenge(layout, j);
+    bool gefuellt = zeile_fuellen(layout, j, laenge, sicht, zeile);
     if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j]) return 0;
-    int n = layout_laenge(layout, j) + 1;
+    const int n = laenge + 1;
     if (platz != nullptr)
         schreibpuffer_belegen(ausgabe, n);
     else
