@@ -211,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
         // The other mode: the same on ASCII, valid UTF-8 from valid UTF-8.
         const bool utf8 = vorlage_utf8(teile[0], ist_anzahlmarke);
         const bool ascii = nur_ascii_text(rest);
-        const bool gueltig = gueltiges_utf8(rest) && kurze_zeilen(rest, 200);
+        const bool gueltig = utf8_erhaltend(rest, e.trenner);
         if (ascii || (gueltig && !utf8)) {
             einstellung ohne = e;
             ohne.steuer = 0;

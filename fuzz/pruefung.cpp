@@ -175,6 +175,11 @@ bool kurze_zeilen(std::string_view text, std::size_t laenge) {
     return true;
 }
 
+bool utf8_erhaltend(std::string_view text, char trenner) {
+    return static_cast<unsigned char>(trenner) < 0x80 && gueltiges_utf8(text) &&
+           kurze_zeilen(text, 200);
+}
+
 bool vorlage_utf8(std::string_view vorlage, bool (*ist_marke)(const std::string &zeile)) {
     vorlage_lauf lauf{};
     for (const std::string &zeile : gelesene_zeilen(vorlage)) {

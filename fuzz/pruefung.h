@@ -94,11 +94,17 @@ long zeilen_pro_seite_vorab(std::string_view vorlage);
 // The character mode's properties, checked by both command targets: on
 // pure ASCII input the character mode writes exactly what the byte mode
 // writes; from valid UTF-8 input whose lines fit every text buffer (none
-// is cut) it never writes invalid UTF-8.
+// is cut), split at an ASCII separator, it never writes invalid UTF-8
+// (utf8_erhaltend; the separator is one byte, and one above 0x7f splits
+// every UTF-8 sequence that holds it).
 bool nur_ascii_text(std::string_view text);
 bool gueltiges_utf8(std::string_view text);
 // True when no line of text is longer than laenge bytes.
 bool kurze_zeilen(std::string_view text, std::size_t laenge);
+// True when the character mode must write valid UTF-8 for the input text
+// split at trenner: text is valid UTF-8, no line longer than 200 bytes,
+// and trenner an ASCII byte.
+bool utf8_erhaltend(std::string_view text, char trenner);
 // True when a line "STUECKLISTE ZEICHENSATZ UTF-8" stands in the template
 // before its first line for which ist_marke holds.
 bool vorlage_utf8(std::string_view vorlage, bool (*ist_marke)(const std::string &zeile));

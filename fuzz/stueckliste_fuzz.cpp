@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
         // The other mode: the same on ASCII, valid UTF-8 from valid UTF-8.
         const bool utf8 = vorlage_utf8(teile[0], ist_kopfmarke);
         const bool ascii = nur_ascii_text(rest);
-        const bool gueltig = gueltiges_utf8(rest) && kurze_zeilen(rest, 200);
+        const bool gueltig = utf8_erhaltend(rest, trenner);
         if (ascii || (gueltig && !utf8)) {
             lauf anders =
                 ausfuehren(pfade, trenner, 0, 0, utf8 ? ZEICHENSATZ_BYTES : ZEICHENSATZ_UTF8);
