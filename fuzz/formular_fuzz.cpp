@@ -73,7 +73,7 @@ void hinweise_pruefen(const std::string (&pfade)[DATEIEN], const einstellung &e,
                       const std::string &ausgabe) {
     static hinweis_sammler hinweise;
     hinweise_leeren(&hinweise);
-    lauf_zusatz zusatz{&hinweise, nullptr};
+    lauf_zusatz zusatz{&hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
     char err_msg[1024];
     int nummer = formular_erzeugen_mit(pfade[UEBERGABE].c_str(), pfade[VARIABLEN].c_str(),
                                        pfade[VORLAGE].c_str(), pfade[AUSGABE].c_str(),
@@ -210,23 +210,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     if (!l.speicher_fehler) {
         // The other mode: the same on ASCII, valid UTF-8 from valid UTF-8.
         const bool utf8 = vorlage_utf8(teile[0], ist_anzahlmarke);
-        const bool ascii = nur_ascii_text(rest);
-        const bool gueltig = utf8_erhaltend(rest, e.trenner);
-        if (ascii || (gueltig && !utf8)) {
+        zeichensatz_pruefen(rest, e.trenner, utf8, {l.nummer, ausgabe}, [&] {
             einstellung ohne = e;
             ohne.steuer = 0;
             lauf anders = ausfuehren(pfade, ohne, utf8 ? ZEICHENSATZ_BYTES : ZEICHENSATZ_UTF8);
-            std::string aus_anders = datei_inhalt(pfade[AUSGABE]);
-            if (ascii) {
-                PRUEFEN(anders.nummer == l.nummer, "ASCII: the other mode gave %d, not %d",
-                        anders.nummer, l.nummer);
-                PRUEFEN(aus_anders == ausgabe, "ASCII: the other mode wrote another output");
-            } else {
-                PRUEFEN(gueltiges_utf8(aus_anders), "invalid UTF-8 from valid UTF-8");
-            }
-        } else if (gueltig) {
-            PRUEFEN(gueltiges_utf8(ausgabe), "invalid UTF-8 from valid UTF-8");
-        }
+            return lauf_ausgabe{anders.nummer, datei_inhalt(pfade[AUSGABE])};
+        });
         datei_schreiben(pfade[AUSGABE], ausgabe);
     }
 

@@ -180,6 +180,25 @@ bool utf8_erhaltend(std::string_view text, char trenner) {
            kurze_zeilen(text, 200);
 }
 
+void zeichensatz_pruefen(std::string_view text, char trenner, bool utf8, const lauf_ausgabe &erster,
+                         const std::function<lauf_ausgabe()> &anders) {
+    const bool ascii = nur_ascii_text(text);
+    const bool gueltig = utf8_erhaltend(text, trenner);
+    if (ascii || (gueltig && !utf8)) {
+        lauf_ausgabe zweiter = anders();
+        if (ascii) {
+            PRUEFEN(zweiter.nummer == erster.nummer, "ASCII: the other mode gave %d, not %d",
+                    zweiter.nummer, erster.nummer);
+            PRUEFEN(zweiter.ausgabe == erster.ausgabe,
+                    "ASCII: the other mode wrote another output");
+        } else {
+            PRUEFEN(gueltiges_utf8(zweiter.ausgabe), "invalid UTF-8 from valid UTF-8");
+        }
+    } else if (gueltig) {
+        PRUEFEN(gueltiges_utf8(erster.ausgabe), "invalid UTF-8 from valid UTF-8");
+    }
+}
+
 bool vorlage_utf8(std::string_view vorlage, bool (*ist_marke)(const std::string &zeile)) {
     vorlage_lauf lauf{};
     for (const std::string &zeile : gelesene_zeilen(vorlage)) {

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,17 @@ bool kurze_zeilen(std::string_view text, std::size_t laenge);
 // split at trenner: text is valid UTF-8, no line longer than 200 bytes,
 // and trenner an ASCII byte.
 bool utf8_erhaltend(std::string_view text, char trenner);
+// What a run gave: its error number and the output it wrote.
+struct lauf_ausgabe {
+    int nummer;
+    std::string ausgabe;
+};
+// Checks the character mode's properties for the run erster of the input
+// text split at trenner, made in the template's mode (utf8 when the
+// template chose the character mode). anders runs the same input once more
+// in the other mode, without fault injection, when a property needs it.
+void zeichensatz_pruefen(std::string_view text, char trenner, bool utf8, const lauf_ausgabe &erster,
+                         const std::function<lauf_ausgabe()> &anders);
 // True when a line "STUECKLISTE ZEICHENSATZ UTF-8" stands in the template
 // before its first line for which ist_marke holds.
 bool vorlage_utf8(std::string_view vorlage, bool (*ist_marke)(const std::string &zeile));
