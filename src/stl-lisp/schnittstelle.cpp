@@ -146,7 +146,9 @@ struct fehlerbild {
 // ECL's unwind-protect macro sets its own frame variable only after the
 // jump back, which GCC cannot see.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wclobbered"
+#endif
 
 // The Lisp entry of every registered command. The closure environment is
 // (symbol . foreign pointer to the body).
