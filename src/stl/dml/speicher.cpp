@@ -6,6 +6,7 @@
 #include "dml/speicher.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +43,20 @@ void *speicher_holen_verzichtbar(std::size_t groesse) {
 void *speicher_vergroessern(void *p, std::size_t groesse) {
     if (soll_fehlen()) return nullptr;
     return std::realloc(p, groesse);
+}
+
+bool speicher_feld_wachsen(void **feld, std::size_t *platz, std::size_t bedarf, std::size_t groesse,
+                           std::size_t erste, std::size_t hoechstens) {
+    if (bedarf <= *platz) return true;
+    if (bedarf > hoechstens || hoechstens > SIZE_MAX / groesse) return false;
+    std::size_t neu = *platz < erste ? erste : *platz;
+    while (neu < bedarf)
+        neu = neu > hoechstens / 2 ? hoechstens : neu * 2;
+    void *groesser = speicher_vergroessern(*feld, neu * groesse);
+    if (groesser == nullptr) return false;
+    *feld = groesser;
+    *platz = neu;
+    return true;
 }
 
 void speicher_freigeben(void *p) {

@@ -25,6 +25,12 @@ void *speicher_holen_verzichtbar(std::size_t groesse);
 // realloc(p, groesse) under the same fault injection: NULL when memory ran
 // out, p then left as it was.
 void *speicher_vergroessern(void *p, std::size_t groesse);
+// Grows the array *feld, with room for *platz elements of groesse bytes,
+// to room for at least bedarf: doubling, from erste elements, up to
+// hoechstens. False when bedarf exceeds hoechstens or memory ran out
+// (*feld and *platz then as they were).
+bool speicher_feld_wachsen(void **feld, std::size_t *platz, std::size_t bedarf, std::size_t groesse,
+                           std::size_t erste, std::size_t hoechstens);
 
 // free(p).
 void speicher_freigeben(void *p);

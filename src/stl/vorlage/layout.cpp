@@ -97,6 +97,8 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, const vorlage_l
             if (ziel.breite > laenge - ziel.erste) ziel.breite = laenge - ziel.erste;
         }
         ziel.herkunft = i;
+        ziel.marken_davor = utf8 && ziel.breite > 0 && ziel.erste > 0 &&
+                            spalten_zaehlen(layout_text(layout, j), ziel.erste) == 0;
         definitionen_uebernehmen(layout, lauf->definitionen, platz, regeln, &ziel, q);
         if (utf8 && ziel.breite > 0) {
             // A combining mark behind the field's last digit belongs to the

@@ -64,6 +64,10 @@ struct layout_feld {
     int herkunft;      // its placeholder, platzhalter[herkunft] (for the notes)
     bool einzeln;      // exactly one definition, quelle
     bool posnr_leeren; // empty "-1" before the field is filled
+    // Character mode: the bytes in front of the field, in column 0, are
+    // all zero-width (combining marks at the line's start) and belong to
+    // its first column.
+    bool marken_davor;
 };
 // A template of many fields holds one of these per field (and a
 // layout_quelle per definition): kept small.

@@ -132,7 +132,7 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
             for (long b = ende; b < graphem; ++b)
                 besitzer[b] = static_cast<short>(k);
         }
-        if (feld.breite > 0 && feld.erste > 0 && spalten_zaehlen(vorlage, feld.erste) == 0)
+        if (feld.marken_davor)
             for (int b = 0; b < feld.erste; ++b)
                 besitzer[b] = static_cast<short>(k);
     }

@@ -100,14 +100,13 @@ platzhalter_feld *platzhalter_finden(const vorlage_lauf *lauf, const char *name)
 // has room for platz: the array grown to twice the room when it is full.
 // NULL when memory ran out (the array is then as it was).
 template <typename T> T *anhaengen(T **feld, std::int32_t *anzahl, std::int32_t *platz) {
-    if (*anzahl == *platz) {
-        if (*platz > INT32_MAX / 2) return nullptr;
-        std::int32_t neu = *platz > 0 ? 2 * *platz : 16;
-        void *groesser = speicher_vergroessern(*feld, sizeof(T) * static_cast<std::size_t>(neu));
-        if (groesser == nullptr) return nullptr;
-        *feld = static_cast<T *>(groesser);
-        *platz = neu;
-    }
+    void *daten = *feld;
+    auto raum = static_cast<std::size_t>(*platz);
+    if (!speicher_feld_wachsen(&daten, &raum, static_cast<std::size_t>(*anzahl) + 1, sizeof(T), 16,
+                               INT32_MAX))
+        return nullptr;
+    *feld = static_cast<T *>(daten);
+    *platz = static_cast<std::int32_t>(raum);
     return &(*feld)[(*anzahl)++];
 }
 
