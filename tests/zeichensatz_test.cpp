@@ -312,6 +312,11 @@ TEST(Zeichensatz, TheLineFillerAndItsTwinAgreeAndKeepTheColumns) {
         {"combining marks at the start of a line go with a field in its first column",
          "\xCC\x88#1 |\nSTUECKLISTE PLATZHALTER\n#1=Benennung,-1\n", "x\n1\n1\n;ab\nx\n1\n1\n;ä\n",
          "ab |\nä  |\n"},
+        // A prepended character (U+0603) joins the grapheme of the byte
+        // behind it: in front of a field's "#" it is part of the field's
+        // first column, which the field's text replaces.
+        {"a character prepended to a field's first byte goes with the field",
+         "|\xD8\x83#1 |\nSTUECKLISTE PLATZHALTER\n#1=Benennung,-1\n", "x\n1\n1\n;ab\n", "|ab |\n"},
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.name);

@@ -70,6 +70,17 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_definitio
     ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von] : layout_quelle{0, QUELLE_KEINE, 0};
 }
 
+// The start of the grapheme of text (laenge bytes) that holds byte pos,
+// found by walking the graphemes from *von (the start of one, at or before
+// pos; 0 when it lies behind pos), where the walk then stops.
+long graphem_anfang(const char *text, long laenge, long pos, long *von) {
+    if (*von > pos) *von = 0;
+    int breite = 0;
+    for (long ende; (ende = grapheme_ende(text, laenge, *von, &breite)) <= pos;)
+        *von = ende;
+    return *von;
+}
+
 // Lays out the fields of line j from the placeholders of lauf that stand
 // in it, placeholders von .. bis - 1; n fields and q definitions are laid
 // out so far. In the character mode the fields' columns are display
@@ -83,6 +94,7 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, const vorlage_l
     int spalten = utf8 ? static_cast<int>(spalten_zaehlen(layout_text(layout, j), laenge)) : laenge;
     layout->beginn[j] = *n;
     bool graphem_am_feldrand = false;
+    long graphem = 0; // the start of a grapheme of the line, walked forward
     for (int i = von; i < bis; ++i) {
         const platzhalter_feld *platz = &lauf->platzhalter[i];
         int erste = platz->erste_spalte < 0 ? 0 : platz->erste_spalte;
@@ -97,19 +109,22 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, const vorlage_l
             if (ziel.breite > laenge - ziel.erste) ziel.breite = laenge - ziel.erste;
         }
         ziel.herkunft = i;
-        ziel.marken_davor = utf8 && ziel.breite > 0 && ziel.erste > 0 &&
-                            spalten_zaehlen(layout_text(layout, j), ziel.erste) == 0;
+        ziel.vorne = 0;
+        if (utf8 && ziel.breite > 0 && ziel.erste > 0)
+            ziel.vorne = static_cast<std::int16_t>(
+                ziel.erste - (erste == 0 ? 0
+                                         : graphem_anfang(layout_text(layout, j), laenge,
+                                                          ziel.erste, &graphem)));
         definitionen_uebernehmen(layout, lauf->definitionen, platz, regeln, &ziel, q);
         if (utf8 && ziel.breite > 0) {
             // A combining mark behind the field's last digit belongs to the
-            // grapheme of its last column, and marks at the start of the
-            // line in front of a field in column 0 to its first column: the
-            // line is put together column by column, and no part takes the
-            // byte mode's way.
+            // grapheme of its last column, and bytes in front of the field
+            // (vorne) to its first column: the line is put together column
+            // by column, and no part takes the byte mode's way.
             int breite = 0;
             long letztes = ziel.erste + ziel.breite - 1;
             if (grapheme_ende(layout_text(layout, j), laenge, letztes, &breite) > letztes + 1 ||
-                (erste == 0 && ziel.erste > 0))
+                ziel.vorne > 0)
                 graphem_am_feldrand = true;
         }
     }

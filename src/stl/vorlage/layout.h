@@ -64,10 +64,11 @@ struct layout_feld {
     int herkunft;      // its placeholder, platzhalter[herkunft] (for the notes)
     bool einzeln;      // exactly one definition, quelle
     bool posnr_leeren; // empty "-1" before the field is filled
-    // Character mode: the bytes in front of the field, in column 0, are
-    // all zero-width (combining marks at the line's start) and belong to
-    // its first column.
-    bool marken_davor;
+    // Character mode: bytes in front of erste that belong to the field's
+    // first column and are replaced with it: zero-width marks at the line's
+    // start in front of a field in column 0, or the start of the grapheme
+    // that the field's first byte continues (a prepended character).
+    std::int16_t vorne;
 };
 // A template of many fields holds one of these per field (and a
 // layout_quelle per definition): kept small.
@@ -101,7 +102,8 @@ struct zeilen_layout {
     int trenner_bedarf;     // highest attribute field shown: separators to look for
     // Character mode: a field's first or last column holds more than its own
     // bytes (a digit that carries a combining mark; marks at the start of
-    // the line in front of a field in column 0). Such lines are marked
+    // the line in front of a field in column 0; a character prepended to
+    // its first byte). Such lines are marked
     // ueberlappend, and parts of ASCII lines take the character mode's way
     // too.
     bool graphem_am_feldrand;

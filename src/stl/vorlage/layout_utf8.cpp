@@ -122,8 +122,9 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
         for (int b = feld.erste; b < feld.erste + feld.breite && b < laenge; ++b)
             besitzer[b] = static_cast<short>(k);
         // Combining marks behind the field's last digit are part of the
-        // grapheme of its last column, marks at the start of the line in
-        // front of a field in column 0 part of its first: the field's text
+        // grapheme of its last column; marks at the start of the line in
+        // front of a field in column 0, and a character prepended to its
+        // first byte, part of its first (feld.vorne): the field's text
         // replaces them.
         int ende = feld.erste + feld.breite;
         if (feld.breite > 0 && ende < laenge) {
@@ -132,9 +133,8 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
             for (long b = ende; b < graphem; ++b)
                 besitzer[b] = static_cast<short>(k);
         }
-        if (feld.marken_davor)
-            for (int b = 0; b < feld.erste; ++b)
-                besitzer[b] = static_cast<short>(k);
+        for (int b = feld.erste - feld.vorne; b < feld.erste; ++b)
+            besitzer[b] = static_cast<short>(k);
     }
     if (leere_weglassen && !gefuellt && anzahl > 0) return 0;
 
