@@ -48,38 +48,24 @@ def fuellen(stueck, groesse):
     return stueck * max(1, groesse // len(stueck))
 
 
-def platzhalter(groesse):
-    """Lines of at most 1023 characters with fields #1, #2, ... and a
-    definition for each, together about groesse bytes."""
+def platzhalter(groesse, dicht=False):
+    """Lines of at most 1023 characters of fields #1, #2, ..., together
+    about groesse bytes: "#1 #2 ..." with a definition for each, or (dicht)
+    "#1#2..." side by side without definitions (each field gives a note)."""
     zeilen, zeile, definitionen, k, summe = [], "", [], 1, 0
     while summe < groesse:
-        stueck = f"#{k} "
-        if len(zeile) + len(stueck) > 1023:
-            zeilen.append(zeile)
-            zeile = ""
-        zeile += stueck
-        definitionen.append(f"#{k}=#T,1\n")
-        summe += len(stueck) + len(definitionen[-1])
-        k += 1
-    zeilen.append(zeile)
-    return "\n".join(zeilen) + "\n", "".join(definitionen)
-
-
-def platzhalter_dicht(groesse):
-    """Lines of at most 1023 characters of fields #1#2#3... side by side,
-    together about groesse bytes, without definitions (each field gives a
-    note)."""
-    zeilen, zeile, k, summe = [], "", 1, 0
-    while summe < groesse:
-        stueck = f"#{k}"
+        stueck = f"#{k}" if dicht else f"#{k} "
         if len(zeile) + len(stueck) > 1023:
             zeilen.append(zeile)
             zeile = ""
         zeile += stueck
         summe += len(stueck)
+        if not dicht:
+            definitionen.append(f"#{k}=#T,1\n")
+            summe += len(definitionen[-1])
         k += 1
     zeilen.append(zeile)
-    return "\n".join(zeilen) + "\n"
+    return "\n".join(zeilen) + "\n", "".join(definitionen)
 
 
 def datei(o, kopf="Kopf\n", zeilen="| #1 |\n", definitionen="#1=#T,-1\n"):
@@ -133,7 +119,7 @@ def faelle(g):
          lambda o: datei(o, zeilen="| #1 |\n" + fuellen("x" * 1023 + "\n", g))),
         ("platzhalter", lambda o: datei(o), lambda o: datei(o, zeilen=z, definitionen=d)),
         ("platzhalter_dicht", lambda o: datei(o),
-         lambda o: datei(o, zeilen=platzhalter_dicht(g), definitionen="")),
+         lambda o: datei(o, zeilen=platzhalter(g, dicht=True)[0], definitionen="")),
         ("definitionen", lambda o: datei(o),
          lambda o: datei(o, definitionen=fuellen("#1=#T,-1\n", g))),
         ("variablen", lambda o: formular(o),
