@@ -20,7 +20,7 @@
 
 #include "formular/formular.h"
 #include "pruefung.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 namespace {
 

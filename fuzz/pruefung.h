@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vorlage/hinweise.h"
+#include "lauf/hinweise.h"
 
 // The byte sequence that separates the files inside one fuzz input.
 inline constexpr std::string_view TRENNFOLGE = "\x1e\x1e";

@@ -20,7 +20,7 @@
 #include <cstring>
 
 #include "datei/stueckliste.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 #include "pruefung.h"
 #include "str/leser.h"
 #include "vorlage/einfach.h"

@@ -15,12 +15,12 @@
 #include <cstring>
 #include <memory>
 
-#include "vorlage/teil_intern.h"
+#include "lauf/teil_intern.h"
 #include "dml/dml.h"
 #include "formular/formular_intern.h"
 #include "str/leser.h"
 #include "pruefung.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 #include "str/str.h"
 
 namespace {

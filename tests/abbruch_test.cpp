@@ -18,8 +18,8 @@
 #include "datei/stueckliste.h"
 #include "formular/formular.h"
 #include "hilfen.h"
-#include "str/abbruch.h"
-#include "vorlage/meldungen.h"
+#include "basis/abbruch.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "datei/stueckliste.h"
 #include "formular/formular.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 #include "formular_hilfen.h"
 #include "hilfen.h"
 

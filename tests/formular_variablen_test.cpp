@@ -7,8 +7,8 @@
 #include <string>
 
 #include "formular_hilfen.h"
-#include "vorlage/meldungen.h"
-#include "dml/speicher.h"
+#include "lauf/meldungen.h"
+#include "basis/speicher.h"
 
 namespace {
 

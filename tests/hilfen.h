@@ -25,9 +25,9 @@
 #include <unistd.h>
 
 #include "datei/stueckliste.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 #include "formular/formular.h"
-#include "str/zeilen.h"
+#include "basis/zeilen.h"
 
 namespace hilfen {
 

@@ -13,7 +13,7 @@
 #include "datei/stueckliste.h"
 #include "hilfen.h"
 #include "formular/formular.h"
-#include "vorlage/hinweise.h"
+#include "lauf/hinweise.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "datei/stueckliste.h"
 #include "formular/formular.h"
 #include "hilfen.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dml/dml.h"
 #include "str/leser.h"
 #include "str/leser_intern.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 #include "hilfen.h"
 
 namespace {

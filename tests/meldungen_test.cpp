@@ -1,7 +1,7 @@
 // meldungen_test.cpp - the messages of the error numbers, shared by both
 // commands: every number with its Roman-8 text, paths that are no format,
 // and long paths cut to the message buffer.
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dml/speicher.h"
-#include "str/namenindex.h"
+#include "basis/speicher.h"
+#include "basis/namenindex.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // simple twin of the layout filler) with every field rule, parts cut short,
 // long lines, NUL bytes and carriage returns in every file, runs by path,
 // and every allocation failing in turn.
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 #include "datei/stueckliste.h"
 #include "vorlage/einfach.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
 #include "str/leser.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "datei/stueckliste.h"
 #include "hilfen.h"
 #include "formular/formular_intern.h"
-#include "str/suchbaum.h"
+#include "basis/suchbaum.h"
 
 namespace {
 

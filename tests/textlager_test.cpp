@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dml/speicher.h"
-#include "str/textlager.h"
+#include "basis/speicher.h"
+#include "basis/textlager.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // allocation failing in turn; the definition syntax also in whole runs of
 // the file command.
 #include "datei/stueckliste.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 #include <gtest/gtest.h>
 

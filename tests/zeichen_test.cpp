@@ -7,7 +7,7 @@
 #include <string>
 
 #include "str/zeichen.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "str/leser.h"
 #include "vorlage/einfach.h"
 #include "vorlage/feld.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 #include "vorlage/modell.h"
 #include "vorlage/spalten.h"
 

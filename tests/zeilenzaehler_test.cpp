@@ -8,7 +8,7 @@
 
 #include "datei/stueckliste.h"
 #include "hilfen.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

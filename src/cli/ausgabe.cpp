@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

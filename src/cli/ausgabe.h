@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "vorlage/zusatz.h"
+#include "lauf/zusatz.h"
 
 struct ausgabe_schutz {
     std::string ziel; // the file that the new output replaces (links resolved)

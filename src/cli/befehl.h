@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "vorlage/hinweise.h"
+#include "lauf/hinweise.h"
 #include "vorlage/modell.h"
 
 // "stl datei ...", "stl formular ...", "stl pruefen ..." and "stl csv ...":
@@ -22,7 +22,7 @@ struct befehl_optionen {
     bool still;  // --quiet: no notes, and the failure line without its cause
 };
 
-// The stop flag of this program's run (str/abbruch.h): from the first call
+// The stop flag of this program's run (basis/abbruch.h): from the first call
 // on, SIGINT (Ctrl-C) and SIGTERM ask the run to stop instead of ending the
 // program, so that it closes its files and leaves no output behind; a wait
 // for input ends then too (the handler is installed without SA_RESTART).

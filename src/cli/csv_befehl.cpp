@@ -3,7 +3,7 @@
 // per part with every value whole, read as "stl datei" reads the parts.
 #include "befehl.h"
 
-#include "str/abbruch.h"
+#include "basis/abbruch.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,12 +14,12 @@
 #include "ausgabe.h"
 #include "dml/dml.h"
 #include "str/leser.h"
-#include "str/strompuffer.h"
-#include "vorlage/dateien.h"
+#include "basis/strompuffer.h"
+#include "lauf/dateien.h"
 #include "vorlage/feld.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 #include "vorlage/modell.h"
-#include "vorlage/teil_pruefung.h"
+#include "lauf/teil_pruefung.h"
 
 namespace {
 

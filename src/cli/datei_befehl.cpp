@@ -7,7 +7,7 @@
 
 #include "ausgabe.h"
 #include "datei/stueckliste.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "ausgabe.h"
 #include "formular/formular.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

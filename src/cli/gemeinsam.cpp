@@ -9,10 +9,10 @@
 #include <cwchar>
 #include <string>
 
-#include "str/abbruch.h"
+#include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/zeichen.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 int fehler_melden(int nummer, const char *meldung, const char *ursache) {
     wchar_t breit[TEXT_GROESSE];

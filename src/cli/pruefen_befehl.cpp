@@ -7,7 +7,7 @@
 
 #include "datei/stueckliste.h"
 #include "formular/formular.h"
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

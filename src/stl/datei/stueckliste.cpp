@@ -11,13 +11,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "str/abbruch.h"
+#include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/text.h"
-#include "vorlage/dateien.h"
+#include "lauf/dateien.h"
 #include "vorlage/layout.h"
-#include "vorlage/meldungen.h"
-#include "vorlage/teil_pruefung.h"
+#include "lauf/meldungen.h"
+#include "lauf/teil_pruefung.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #define STL_DATEI_STUECKLISTE_H
 
 #include "vorlage/modell.h"
-#include "vorlage/zusatz.h"
+#include "lauf/zusatz.h"
 
 // Writes the parts list Datei from the transfer file UebFile, the template
 // Kdatei and the attribute file Attrdatei. Returns the error number (0 on

@@ -4,7 +4,7 @@
 // Every insertion allocates exactly one node and every removal releases
 // exactly one node (or none); items are never released here.
 #include "dml/dml.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 namespace {
 

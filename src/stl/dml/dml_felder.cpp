@@ -1,7 +1,7 @@
 // dml_felder.cpp - searching a list, applying a function to its items, and
 // the conversions between a list and a contiguous array.
 #include "dml/dml.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 #include <climits>
 #include <cstring>

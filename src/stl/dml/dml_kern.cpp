@@ -5,7 +5,7 @@
 // speicher_freigeben; items are never read or released here, except by the
 // caller's function in dml_destroy_list.
 #include "dml/dml.h"
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 // A new empty list; NULL when no header could be allocated.
 dml_list *dml_create_list(void) {

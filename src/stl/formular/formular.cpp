@@ -11,11 +11,11 @@
 #include <cstring>
 
 #include "formular/formular_intern.h"
-#include "str/abbruch.h"
+#include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/punkt.h"
-#include "vorlage/dateien.h"
-#include "vorlage/meldungen.h"
+#include "lauf/dateien.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #define STL_FORMULAR_FORMULAR_H
 
 #include "vorlage/modell.h"
-#include "vorlage/zusatz.h"
+#include "lauf/zusatz.h"
 
 // Writes the paginated form Datei from the transfer file UebFile, the
 // variables file VarFile, the form template Kdatei and the attribute file

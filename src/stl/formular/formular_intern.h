@@ -11,11 +11,11 @@
 #include <cstdio>
 
 #include "dml/dml.h"
-#include "str/grenzen.h"
-#include "str/suchbaum.h"
-#include "str/textlager.h"
+#include "basis/grenzen.h"
+#include "basis/suchbaum.h"
+#include "basis/textlager.h"
 #include "vorlage/modell.h"
-#include "vorlage/teil.h"
+#include "lauf/teil.h"
 
 // Kinds of form variables.
 enum : std::int32_t {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 // The records and entries lie in the store, which aligns them.
 static_assert(alignof(formular_variable) <= LAGER_AUSRICHTUNG);

@@ -9,12 +9,12 @@
 // from it.
 #include <cstring>
 
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 #include "formular/formular_intern.h"
-#include "str/abbruch.h"
+#include "basis/abbruch.h"
 #include "str/text.h"
 #include "vorlage/layout.h"
-#include "vorlage/teil_pruefung.h"
+#include "lauf/teil_pruefung.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "formular/formular_intern.h"
-#include "str/abbruch.h"
+#include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/str.h"
 

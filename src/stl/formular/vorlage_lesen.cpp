@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 #include "formular/formular_intern.h"
 #include "str/leser.h"
 #include "str/text.h"

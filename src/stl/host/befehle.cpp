@@ -27,8 +27,8 @@
 
 #include "datei/stueckliste.h"
 #include "formular/formular.h"
-#include "str/abbruch.h"
-#include "vorlage/meldungen.h"
+#include "basis/abbruch.h"
+#include "lauf/meldungen.h"
 
 // The library's stop flag has the values of the host interface's.
 static_assert(int{LAUF_WEITER} == int{ABBRUCH_KEINER} &&

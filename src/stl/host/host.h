@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "lisp_schnittstelle.h"
-#include "str/grenzen.h"
+#include "basis/grenzen.h"
 
 // How a Lisp string came through the conversion to 8-bit text.
 enum class umwandlung {

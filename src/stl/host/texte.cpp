@@ -7,7 +7,7 @@
 
 #include <cwchar>
 
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 #include "str/zeichen.h"
 
 umwandlung text_umwandeln(char *target, std::size_t size, LAOBJ *const &object, bool kuerzen) {

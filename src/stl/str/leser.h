@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "dml/dml.h"
-#include "str/grenzen.h"
+#include "basis/grenzen.h"
 
 // Results of the readers.
 enum leser_ergebnis : int {
@@ -23,7 +23,7 @@ enum leser_ergebnis : int {
 // feed, LESER_ENDE at the end of the file (the text read before it stays in
 // the buffer). A longer physical line keeps its first ZEILE_MAX characters;
 // the rest is skipped.
-// With abbruch (str/abbruch.h), a request to stop ends the line early, as
+// With abbruch (basis/abbruch.h), a request to stop ends the line early, as
 // at the end of the file: LESER_ENDE.
 int zeile_lesen(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch = nullptr);
 // zeile_lesen that also tells in *abgeschnitten whether the line was cut.

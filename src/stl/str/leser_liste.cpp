@@ -5,8 +5,8 @@
 // at a zero byte in it, whichever comes first.
 #include "str/leser.h"
 
-#include "dml/speicher.h"
-#include "str/abbruch.h"
+#include "basis/speicher.h"
+#include "basis/abbruch.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 // stays one line and the grouping of the following lines is kept. Bytes
 // are stored as read, zero bytes included.
 //
-// Where the stream's own buffer can be seen (str/strompuffer.h), the reader
+// Where the stream's own buffer can be seen (basis/strompuffer.h), the reader
 // scans it with memchr and copies a line with memcpy; where that buffer is
 // empty, getc_unlocked refills it. Elsewhere it reads character by
 // character with getc_unlocked. The
@@ -17,8 +17,8 @@
 
 #include <cstring>
 
-#include "str/abbruch.h"
-#include "str/strompuffer.h"
+#include "basis/abbruch.h"
+#include "basis/strompuffer.h"
 
 namespace {
 

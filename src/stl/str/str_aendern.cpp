@@ -1,7 +1,7 @@
 // str_aendern.cpp - changing a text in its buffer: exchanging and removing
 // characters, taking, inserting and removing pieces.
 #include "str/str.h"
-#include "str/grenzen.h"
+#include "basis/grenzen.h"
 
 #include <cstring>
 

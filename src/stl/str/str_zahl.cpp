@@ -1,7 +1,7 @@
 // str_zahl.cpp - file name extensions and numbers without trailing zeros.
 #include "str/punkt.h"
 #include "str/str.h"
-#include "str/grenzen.h"
+#include "basis/grenzen.h"
 
 #include <cstdio>
 #include <cstring>

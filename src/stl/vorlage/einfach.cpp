@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 #include "str/leser.h"
 #include "vorlage/spalten.h"
 

@@ -10,7 +10,7 @@
 
 #include "vorlage/layout.h"
 #include "vorlage/modell.h"
-#include "vorlage/teil.h"
+#include "lauf/teil.h"
 
 // The text that definition shows for teil: an attribute value (taken into
 // attribut, TEXT_GROESSE bytes), or the part's name, quantity or position

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "str/grenzen.h"
+#include "basis/grenzen.h"
 #include "vorlage/spalten.h"
 
 // Formats quelle (shortened in place to breite) into exactly breite

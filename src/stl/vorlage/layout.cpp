@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 #include "vorlage/modell.h"
 
 namespace {

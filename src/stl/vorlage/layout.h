@@ -21,12 +21,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "str/grenzen.h"
-#include "str/strompuffer.h"
+#include "basis/grenzen.h"
+#include "basis/strompuffer.h"
 #include "vorlage/feld.h"
 #include "vorlage/spalten.h"
-#include "vorlage/hinweise.h"
-#include "vorlage/teil.h"
+#include "lauf/hinweise.h"
+#include "lauf/teil.h"
 
 struct vorlage_lauf;
 struct platzhalter_feld;
@@ -89,7 +89,7 @@ constexpr layout_regeln REGELN_FORMULAR{true, true};
 struct zeilen_layout {
     int zeilen_anzahl;
     // The lines one behind the other as the template's store holds them
-    // (str/zeilen.h), with the fields blank where they do not overlap, and
+    // (basis/zeilen.h), with the fields blank where they do not overlap, and
     // KOPIER_BLOCK zero bytes behind the last, so that vorlagezeile_kopieren
     // may read whole blocks of every line. Line j begins at text +
     // versatz[j]; versatz is the template store's array of starts.

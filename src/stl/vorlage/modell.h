@@ -16,12 +16,12 @@
 #include <cstdio>
 
 #include "dml/dml.h"
-#include "str/grenzen.h"
-#include "str/namenindex.h"
-#include "str/suchbaum.h"
-#include "str/zeilen.h"
-#include "str/textlager.h"
-#include "vorlage/hinweise.h"
+#include "basis/grenzen.h"
+#include "basis/namenindex.h"
+#include "basis/suchbaum.h"
+#include "basis/zeilen.h"
+#include "basis/textlager.h"
+#include "lauf/hinweise.h"
 #include "vorlage/layout.h"
 
 // Results of the template readers.

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "dml/speicher.h"
-#include "str/abbruch.h"
+#include "basis/speicher.h"
+#include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/text.h"
 #include "vorlage/spalten.h"

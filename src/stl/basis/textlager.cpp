@@ -1,10 +1,10 @@
 // textlager.cpp - the store of a run's short texts.
-#include "str/textlager.h"
+#include "basis/textlager.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 struct textlager_block {
     textlager_block *naechster;

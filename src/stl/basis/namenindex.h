@@ -9,8 +9,8 @@
 // given up (ausgefallen) and the caller walks its records instead, which
 // finds the same ones. That is a tolerated allocation failure: the output
 // is the same, only the lookups are slower.
-#ifndef STL_STR_NAMENINDEX_H
-#define STL_STR_NAMENINDEX_H
+#ifndef STL_BASIS_NAMENINDEX_H
+#define STL_BASIS_NAMENINDEX_H
 
 #include <cstdint>
 

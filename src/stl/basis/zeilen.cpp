@@ -1,10 +1,10 @@
 // zeilen.cpp - lines of text kept at their length.
-#include "str/zeilen.h"
+#include "basis/zeilen.h"
 
 #include <climits>
 #include <cstring>
 
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 bool zeilen_anhaengen(zeilen_speicher *zeilen, const char *text, std::size_t laenge) {
     if (zeilen->anzahl == INT_MAX - 1) return false;

@@ -13,8 +13,8 @@
 // transfer file (whose lines are then known too: part n begins at line
 // 4n - 3). Texts are German, ASCII; quoted values are the bytes of the data
 // with control characters shown as "?".
-#ifndef STL_VORLAGE_HINWEISE_H
-#define STL_VORLAGE_HINWEISE_H
+#ifndef STL_LAUF_HINWEISE_H
+#define STL_LAUF_HINWEISE_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // suchbaum.cpp - the record index on tsearch.
-#include "str/suchbaum.h"
+#include "basis/suchbaum.h"
 
 #include <search.h>
 

@@ -4,8 +4,8 @@
 // items and records) goes through speicher_holen, so that a test can make
 // the k-th allocation fail and check that each failure is handled. Memory
 // comes from malloc and goes back with free (speicher_freigeben or free).
-#ifndef STL_DML_SPEICHER_H
-#define STL_DML_SPEICHER_H
+#ifndef STL_BASIS_SPEICHER_H
+#define STL_BASIS_SPEICHER_H
 
 #include <cstddef>
 

@@ -8,8 +8,8 @@
 // Elsewhere every function here reports an empty buffer and no room, and
 // the callers take their portable paths (getc_unlocked, fwrite_unlocked),
 // which give the same bytes.
-#ifndef STL_STR_STROMPUFFER_H
-#define STL_STR_STROMPUFFER_H
+#ifndef STL_BASIS_STROMPUFFER_H
+#define STL_BASIS_STROMPUFFER_H
 
 #include <cstdio>
 

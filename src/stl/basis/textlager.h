@@ -9,8 +9,8 @@
 // records that live as long as the run can be placed among the texts
 // (textlager_platz). Texts and records stay where they are until
 // textlager_freigeben, which frees every block.
-#ifndef STL_STR_TEXTLAGER_H
-#define STL_STR_TEXTLAGER_H
+#ifndef STL_BASIS_TEXTLAGER_H
+#define STL_BASIS_TEXTLAGER_H
 
 #include <cstddef>
 

@@ -7,8 +7,8 @@
 // for where it begins: one block of text and one array of starts, grown as
 // lines come (a blank line takes five bytes, not a heap block and a list
 // node).
-#ifndef STL_STR_ZEILEN_H
-#define STL_STR_ZEILEN_H
+#ifndef STL_BASIS_ZEILEN_H
+#define STL_BASIS_ZEILEN_H
 
 #include <cassert>
 #include <cstddef>

@@ -7,8 +7,8 @@
 // (ausgefallen) and the caller walks its list instead, which finds the same
 // records. That is a tolerated allocation failure: the output is the same,
 // only the lookups are slower.
-#ifndef STL_STR_SUCHBAUM_H
-#define STL_STR_SUCHBAUM_H
+#ifndef STL_BASIS_SUCHBAUM_H
+#define STL_BASIS_SUCHBAUM_H
 
 // Compares two records by their key: < 0, 0, > 0.
 using suchbaum_vergleich = int (*)(const void *, const void *);

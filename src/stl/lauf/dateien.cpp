@@ -5,7 +5,7 @@
 // the pool used up keeps the standard buffer. A place of the pool is taken
 // with an atomic exchange, so that runs in several threads at once never
 // share a buffer.
-#include "vorlage/dateien.h"
+#include "lauf/dateien.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "str/abbruch.h"
-#include "vorlage/meldungen.h"
+#include "basis/abbruch.h"
+#include "lauf/meldungen.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // namenindex.cpp - the name index: open addressing with linear probing.
-#include "str/namenindex.h"
+#include "basis/namenindex.h"
 
 #include <cstring>
 
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 namespace {
 

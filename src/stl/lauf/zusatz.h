@@ -3,13 +3,13 @@
 // writes its output beside the old file and reads "-" as standard input),
 // how columns are counted, and the flag by which the caller asks a running
 // command to stop.
-#ifndef STL_VORLAGE_ZUSATZ_H
-#define STL_VORLAGE_ZUSATZ_H
+#ifndef STL_LAUF_ZUSATZ_H
+#define STL_LAUF_ZUSATZ_H
 
 #include <atomic>
 #include <cstdio>
 
-#include "vorlage/hinweise.h"
+#include "lauf/hinweise.h"
 #include "vorlage/modell.h"
 
 // Opens a file of a run in the caller's way.

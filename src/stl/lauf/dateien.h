@@ -4,12 +4,12 @@
 // that a directory is never read as an empty file, an output that names an
 // input is refused before it empties that input, streams get large
 // buffers, and read and write errors are noticed when the files are closed.
-#ifndef STL_VORLAGE_DATEIEN_H
-#define STL_VORLAGE_DATEIEN_H
+#ifndef STL_LAUF_DATEIEN_H
+#define STL_LAUF_DATEIEN_H
 
 #include <cstdio>
 
-#include "vorlage/zusatz.h"
+#include "lauf/zusatz.h"
 
 // One file of a run: its path, where its stream goes, the error number that
 // stands for it and whether it is the output (opened for writing, created

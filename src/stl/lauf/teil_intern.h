@@ -1,11 +1,11 @@
 // teil_intern.h - the part reader with a given block width, for
 // comparing the passes of different processors in tests (internal).
-#ifndef STL_VORLAGE_TEIL_INTERN_H
-#define STL_VORLAGE_TEIL_INTERN_H
+#ifndef STL_LAUF_TEIL_INTERN_H
+#define STL_LAUF_TEIL_INTERN_H
 
 #include <cstdio>
 
-#include "vorlage/teil.h"
+#include "lauf/teil.h"
 
 // teil_sicht_lesen with its pass over blocks of 16 bytes, whatever the
 // processor has; the same results.

@@ -3,8 +3,8 @@
 // Every text buffer of the readers, the generators and the host binding
 // holds TEXT_GROESSE bytes: a line of at most ZEILE_MAX characters and its
 // terminating zero. Longer input lines are cut to ZEILE_MAX characters.
-#ifndef STL_STR_GRENZEN_H
-#define STL_STR_GRENZEN_H
+#ifndef STL_BASIS_GRENZEN_H
+#define STL_BASIS_GRENZEN_H
 
 // Size of every text buffer: a line and its terminating zero.
 constexpr int TEXT_GROESSE = 1024;

@@ -10,14 +10,14 @@
 // instead, which gives the same texts: lines without their line feed and
 // one carriage return before it, cut at ZEILE_MAX characters and ending at
 // their first zero byte.
-#include "vorlage/teil.h"
-#include "vorlage/teil_intern.h"
+#include "lauf/teil.h"
+#include "lauf/teil_intern.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "str/leser.h"
-#include "str/strompuffer.h"
+#include "basis/strompuffer.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

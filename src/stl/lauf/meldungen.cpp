@@ -2,7 +2,7 @@
 //
 // The texts are stored as Roman-8 bytes (0xCE is o-umlaut, 0xCF u-umlaut);
 // the caller decodes them for display.
-#include "vorlage/meldungen.h"
+#include "lauf/meldungen.h"
 
 #include <climits>
 #include <cstdio>

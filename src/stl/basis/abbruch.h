@@ -8,8 +8,8 @@
 // end early, and the run ends with the error number of a stop and sets
 // LAUF_ABGEBROCHEN. The values are those of the host interface's
 // ABBRUCH_KEINER, ABBRUCH_ANGEFRAGT and ABBRUCH_ERFOLGT.
-#ifndef STL_STR_ABBRUCH_H
-#define STL_STR_ABBRUCH_H
+#ifndef STL_BASIS_ABBRUCH_H
+#define STL_BASIS_ABBRUCH_H
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // The hook's counters are atomic, so that runs in several threads at once
 // may allocate while the injection is off; a test that injects failures
 // runs its commands in one thread.
-#include "dml/speicher.h"
+#include "basis/speicher.h"
 
 #include <atomic>
 #include <cstdint>

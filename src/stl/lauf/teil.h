@@ -4,15 +4,15 @@
 // quantity, its position number ("-1": none) and its attribute values,
 // separated by one character; the line begins with the separator, so the
 // value of the k-th attribute is field k + 1.
-#ifndef STL_VORLAGE_TEIL_H
-#define STL_VORLAGE_TEIL_H
+#ifndef STL_LAUF_TEIL_H
+#define STL_LAUF_TEIL_H
 
 #include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
 
-#include "str/grenzen.h"
+#include "basis/grenzen.h"
 
 // The four transfer-file lines of one part, each a TEXT_GROESSE-byte text.
 struct teil_daten {
@@ -26,7 +26,7 @@ struct teil_daten {
 // the file ended at the part's first line (no part); the later three lines
 // may be cut short by the end of the file.
 // With befund, the BEFUND_* bits of the part go there; with abbruch
-// (str/abbruch.h), a request to stop ends the reading as the end of the
+// (basis/abbruch.h), a request to stop ends the reading as the end of the
 // file does.
 bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund = nullptr,
                 const std::atomic<int> *abbruch = nullptr);

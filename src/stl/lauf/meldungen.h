@@ -1,12 +1,12 @@
 // meldungen.h - the error numbers and German messages of both commands
 // (internal). The texts are Roman-8 bytes: 0xCE is o-umlaut, 0xCF u-umlaut.
-#ifndef STL_VORLAGE_MELDUNGEN_H
-#define STL_VORLAGE_MELDUNGEN_H
+#ifndef STL_LAUF_MELDUNGEN_H
+#define STL_LAUF_MELDUNGEN_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "str/grenzen.h"
+#include "basis/grenzen.h"
 
 // Error numbers of both commands.
 enum : int {

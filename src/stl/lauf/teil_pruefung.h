@@ -2,14 +2,14 @@
 // cut short by the end of the file, a line cut at the line limit, and the
 // signs that the four lines of a part are not where they belong (a blank
 // line or a missing line shifts every later part by one line) (internal).
-#ifndef STL_VORLAGE_TEIL_PRUEFUNG_H
-#define STL_VORLAGE_TEIL_PRUEFUNG_H
+#ifndef STL_LAUF_TEIL_PRUEFUNG_H
+#define STL_LAUF_TEIL_PRUEFUNG_H
 
 #include <cstdint>
 
 #include "str/text.h"
-#include "vorlage/hinweise.h"
-#include "vorlage/teil.h"
+#include "lauf/hinweise.h"
+#include "lauf/teil.h"
 
 // Notes what is wrong with the part in sicht (see teil_pruefen).
 [[gnu::cold]] void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht,

@@ -1,5 +1,5 @@
 // hinweise.cpp - collecting the notes of a run and writing them as lines.
-#include "vorlage/hinweise.h"
+#include "lauf/hinweise.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // teil_pruefung.cpp - the notes about the parts of the transfer file.
-#include "vorlage/teil_pruefung.h"
+#include "lauf/teil_pruefung.h"
 
 namespace {
 
