@@ -351,11 +351,13 @@ TEST(Befehl, CsvReadsBackWithPythonsCsvModule) {
     l.starten("csv --spalten=Rest t.ueb vier.attr ';' aus.csv");
     EXPECT_EQ(python_liest(l, l.pfad("aus.csv"), ','), "[['Rest'], ['x\\rz'], ['']]\n");
     EXPECT_EQ(datei_lesen(l.pfad("aus.csv")), "Rest\r\n\"x\rz\"\r\n\"\"\r\n");
-    // An unknown column is an error that names the nearest names.
+    // An unknown column is an error of its own number that names the
+    // nearest names.
     l.starten("csv --spalten=Gewichte t.ueb t.attr ';' aus.csv");
     EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.fehler, "stl: csv: --spalten: \"Gewichte\" is neither an attribute name nor "
-                        "Position, Menge, Teil (nearest: Gewicht)\n");
+    EXPECT_EQ(l.fehler, "stl: -12: Unbekannte Spalte: weder in Datei t.attr noch Position, Menge, "
+                        "Teil: \"Gewichte\" (meinten Sie Gewicht?)\n");
+    EXPECT_EQ(datei_lesen(l.pfad("aus.csv")), "Rest\r\n\"x\rz\"\r\n\"\"\r\n"); // left as it was
 }
 
 TEST(Befehl, CsvNotesAPartCutShort) {

@@ -3,23 +3,12 @@
 // per part with every value whole, read as "stl datei" reads the parts.
 #include "befehl.h"
 
-#include "basis/abbruch.h"
-
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "ausgabe.h"
-#include "dml/dml.h"
-#include "str/leser.h"
-#include "basis/strompuffer.h"
-#include "lauf/dateien.h"
-#include "vorlage/feld.h"
 #include "lauf/meldungen.h"
-#include "vorlage/modell.h"
-#include "lauf/teil_pruefung.h"
+#include "tabelle/tabelle.h"
 
 namespace {
 
@@ -51,203 +40,10 @@ Notes as for "stl datei" where they apply: a part cut short by the end of
 TRANSFER, a quantity or position line that shows the four lines of a part
 shifted, a line cut at 1023 characters.
 
-Exit status: 0 success, 1 the file could not be written (one line
-"stl: <number>: <message>: <cause>" on stderr) or an unknown column, or
+Exit status: 0 success, 1 the file could not be written or a column is
+unknown (one line "stl: <number>: <message>: <cause>" on stderr), or
 --strict and a note; 2 wrong arguments.
 )";
-
-// Where a column's value comes from.
-enum spalte_art { SPALTE_POSNR, SPALTE_ANZAHL, SPALTE_NAME, SPALTE_ATTRIBUT };
-struct spalte {
-    spalte_art art;
-    long feld_nr; // SPALTE_ATTRIBUT: field of the attribute line (from 2)
-    std::string titel;
-};
-
-// The bytes that make a value need quotes: the CSV separator, a double
-// quote, a carriage return, a line feed.
-struct zitat_zeichen {
-    bool noetig[256];
-};
-
-zitat_zeichen zeichen_fuer(char trenner) {
-    zitat_zeichen z{};
-    for (char c : {'"', '\n', '\r', trenner})
-        z.noetig[static_cast<unsigned char>(c)] = true;
-    return z;
-}
-
-// True when the laenge bytes of text need quotes.
-inline bool braucht_zitat(const zitat_zeichen &z, const char *text, int laenge) {
-    bool noetig = false;
-    for (int i = 0; i < laenge; ++i)
-        noetig |= z.noetig[static_cast<unsigned char>(text[i])];
-    return noetig;
-}
-
-// Writes one value at ziel, quoted where it needs it (at most 2 * laenge + 2
-// bytes); returns the bytes written.
-inline int wert_setzen(char *ziel, const zitat_zeichen &z, const char *text, int laenge) {
-    if (!braucht_zitat(z, text, laenge)) {
-        kurz_kopieren(ziel, text, laenge);
-        return laenge;
-    }
-    char *p = ziel;
-    *p++ = '"';
-    for (int i = 0; i < laenge; ++i) {
-        if (text[i] == '"') *p++ = '"';
-        *p++ = text[i];
-    }
-    *p++ = '"';
-    return static_cast<int>(p - ziel);
-}
-
-// The column named name: an attribute of namen first, then the part's own
-// lines. False when there is none.
-bool spalte_finden(const dml_list *namen, const std::string &name, spalte *s) {
-    long nr = 2;
-    for (const dml_node *k = namen->first; k != nullptr; k = k->next, ++nr)
-        if (name == static_cast<const char *>(k->data)) {
-            *s = {SPALTE_ATTRIBUT, nr, name};
-            return true;
-        }
-    if (name == "Position" || name == "#P")
-        *s = {SPALTE_POSNR, 0, "Position"};
-    else if (name == "Menge" || name == "#A")
-        *s = {SPALTE_ANZAHL, 0, "Menge"};
-    else if (name == "Teil" || name == "#T")
-        *s = {SPALTE_NAME, 0, "Teil"};
-    else
-        return false;
-    return true;
-}
-
-// The value of column s for the part in sicht.
-const char *spaltenwert(const spalte &s, const teil_sicht *sicht, int *laenge) {
-    switch (s.art) {
-        case SPALTE_POSNR: {
-            const char *p = sicht->zeile[TEIL_POSNR];
-            *laenge = sicht->laenge[TEIL_POSNR];
-            if (*laenge == 2 && p[0] == '-' && p[1] == '1') *laenge = 0;
-            return p;
-        }
-        case SPALTE_ANZAHL:
-            *laenge = sicht->laenge[TEIL_ANZAHL];
-            return sicht->zeile[TEIL_ANZAHL];
-        case SPALTE_NAME:
-            *laenge = sicht->laenge[TEIL_NAME];
-            return sicht->zeile[TEIL_NAME];
-        case SPALTE_ATTRIBUT:
-            return sicht_feld(sicht, s.feld_nr, laenge);
-    }
-    *laenge = 0;
-    return nullptr;
-}
-
-struct csv_lauf {
-    std::FILE *uebergabe = nullptr;
-    std::FILE *attribute = nullptr;
-    std::FILE *ausgabe = nullptr;
-    char trenner = ';';
-    char csv_trenner = ',';
-    const char *spalten_wahl = nullptr; // NULL: all columns
-    hinweis_sammler *hinweise = nullptr;
-    std::atomic<int> *abbruch = nullptr; // the stop flag, looked at once per part
-    std::string spaltenfehler;           // an unknown column, with its cause
-};
-
-// Writes the rows; false for an unknown column (spaltenfehler says which).
-bool schreiben(csv_lauf *l, dml_list *namen) {
-    std::vector<spalte> spalten;
-    if (l->spalten_wahl == nullptr) {
-        spalten.push_back({SPALTE_POSNR, 0, "Position"});
-        spalten.push_back({SPALTE_ANZAHL, 0, "Menge"});
-        spalten.push_back({SPALTE_NAME, 0, "Teil"});
-        long nr = 2;
-        for (const dml_node *k = namen->first; k != nullptr; k = k->next, ++nr)
-            spalten.push_back({SPALTE_ATTRIBUT, nr, static_cast<const char *>(k->data)});
-    } else {
-        std::string wahl = l->spalten_wahl;
-        std::size_t von = 0;
-        for (;;) {
-            std::size_t komma = wahl.find(',', von);
-            std::string name = wahl.substr(von, komma == std::string::npos ? komma : komma - von);
-            spalte s{};
-            if (!spalte_finden(namen, name, &s)) {
-                char naechste[200];
-                naechste_namen(namen, name.c_str(), naechste, sizeof naechste);
-                l->spaltenfehler = "csv: --spalten: \"" + name +
-                                   "\" is neither an attribute name nor Position, Menge, Teil";
-                if (naechste[0] != '\0')
-                    l->spaltenfehler += std::string(" (nearest: ") + naechste + ")";
-                return false;
-            }
-            spalten.push_back(s);
-            if (komma == std::string::npos) break;
-            von = komma + 1;
-        }
-    }
-    int bedarf = 0;
-    for (const spalte &s : spalten)
-        if (s.art == SPALTE_ATTRIBUT && s.feld_nr > bedarf)
-            bedarf = s.feld_nr < TEXT_GROESSE ? static_cast<int>(s.feld_nr) : TEXT_GROESSE;
-
-    const zitat_zeichen z = zeichen_fuer(l->csv_trenner);
-    std::FILE *aus = l->ausgabe;
-    // A row is filled straight into the stream's buffer where it has room
-    // for the longest the row can be, else into zeile and then written.
-    std::vector<char> zeile;
-    const std::size_t n_spalten = spalten.size();
-    std::vector<const char *> texte(n_spalten);
-    std::vector<int> laengen(n_spalten);
-    auto zeile_schreiben = [&](auto wert_von) {
-        long groesste = 2;
-        int laengen_summe = 0;
-        for (std::size_t i = 0; i < n_spalten; ++i) {
-            texte[i] = wert_von(i, &laengen[i]);
-            laengen_summe += laengen[i];
-            groesste += 2L * laengen[i] + 3;
-        }
-        char *platz = schreibpuffer(aus, groesste);
-        if (platz == nullptr) {
-            if (zeile.size() < static_cast<std::size_t>(groesste))
-                zeile.resize(static_cast<std::size_t>(groesste));
-            platz = zeile.data();
-        }
-        char *p = platz;
-        for (std::size_t i = 0; i < n_spalten; ++i) {
-            if (i > 0) *p++ = l->csv_trenner;
-            p += wert_setzen(p, z, texte[i], laengen[i]);
-        }
-        // A row of one empty value would read as no value at all.
-        if (n_spalten == 1 && laengen_summe == 0) {
-            *p++ = '"';
-            *p++ = '"';
-        }
-        *p++ = '\r';
-        *p++ = '\n';
-        int n = static_cast<int>(p - platz);
-        if (platz == zeile.data())
-            fwrite_unlocked(platz, 1, static_cast<std::size_t>(n), aus);
-        else
-            schreibpuffer_belegen(aus, n);
-    };
-    zeile_schreiben([&](std::size_t i, int *laenge) {
-        *laenge = static_cast<int>(spalten[i].titel.size());
-        return spalten[i].titel.data();
-    });
-    static teil_sicht sicht;
-    sicht.abbruch = l->abbruch;
-    std::int64_t nummer = 0;
-    while (!abbrechen(l->abbruch) && teil_sicht_lesen(l->uebergabe, l->trenner, bedarf, &sicht)) {
-        sicht.nummer = ++nummer;
-        teil_pruefen(l->hinweise, &sicht, l->trenner);
-        zeile_schreiben(
-            [&](std::size_t i, int *laenge) { return spaltenwert(spalten[i], &sicht, laenge); });
-    }
-    uebergabe_ende_pruefen(l->hinweise, &sicht, nummer);
-    return true;
-}
 
 } // namespace
 
@@ -259,12 +55,12 @@ int befehl_csv(int argc, char **argv) {
         return 0;
     }
     befehl_optionen optionen{};
-    csv_lauf l;
+    tabelle_wahl wahl{',', nullptr};
     for (;;) {
         optionen_lesen(&argc, &argv, &optionen);
         if (argc > 0 && std::strncmp(argv[0], "--spalten=", 10) == 0) {
-            l.spalten_wahl = argv[0] + 10;
-            if (l.spalten_wahl[0] == '\0')
+            wahl.spalten = argv[0] + 10;
+            if (wahl.spalten[0] == '\0')
                 return verwendung_melden("csv: --spalten needs column names", VERWENDUNG);
         } else if (argc > 0 && std::strncmp(argv[0], "--trenner=", 10) == 0) {
             const char *c = argv[0] + 10;
@@ -272,7 +68,7 @@ int befehl_csv(int argc, char **argv) {
                 return verwendung_melden("csv: --trenner must be one character other than a "
                                          "double quote or a line break",
                                          VERWENDUNG);
-            l.csv_trenner = c[0];
+            wahl.csv_trenner = c[0];
         } else {
             break;
         }
@@ -285,39 +81,15 @@ int befehl_csv(int argc, char **argv) {
         if (!argument_passt(argv[i]))
             return verwendung_melden("csv: argument longer than 1023 bytes", VERWENDUNG);
     if (argv[2][0] == '\0') return verwendung_melden("csv: empty separator", VERWENDUNG);
-    l.trenner = argv[2][0];
-
     static hinweis_sammler hinweise;
     hinweise_leeren(&hinweise);
-    hinweise.pfade[HDATEI_UEBERGABE] = std::strcmp(argv[0], "-") == 0 ? "<stdin>" : argv[0];
-    hinweise.pfade[HDATEI_ATTRIBUTE] = argv[1];
-    l.hinweise = &hinweise;
-    l.abbruch = abbruch_flag();
     ausgabe_schutz schutz;
     datei_oeffner oeffner = oeffner_fuer(&schutz);
     lauf_zusatz zusatz{&hinweise, &oeffner, ZEICHENSATZ_VORLAGE, abbruch_flag()};
-    const lauf_datei dateien[] = {{argv[0], &l.uebergabe, FEHLER_UEBERGABE, false},
-                                  {argv[1], &l.attribute, FEHLER_ATTRIBUTE, false},
-                                  {argv[3], &l.ausgabe, FEHLER_AUSGABE, true}};
-    constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
-    int nummer = dateien_oeffnen(dateien, ANZAHL, &zusatz);
-    bool spalten_gut = true;
-    if (nummer == 0) {
-        dml_list *namen = dml_create_list();
-        if (namen == nullptr || liste_lesen(l.attribute, namen, l.abbruch) != LESER_GUT)
-            nummer = FEHLER_SPEICHER;
-        else
-            spalten_gut = schreiben(&l, namen);
-        if (namen != nullptr) dml_destroy_list(namen, eintrag_freigeben);
-    }
-    // An unknown column fails the run like an error of its own.
-    nummer = dateien_schliessen(dateien, ANZAHL, nummer, &zusatz);
     char err_msg[MELDUNG_GROESSE];
-    meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));
-    nummer = ausgabe_abschliessen(&schutz, spalten_gut ? nummer : 1, argv[3], err_msg, &hinweise);
-    if (!spalten_gut) {
-        std::fprintf(stderr, "stl: %s\n", l.spaltenfehler.c_str());
-        return 1;
-    }
+    int nummer = tabelle_erzeugen_mit(argv[0], argv[1], argv[3], argv[2][0], &wahl, nullptr,
+                                      err_msg, &zusatz);
+    nummer = ausgabe_abschliessen(&schutz, nummer, argv[3], err_msg, &hinweise);
+    if (std::strcmp(argv[0], "-") == 0) hinweise.pfade[HDATEI_UEBERGABE] = "<stdin>";
     return lauf_melden(nummer, err_msg, &hinweise, optionen);
 }

@@ -19,6 +19,8 @@ constexpr const char *SCHREIBEN = "Kann Datei %s nicht zum Schreiben er\xCE"
 constexpr const char *SPEICHER = "Zu wenig Speicherplatz verf\xCF"
                                  "gbar";
 
+constexpr const char *SPALTE = "Unbekannte Spalte: weder in Datei %s noch Position, Menge, Teil";
+
 // The message pattern of nummer with one "%s" for the path, or NULL when
 // nummer has none of its own (0, syntax errors, unknown numbers).
 const char *muster(int nummer) {
@@ -38,6 +40,8 @@ const char *muster(int nummer) {
             return "Kennung fuer Platzhalter in Datei %s nicht gefunden";
         case FEHLER_SCHREIBEN:
             return "Fehler beim Schreiben in Datei %s";
+        case FEHLER_SPALTE:
+            return SPALTE;
         default:
             return nullptr;
     }
@@ -51,6 +55,7 @@ constexpr const char *MUSTER_MIT_PFAD[] = {
     "Kennung fuer Zeile in Datei %s nicht gefunden",
     "Kennung fuer Platzhalter in Datei %s nicht gefunden",
     "Fehler beim Schreiben in Datei %s",
+    SPALTE,
 };
 
 // Where the path lies in err_msg: sets anfang and ende (byte offsets) and

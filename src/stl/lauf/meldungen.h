@@ -21,6 +21,7 @@ enum : int {
     FEHLER_SCHREIBEN = -9,   // writing the output file failed
     FEHLER_VARIABLEN = -10,  // variables file cannot be opened
     FEHLER_ABBRUCH = -11,    // the caller asked the run to stop
+    FEHLER_SPALTE = -12,     // a chosen table column that the attribute file does not name
     FEHLER_SYNTAX = -100,    // -(100 + n): syntax error in template line n
 };
 

@@ -150,6 +150,15 @@ void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz);
 // the run is asked to stop.
 bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz);
 
+// The source that quelle names when it is no attribute name: one of the
+// part's own lines by its name "#T", "#A", "#P" (with mit_titel also by its
+// column title, Teil, Menge, Position), its name's static text in *name;
+// QUELLE_KEINE for any other text. The only place those names are known.
+quelle_art sonderquelle(const char *quelle, const char **name, bool mit_titel);
+// The column title of a part's own line (QUELLE_NAME ...): "Teil", "Menge",
+// "Position"; NULL for an attribute or nothing.
+const char *quelle_titel(quelle_art art);
+
 // Reads the line template behind its marker line, up to the line holding
 // "STUECKLISTE PLATZHALTER", and the placeholder definitions behind it, up
 // to a line holding "STUECKLISTE ENDE" or the end of the file, into

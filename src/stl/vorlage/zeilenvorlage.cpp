@@ -243,22 +243,6 @@ std::int32_t attribut_suchen(const vorlage_lauf *lauf, const char *quelle, const
     return 0;
 }
 
-// The source that quelle names when it is no attribute name, with its
-// static text in *name: the only place where the names of the part's own
-// lines are known.
-quelle_art sonderquelle(const char *quelle, const char **name) {
-    static constexpr struct {
-        const char *name;
-        quelle_art art;
-    } sonder[] = {{"#T", QUELLE_NAME}, {"#A", QUELLE_ANZAHL}, {"#P", QUELLE_POSNR}};
-    for (const auto &s : sonder)
-        if (std::strcmp(quelle, s.name) == 0) {
-            *name = s.name;
-            return s.art;
-        }
-    return QUELLE_KEINE;
-}
-
 // Stores the definition line satz (trimmed, not empty) in the record it
 // names: "name=source,alignment", the source up to the last comma. An
 // attribute name goes before a special name of the same spelling.
@@ -293,7 +277,7 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
 
     const char *quelle = nullptr; // attr as the run keeps it
     std::int32_t attribut_nr = attribut_suchen(lauf, attr, &quelle);
-    quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr, &quelle);
+    quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr, &quelle, false);
     if (art == QUELLE_KEINE) {
         unbekannte_quelle(lauf, attr);
         return syntaxfehler(lauf);
@@ -384,6 +368,34 @@ void liste_zerstoeren(dml_list **liste, dml_item_fn freigeben) {
 }
 
 } // namespace
+
+namespace {
+
+// The part's own lines as sources: the name a definition gives each, and
+// the title of its column in a table.
+constexpr struct {
+    const char *name;
+    const char *titel;
+    quelle_art art;
+} SONDERQUELLEN[] = {
+    {"#T", "Teil", QUELLE_NAME}, {"#A", "Menge", QUELLE_ANZAHL}, {"#P", "Position", QUELLE_POSNR}};
+
+} // namespace
+
+quelle_art sonderquelle(const char *quelle, const char **name, bool mit_titel) {
+    for (const auto &s : SONDERQUELLEN)
+        if (std::strcmp(quelle, s.name) == 0 || (mit_titel && std::strcmp(quelle, s.titel) == 0)) {
+            *name = s.name;
+            return s.art;
+        }
+    return QUELLE_KEINE;
+}
+
+const char *quelle_titel(quelle_art art) {
+    for (const auto &s : SONDERQUELLEN)
+        if (s.art == art) return s.titel;
+    return nullptr;
+}
 
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz) {
     std::string_view zeile = ohne_blanks(satz);
