@@ -54,8 +54,9 @@ int verwendung_melden(const char *text, const char *verwendung);
 bool argument_passt(const char *argument);
 
 // Reads the options --zeichensatz=utf-8 and --zeichensatz=bytes at the
-// front of argv into *wahl (the last one counts) and moves argc/argv
-// behind them. -1 for another value; 0 otherwise.
-int zeichensatz_optionen(int *argc, char ***argv, zeichensatz *wahl);
+// front of argv into *wahl (the last one counts), and where dezimalkomma is
+// given --dezimalkomma among them into it, and moves argc/argv behind them.
+// -1 for another value; 0 otherwise.
+int zeichensatz_optionen(int *argc, char ***argv, zeichensatz *wahl, bool *dezimalkomma = nullptr);
 
 #endif

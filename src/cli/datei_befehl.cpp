@@ -14,8 +14,8 @@ namespace {
 constexpr const char *VERWENDUNG = "stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR";
 
 constexpr const char *HILFE =
-    R"(usage: stl datei [--strict] [--quiet] [--zeichensatz=utf-8|bytes] TRANSFER TEMPLATE OUTPUT
-                 ATTRIBUTES SEPARATOR
+    R"(usage: stl datei [--strict] [--quiet] [--zeichensatz=utf-8|bytes] [--dezimalkomma]
+                 TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR
 
 Writes the parts list OUTPUT from the parts in TRANSFER, laid out by
 TEMPLATE. SEPARATOR is one character (only its first byte counts) that
@@ -115,7 +115,8 @@ int befehl_datei(int argc, char **argv) {
         return 0;
     }
     zeichensatz wahl = ZEICHENSATZ_VORLAGE;
-    if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
+    bool dezimalkomma = false;
+    if (zeichensatz_optionen(&argc, &argv, &wahl, &dezimalkomma) != 0)
         return verwendung_melden("datei: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
     if (argc < 5) return verwendung_melden("datei: too few arguments", VERWENDUNG);
     if (argc > 5) return verwendung_melden("datei: too many arguments", VERWENDUNG);
@@ -129,7 +130,7 @@ int befehl_datei(int argc, char **argv) {
     hinweise_leeren(&hinweise);
     ausgabe_schutz schutz;
     datei_oeffner oeffner = oeffner_fuer(&schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag()};
+    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag(), dezimalkomma};
     int nummer =
         stueckliste_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg, &zusatz);
     nummer = ausgabe_abschliessen(&schutz, nummer, argv[2], err_msg, &hinweise);

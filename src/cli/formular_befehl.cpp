@@ -19,8 +19,9 @@ constexpr const char *VERWENDUNG = "stl formular TRANSFER VARIABLES TEMPLATE OUT
                                    "SEPARATOR PART_COUNT SUPPRESS";
 
 constexpr const char *HILFE =
-    R"(usage: stl formular [--strict] [--quiet] [--zeichensatz=utf-8|bytes] TRANSFER VARIABLES
-                    TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
+    R"(usage: stl formular [--strict] [--quiet] [--zeichensatz=utf-8|bytes] [--dezimalkomma]
+                    TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT
+                    SUPPRESS
 
 Writes the parts-list form OUTPUT: pages of header lines, a fixed number of
 body lines and footer lines, separated by a line holding only a form feed.
@@ -127,7 +128,8 @@ int befehl_formular(int argc, char **argv) {
         return 0;
     }
     zeichensatz wahl = ZEICHENSATZ_VORLAGE;
-    if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
+    bool dezimalkomma = false;
+    if (zeichensatz_optionen(&argc, &argv, &wahl, &dezimalkomma) != 0)
         return verwendung_melden("formular: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
     if (argc < 8) return verwendung_melden("formular: too few arguments", VERWENDUNG);
     if (argc > 8) return verwendung_melden("formular: too many arguments", VERWENDUNG);
@@ -147,7 +149,7 @@ int befehl_formular(int argc, char **argv) {
     hinweise_leeren(&hinweise);
     ausgabe_schutz schutz;
     datei_oeffner oeffner = oeffner_fuer(&schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag()};
+    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag(), dezimalkomma};
     int nummer = formular_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
                                        teileanzahl, unterdruecken, err_msg, &zusatz);
     nummer = ausgabe_abschliessen(&schutz, nummer, argv[3], err_msg, &hinweise);

@@ -1,13 +1,18 @@
-// zeichensatz_option.cpp - the option --zeichensatz=utf-8|bytes of "stl
-// datei" and "stl formular".
+// zeichensatz_option.cpp - the options --zeichensatz=utf-8|bytes and
+// --dezimalkomma of "stl datei" and "stl formular".
 #include <cstring>
 
 #include "befehl.h"
 
-int zeichensatz_optionen(int *argc, char ***argv, zeichensatz *wahl) {
+int zeichensatz_optionen(int *argc, char ***argv, zeichensatz *wahl, bool *dezimalkomma) {
     constexpr const char *OPTION = "--zeichensatz=";
     const std::size_t laenge = std::strlen(OPTION);
-    while (*argc > 0 && std::strncmp((*argv)[0], OPTION, laenge) == 0) {
+    for (; *argc > 0; --*argc, ++*argv) {
+        if (dezimalkomma != nullptr && std::strcmp((*argv)[0], "--dezimalkomma") == 0) {
+            *dezimalkomma = true;
+            continue;
+        }
+        if (std::strncmp((*argv)[0], OPTION, laenge) != 0) break;
         const char *wert = (*argv)[0] + laenge;
         if (std::strcmp(wert, "utf-8") == 0 || std::strcmp(wert, "UTF-8") == 0)
             *wahl = ZEICHENSATZ_UTF8;
@@ -15,8 +20,6 @@ int zeichensatz_optionen(int *argc, char ***argv, zeichensatz *wahl) {
             *wahl = ZEICHENSATZ_BYTES;
         else
             return -1;
-        --*argc;
-        ++*argv;
     }
     return 0;
 }

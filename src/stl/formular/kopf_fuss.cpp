@@ -129,6 +129,39 @@ int macro_formatieren(const formular_variable *variable, char *text, std::size_t
     }
 }
 
+// The number of characters that the text of format from p to the end, or to
+// its first conversion, prints ("%%" prints one); *ende is where it stopped.
+int woertlich_zaehlen(const char *p, const char **ende) {
+    int n = 0;
+    while (*p != '\0' && !(p[0] == '%' && p[1] != '%')) {
+        p += p[0] == '%' ? 2 : 1;
+        ++n;
+    }
+    *ende = p;
+    return n;
+}
+
+// Puts a comma for the decimal point into the number that the conversion of
+// format wrote into text (n characters printed, groesse bytes of room): the
+// text in front of the conversion and behind it keeps its points.
+void komma_einsetzen(const char *format, char *text, int n, std::size_t groesse) {
+    if (n <= 0) return;
+    const char *p = nullptr;
+    int vorne = woertlich_zaehlen(format, &p);
+    if (*p == '\0') return;
+    ++p;
+    while (*p != '\0' && std::strchr("-+ #0'123456789.hlLqjzt", *p) != nullptr)
+        ++p;
+    if (*p != '\0') ++p;
+    const char *ende = nullptr;
+    int hinten = woertlich_zaehlen(p, &ende);
+    int bis = n - hinten;
+    int platz = static_cast<int>(groesse) - 1;
+    if (bis > platz) bis = platz;
+    for (int i = vorne; i < bis; ++i)
+        if (text[i] == '.') text[i] = ',';
+}
+
 // snprintf of the page number or a sum: as a double, as a 64-bit integer,
 // or, under "%s", as the text that "%g" gives.
 int zahl_formatieren(const formular_variable *variable, double seitennummer, char *text,
@@ -176,7 +209,8 @@ int gemerkt_formatieren(formular_lauf *f, const formular_variable *variable, cha
         *text = platz.text;
         return platz.laenge;
     }
-    int n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8);
+    int n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8,
+                                 f->vorlage.dezimalkomma);
     *text = wert;
     if (n >= 0 && n < static_cast<int>(sizeof platz.text)) {
         platz.variable = variable;
@@ -308,7 +342,7 @@ void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
 } // namespace
 
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
-                         bool utf8) {
+                         bool utf8, bool komma) {
     text[0] = '\0';
     if (variable->format[0] == '\0' || variable->umwandlung == '\0') return KEIN_TEXT;
     if (utf8) {
@@ -318,6 +352,8 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
                     ? macro_formatieren(variable, ganz, sizeof ganz, true)
                     : zahl_formatieren(variable, seitennummer, ganz, sizeof ganz);
         if (n < 0) return 0;
+        if (komma && variable->typ != VARIABLE_MACRO)
+            komma_einsetzen(variable->druckformat, ganz, n, sizeof ganz);
         long m = n < static_cast<int>(sizeof ganz) ? n : static_cast<long>(sizeof ganz) - 1;
         if (m > ZEILE_MAX) m = grapheme_grenze(ganz, m, ZEILE_MAX);
         std::memcpy(text, ganz, static_cast<std::size_t>(m));
@@ -331,6 +367,8 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
         text[0] = '\0';
         return 0;
     }
+    if (komma && variable->typ != VARIABLE_MACRO)
+        komma_einsetzen(variable->druckformat, text, n, TEXT_GROESSE);
     return n > ZEILE_MAX ? ZEILE_MAX : n;
 }
 

@@ -89,6 +89,9 @@ struct vorlage_lauf {
     zeichensatz vorgabe;
     // The character mode is in effect: columns are display columns.
     bool utf8;
+    // The decimal-comma mode: numbers of the data are read, and the form's
+    // numbers written, with "," as the decimal mark.
+    bool dezimalkomma;
     // The caller's stop flag (vorlage/abbruch.h); NULL: the run is never
     // asked to stop.
     std::atomic<int> *abbruch;
@@ -141,7 +144,8 @@ inline vorlage_ergebnis syntaxfehler(vorlage_lauf *lauf) {
 
 // Notes the character set that the template line satz names when it is a
 // line "STUECKLISTE ZEICHENSATZ UTF-8" (or "... BYTES"), unless the caller
-// chose one (lauf->vorgabe). For the lines before a template's first
+// chose one (lauf->vorgabe), and the decimal-comma mode for a line
+// "STUECKLISTE DEZIMALKOMMA". For the lines before a template's first
 // marker.
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz);
 

@@ -72,6 +72,7 @@ bool ausrichtung_fehlt(const char *text) {
 constexpr const char *MARKE_PLATZHALTER = "STUECKLISTE PLATZHALTER";
 constexpr const char *MARKE_ENDE = "STUECKLISTE ENDE";
 constexpr std::string_view MARKE_ZEICHENSATZ = "STUECKLISTE ZEICHENSATZ";
+constexpr std::string_view MARKE_DEZIMALKOMMA = "STUECKLISTE DEZIMALKOMMA";
 
 constexpr std::size_t NAME_MAX_LAENGE = 79;    // placeholder and definition names
 constexpr std::size_t QUELLE_MAX_LAENGE = 255; // sources of definitions
@@ -399,6 +400,7 @@ const char *quelle_titel(quelle_art art) {
 
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz) {
     std::string_view zeile = ohne_blanks(satz);
+    if (zeile == MARKE_DEZIMALKOMMA) lauf->dezimalkomma = true;
     if (zeile.substr(0, MARKE_ZEICHENSATZ.size()) != MARKE_ZEICHENSATZ) return;
     std::string_view rest = zeile.substr(MARKE_ZEICHENSATZ.size());
     if (rest.empty() || (rest[0] != ' ' && rest[0] != '\t')) return;
