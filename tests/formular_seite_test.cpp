@@ -366,6 +366,7 @@ TEST_F(FormularSeite,
         {"0.8 l", false, "   0.400kg.", ""},
         {"0,8 l", true, "   0,400kg.", ""},
         {"2 Stk.", false, "   1.000kg.", ""},
+        {"2\r", false, "   1.000kg.", ""},
         {"2x3", false, "   1.000kg.",
          "die Menge \"2x3\" ist nur zum Teil eine Zahl: die Summen "
          "werden mit 2 gewichtet"},

@@ -22,15 +22,14 @@ namespace {
 constexpr const char *KOMMA_ZEILE = "die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten "
                                     "Kennung der Vorlage liest es als Komma";
 
-// True when the text behind a number, from rest of n bytes, is blanks, or
-// blanks and a unit (letters, also of other scripts, a "." behind them).
+// True when the text behind a number, from rest of n bytes, is blanks (a
+// carriage return among them), or blanks and a unit (letters, also of other
+// scripts, with "." and "/").
 bool nur_einheit(const char *text, std::size_t rest, std::size_t n) {
-    while (rest < n && (text[rest] == ' ' || text[rest] == '\t'))
-        ++rest;
     for (; rest < n; ++rest) {
         unsigned char c = static_cast<unsigned char>(text[rest]);
         bool buchstabe = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-        if (!buchstabe && c < 0x80 && c != '.' && c != '/') return false;
+        if (!buchstabe && c < 0x80 && c > ' ' && c != '.' && c != '/') return false;
     }
     return true;
 }
