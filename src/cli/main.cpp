@@ -1,5 +1,5 @@
 // main.cpp - the stl command: dispatches "stl datei", "stl formular",
-// "stl pruefen" and "stl csv".
+// "stl pruefen", "stl csv" and "stl xlsx".
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -28,8 +28,11 @@ Commands:
         checks a template without parts data
   csv TRANSFER ATTRIBUTES SEPARATOR OUTPUT
         the parts as CSV for spreadsheets and ERP imports, every value whole
+        (--excel for a spreadsheet in German settings)
+  xlsx TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+        the parts as a spreadsheet file, numbers as numbers, texts as text
 
-"datei", "formular" and "csv" print notes on stderr where they cut, skip or
+"datei", "formular", "csv" and "xlsx" print notes on stderr where they cut, skip or
 misread data ("stl: FILE:LINE: warning: text"); --strict makes a run with
 notes fail, --quiet hides them. "stl COMMAND --help" shows examples.
 
@@ -60,6 +63,7 @@ int main(int argc, char **argv) {
     if (std::strcmp(befehl, "formular") == 0) return befehl_formular(argc - 2, argv + 2);
     if (std::strcmp(befehl, "pruefen") == 0) return befehl_pruefen(argc - 2, argv + 2);
     if (std::strcmp(befehl, "csv") == 0) return befehl_csv(argc - 2, argv + 2);
+    if (std::strcmp(befehl, "xlsx") == 0) return befehl_xlsx(argc - 2, argv + 2);
     if (std::strcmp(befehl, "--help") == 0 || std::strcmp(befehl, "-h") == 0) {
         std::fputs(HILFE, stdout);
         return 0;

@@ -25,6 +25,7 @@ constexpr const char *ART_KURZ[HINWEIS_ARTEN] = {
     "Hinweise auf die Art der Vorlage",
     "zu schmale Felder",
     "Mengen, die nur zum Teil Zahlen sind",
+    "Hinweise zu Tabellenspalten",
 };
 
 // Appends text to ziel (groesse bytes, zero-terminated), cut to fit.

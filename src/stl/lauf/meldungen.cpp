@@ -20,6 +20,7 @@ constexpr const char *SPEICHER = "Zu wenig Speicherplatz verf\xCF"
                                  "gbar";
 
 constexpr const char *SPALTE = "Unbekannte Spalte: weder in Datei %s noch Position, Menge, Teil";
+constexpr const char *KODIERUNG = "Ein Zeichen fehlt in der Kodierung der Datei %s";
 
 // The message pattern of nummer with one "%s" for the path, or NULL when
 // nummer has none of its own (0, syntax errors, unknown numbers).
@@ -42,6 +43,8 @@ const char *muster(int nummer) {
             return "Fehler beim Schreiben in Datei %s";
         case FEHLER_SPALTE:
             return SPALTE;
+        case FEHLER_KODIERUNG:
+            return KODIERUNG;
         default:
             return nullptr;
     }
@@ -56,6 +59,7 @@ constexpr const char *MUSTER_MIT_PFAD[] = {
     "Kennung fuer Platzhalter in Datei %s nicht gefunden",
     "Fehler beim Schreiben in Datei %s",
     SPALTE,
+    KODIERUNG,
 };
 
 // Where the path lies in err_msg: sets anfang and ende (byte offsets) and

@@ -22,6 +22,7 @@ enum : int {
     FEHLER_VARIABLEN = -10,  // variables file cannot be opened
     FEHLER_ABBRUCH = -11,    // the caller asked the run to stop
     FEHLER_SPALTE = -12,     // a chosen table column that the attribute file does not name
+    FEHLER_KODIERUNG = -13,  // a character that the table's charset lacks
     FEHLER_SYNTAX = -100,    // -(100 + n): syntax error in template line n
 };
 

@@ -108,3 +108,67 @@ zahl_gelesen zahl_lesen_komma(const char *text, std::size_t laenge) {
     if (z.gelesen > komma_stelle) z.gelesen += punkte;
     return z;
 }
+
+namespace {
+
+// The digits of text from i on, copied to *p; returns where they end.
+int ziffern(const char *text, int laenge, int i, char **p) {
+    for (; i < laenge && ist_ziffer(text[i]); ++i)
+        *(*p)++ = text[i];
+    return i;
+}
+
+} // namespace
+
+int tabellenzahl(const char *text, int laenge, bool komma, char *ziel) {
+    char *p = ziel;
+    int i = 0;
+    if (i < laenge && text[i] == '-') *p++ = text[i++];
+    const int anfang = i;
+    i = ziffern(text, laenge, i, &p);
+    const int erste = i - anfang; // the digits in front of a mark
+    if (erste == 0 || (text[anfang] == '0' && erste > 1)) return -1;
+    char marke = '.';
+    if (komma && std::memchr(text + i, ',', static_cast<std::size_t>(laenge - i)) != nullptr) {
+        // Thousands dots, each in front of three digits, then the comma.
+        marke = ',';
+        bool tausend = false;
+        while (i < laenge && text[i] == '.') {
+            int gruppe = i + 1;
+            int ende = ziffern(text, laenge, gruppe, &p);
+            if (ende - gruppe != 3) return -1;
+            tausend = true;
+            i = ende;
+        }
+        if (tausend && (erste > 3 || text[anfang] == '0')) return -1;
+    }
+    if (i < laenge) { // the decimal mark and its digits
+        if (text[i] != marke) return -1;
+        *p++ = '.';
+        int nachkomma = i + 1;
+        i = ziffern(text, laenge, nachkomma, &p);
+        if (i == nachkomma || i < laenge) return -1;
+    }
+    return static_cast<int>(p - ziel);
+}
+
+bool sieht_wie_zahl_aus(const char *text, int laenge) {
+    if (laenge == 0 || !(ist_ziffer(text[0]) || text[0] == '-' || text[0] == '+' || text[0] == '.'))
+        return false;
+    bool ziffer = false, zeichen = false, exponent = false;
+    for (int i = 0; i < laenge; ++i) {
+        char c = text[i];
+        if (ist_ziffer(c)) {
+            ziffer = true;
+        } else if (c == '.' || c == ',' || c == '-' || c == '/' || c == ':' || c == '+') {
+            zeichen = true;
+        } else if ((c == 'e' || c == 'E') && ziffer && !exponent && i + 1 < laenge) {
+            exponent = true;
+        } else {
+            return false;
+        }
+    }
+    if (!ziffer) return false;
+    // A plain whole number without a leading zero reads as what it says.
+    return zeichen || exponent || (text[0] == '0' && laenge > 1);
+}

@@ -23,4 +23,21 @@ zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge);
 // "1,234.5" reads only "1,234").
 zahl_gelesen zahl_lesen_komma(const char *text, std::size_t laenge);
 
+// The number that the table value text (laenge bytes) is as a whole: an
+// optional "-", digits without a leading zero ("0" alone and "0.5" have
+// one), and a decimal point with digits; with komma also a decimal comma,
+// with "." marking thousands in front of it ("1.234,5"), while a text
+// without a comma reads as with a point. Writes the number into ziel (room
+// for laenge bytes) with a "." as its decimal mark and no thousands marks,
+// and returns its length; -1 when text is no such number ("04", "1.5 kg",
+// "+3", "1e3", "").
+int tabellenzahl(const char *text, int laenge, bool komma, char *ziel);
+
+// True when a spreadsheet may take the text (laenge bytes) for a number or
+// a date although it is none that keeps its text: digits with ".", ",",
+// "-", "/", ":" or an exponent ("04", "1-2", "3.5.", "1/2", "1.5", "2e3");
+// a plain whole number without a leading zero stays the same and is not
+// one of them.
+bool sieht_wie_zahl_aus(const char *text, int laenge);
+
 #endif
