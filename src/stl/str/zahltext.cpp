@@ -90,6 +90,18 @@ zahl_gelesen zahl_lesen_komma(const char *text, std::size_t laenge) {
     }
     zahl_gelesen z;
     bool komma = i > anfang && i + 1 < laenge && text[i] == ',' && ist_ziffer(text[i + 1]);
+    if (komma && punkte > 0) { // thousands dots: groups of three, the first of one to three
+        std::size_t gruppe = 0;
+        for (std::size_t k = anfang; k <= i && komma; ++k) {
+            if (k < i && ist_ziffer(text[k])) {
+                ++gruppe;
+                continue;
+            }
+            bool erste = std::memchr(text + anfang, '.', k - anfang) == nullptr;
+            komma = erste ? gruppe >= 1 && gruppe <= 3 : gruppe == 3;
+            gruppe = 0;
+        }
+    }
     if (!komma) { // as with a decimal point
         z.wert = lesen(text, laenge, &z.gelesen);
         return z;

@@ -18,7 +18,8 @@ struct zahl_gelesen {
 // zahl_lesen that also tells how many characters the number took.
 zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge);
 // zahl_lesen_genau in the decimal-comma mode: "37,68" is 37.68, "-3,5" is
-// -3.5; a "." in front of the comma marks thousands ("1.234,5" is 1234.5);
+// -3.5; a "." in front of the comma marks thousands ("1.234,5" is 1234.5;
+// groups of three digits, else the text reads as with a point);
 // a text without a decimal comma reads as with a point ("18.870" is 18.87,
 // "1,234.5" reads only "1,234").
 zahl_gelesen zahl_lesen_komma(const char *text, std::size_t laenge);
