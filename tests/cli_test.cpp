@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,13 +19,7 @@ namespace {
 using hilfen::datei_lesen;
 using hilfen::datei_schreiben;
 using hilfen::gibt_es;
-
-std::string wort(const std::string &text) {
-    std::string ergebnis = "'";
-    for (char z : text)
-        ergebnis += z == '\'' ? std::string("'\\''") : std::string(1, z);
-    return ergebnis + "'";
-}
+using hilfen::wort;
 
 const std::string ATTRIBUTE = "Benennung\nMaterial\nGewicht\n";
 const std::string LISTE = "STUECKLISTE KOPF\n"
@@ -57,7 +50,6 @@ const std::string TEILE = "VR-001\n1\n1\n;Welle;St37;0.5\nA\n2\n-1\n;Ring;;1\n";
 // as its working directory.
 struct lauf {
     hilfen::ordner ort; // removed with everything in it at the end
-    std::string ordner = ort.pfad;
     int status = -1;
     std::string fehler, ausgabe; // stderr, stdout
     lauf() {
@@ -67,23 +59,19 @@ struct lauf {
         datei_schreiben(pfad("t.attr"), ATTRIBUTE);
         datei_schreiben(pfad("t.var"), "Projekt = Halle\n");
     }
-    std::string pfad(const std::string &name) const { return ordner + "/" + name; }
+    std::string pfad(const std::string &name) const { return ort / name; }
     // Runs "stl ARGUMENTE" (shell words), standard input from eingabe.
     void starten(const std::string &argumente, const std::string &eingabe = "/dev/null") {
-        std::string befehl = "cd " + wort(ordner) + " && LC_ALL=C.UTF-8 " + wort(STL_BEFEHL) + " " +
-                             argumente + " <" + wort(eingabe) + " >" + wort(pfad(".out")) + " 2>" +
-                             wort(pfad(".err"));
-        int roh = std::system(befehl.c_str());
-        status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
-        fehler = datei_lesen(pfad(".err"));
-        ausgabe = datei_lesen(pfad(".out"));
-        std::remove(pfad(".err").c_str());
-        std::remove(pfad(".out").c_str());
+        hilfen::programm_ergebnis e =
+            hilfen::programm_starten(ort.pfad, argumente, "C.UTF-8", "", eingabe);
+        status = e.status;
+        fehler = e.fehler;
+        ausgabe = e.ausgabe;
     }
     // The names in the folder besides the fixture, sorted (no file left
     // behind by a run).
     std::string weitere() const {
-        std::string befehl = "cd " + wort(ordner) +
+        std::string befehl = "cd " + wort(ort.pfad) +
                              " && ls -A | grep -v -x -e t.ueb -e t.vorlage -e t.form -e t.attr "
                              "-e t.var | sort | tr '\\n' ' '";
         std::FILE *p = popen(befehl.c_str(), "r");
@@ -157,7 +145,7 @@ TEST(Befehl, TheFailureLineNamesTheCause) {
          "-3: Kann Datei ./t.attr nicht zum Schreiben er" + OE + "ffnen",
          "die Ausgabe nennt eine der Eingabedateien (t.attr)"},
         {"an unknown attribute", "t.ueb farbe.vorlage aus.txt t.attr ';'",
-         "-105: Syntaxfehler in Zeile 5 in farbe.vorlage",
+         "farbe.vorlage:5: error: Syntaxfehler in Zeile 5 in farbe.vorlage (-105)",
          "\"Gewichte\" steht nicht in der Attributdatei und ist keins von #T, #A, #P (meinten Sie "
          "Gewicht?)"},
         {"a full disk", "t.ueb t.vorlage /dev/full t.attr ';'",
@@ -170,8 +158,9 @@ TEST(Befehl, TheFailureLineNamesTheCause) {
         if (f.argumente.empty()) continue;
         l.starten("datei " + f.argumente);
         EXPECT_EQ(l.status, 1);
-        std::size_t letzte = l.fehler.rfind("stl: -");
-        ASSERT_NE(letzte, std::string::npos) << l.fehler;
+        // The failure line comes last, behind the notes.
+        std::size_t letzte = l.fehler.rfind('\n', l.fehler.size() - 2);
+        letzte = letzte == std::string::npos ? 0 : letzte + 1;
         EXPECT_EQ(l.fehler.substr(letzte), "stl: " + f.meldung + ": " + f.ursache + "\n");
         // --quiet: the line as it was, and nothing else.
         l.starten("datei --quiet " + f.argumente);
@@ -248,11 +237,13 @@ TEST(Befehl, TheTemplateCheckReadsOnlyTheTemplates) {
          "leer\n"},
         {"a syntax error", "pruefen datei p.vorlage t.attr",
          "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n#1=Farbe,1\n", 1,
-         "stl: -105: Syntaxfehler in Zeile 5 in p.vorlage: \"Farbe\" steht nicht in der "
+         "stl: p.vorlage:5: error: Syntaxfehler in Zeile 5 in p.vorlage (-105): \"Farbe\" steht "
+         "nicht in der "
          "Attributdatei und ist keins von #T, #A, #P (die Attributdatei nennt Benennung, "
          "Material, Gewicht)\n"},
         {"a parts-list template as a form", "pruefen formular t.vorlage t.attr t.var", "", 1,
-         "stl: -109: Syntaxfehler in Zeile 9 in t.vorlage: keine Zeile \"STUECKLISTE "
+         "stl: t.vorlage:9: error: Syntaxfehler in Zeile 9 in t.vorlage (-109): keine Zeile "
+         "\"STUECKLISTE "
          "ANZAHL/SEITE\": ist das eine Vorlage fuer \"stl datei\"?\n"},
         {"a form template as a parts list", "pruefen datei t.form t.attr", "", 1,
          "stl: t.form:1: warning: \"STUECKLISTE ANZAHL/SEITE\" gehoert zu einer Formularvorlage: "
