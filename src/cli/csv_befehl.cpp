@@ -39,17 +39,13 @@ OUTPUT as it was). The columns are Position (the position number, empty
 for "-1"), Menge (the quantity), Teil (the part's name), then the
 attributes in the order of ATTRIBUTES.
 
-Options (before, between or after the arguments; "--" ends them):
-  --spalten=NAME,...   these columns in this order: attribute names, or
-                       Position, Menge, Teil (also #P, #A, #T)
-  --trenner=C          the CSV separator, one character (default ","; ";"
-                       for spreadsheets in German settings)
 )";
 
-constexpr const char *OPTIONEN_HILFE_CSV =
-    R"(  --strict             exit status 1 when the run left any note (the output
-                       is still written)
-  --quiet              no notes, and the failure line without its cause
+constexpr const char *SPALTEN_HILFE = R"(  --spalten=NAME,...
+               these columns in this order: attribute names, or Position,
+               Menge, Teil (also #P, #A, #T)
+  --trenner=C  the CSV separator, one character (default ","; ";" for
+               spreadsheets in German settings)
 )";
 
 constexpr const char *HILFE_ENDE = R"(
@@ -273,7 +269,7 @@ const char *csv_option(void *kontext, int kennung, const char *wert) {
     return nullptr;
 }
 
-const char *const CSV_HILFE[] = {HILFE, OPTIONEN_HILFE_CSV, HILFE_ENDE, nullptr};
+const char *const CSV_HILFE[] = {HILFE, OPTIONEN_HILFE, SPALTEN_HILFE, HILFE_ENDE, nullptr};
 
 // TRANSFER ATTRIBUTES SEPARATOR OUTPUT: inputs 0 and 1.
 const befehl_syntax CSV_SYNTAX = {"csv",        VERWENDUNG, CSV_HILFE, OPTION_STRENG | OPTION_STILL,

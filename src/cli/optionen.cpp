@@ -174,7 +174,7 @@ int befehl_lesen(int argc, char **argv, const befehl_syntax &syntax, befehl_aufr
     if (aufruf->anzahl < syntax.mindestens) return fehler(syntax, "too few arguments");
     if (aufruf->anzahl > syntax.hoechstens) return fehler(syntax, "too many arguments");
     bool standardeingabe = false;
-    for (int i = 0; i < aufruf->anzahl; ++i) {
+    for (int i = 0; i < aufruf->anzahl && i < BEFEHL_ARGUMENTE_MAX; ++i) {
         if (std::strlen(aufruf->argumente[i]) >= TEXT_GROESSE)
             return fehler(syntax, "argument longer than 1023 bytes");
         if ((syntax.eingaben >> i & 1u) == 0 || std::strcmp(aufruf->argumente[i], "-") != 0)
