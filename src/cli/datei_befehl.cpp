@@ -19,9 +19,9 @@ Writes the parts list OUTPUT from the parts in TRANSFER, laid out by
 TEMPLATE. SEPARATOR is one character (only its first byte counts) that
 separates the attribute values of a part. TRANSFER "-" is standard input
 (one input of a run at most may be "-"), OUTPUT "-" standard output. An
-OUTPUT that names one of the input files is refused. A regular OUTPUT file is written beside the old one and takes its
-place (with its mode) only when the run succeeds: a failed run leaves it as
-it was.
+OUTPUT that names one of the input files is refused. A regular OUTPUT file
+is written beside the old one and takes its place (with its mode) only when
+the run succeeds: a failed run leaves it as it was.
 
 TRANSFER holds four lines per part: the part's name, its quantity, its
 position number ("-1" for none) and its attribute values, the line beginning
