@@ -224,6 +224,10 @@ TEST(Abbruch, AStopWhileWaitingOnStandardInputIsNoEndOfTheFileInTheNotes) {
                          hilfen::wort(BEISPIELE + "formular.vorlage") + " liste.txt " +
                          hilfen::wort(DATEN + "attr") + " ';' 100 0"},
         {"csv", "- " + hilfen::wort(DATEN + "attr") + " ';' liste.txt"},
+        // Standard input kept in a temporary file to count its parts.
+        {"formular", "- " + hilfen::wort(DATEN + "var") + " " +
+                         hilfen::wort(BEISPIELE + "formular.vorlage") + " liste.txt " +
+                         hilfen::wort(DATEN + "attr") + " ';' alle 0"},
     };
     for (const char *vorrat : {"Welle\n1\n1\n;Welle\nDeckel\n2\n", "Welle\n1\n1\n;Welle\nDeck"}) {
         for (const auto &f : faelle) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -76,15 +77,17 @@ struct lauf {
     // The names in the folder besides the fixture, sorted (no file left
     // behind by a run).
     std::string weitere() const {
-        std::string befehl = "cd " + wort(ort.pfad) +
-                             " && ls -A | grep -v -x -e t.ueb -e t.vorlage -e t.form -e t.attr "
-                             "-e t.var | sort | tr '\\n' ' '";
-        std::FILE *p = popen(befehl.c_str(), "r");
+        std::vector<std::string> namen;
+        for (const auto &e : std::filesystem::directory_iterator(ort.pfad)) {
+            std::string name = e.path().filename();
+            if (name != "t.ueb" && name != "t.vorlage" && name != "t.form" && name != "t.attr" &&
+                name != "t.var")
+                namen.push_back(name);
+        }
+        std::sort(namen.begin(), namen.end());
         std::string text;
-        char puffer[256];
-        while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
-            text += puffer;
-        if (p != nullptr) pclose(p);
+        for (const std::string &n : namen)
+            text += n + " ";
         return text;
     }
 };
@@ -555,14 +558,12 @@ TEST(Befehl, AnErrorInATemplateLineReadsAsTheLocationOfAnEditor) {
         bool mit_ursache;
     };
     const fall faelle[] = {
-        {"datei t.ueb ordner/f.vorlage aus.txt t.attr ';'", "", "ordner/f.vorlage", 5,
-         true},
-        {"datei --quiet t.ueb ordner/f.vorlage aus.txt t.attr ';'", "", "ordner/f.vorlage",
-         5, false},
+        {"datei t.ueb ordner/f.vorlage aus.txt t.attr ';'", "", "ordner/f.vorlage", 5, true},
+        {"datei --quiet t.ueb ordner/f.vorlage aus.txt t.attr ';'", "", "ordner/f.vorlage", 5,
+         false},
         {"datei t.ueb - aus.txt t.attr ';'", "ordner/f.vorlage", "<stdin>", 5, true},
         {"pruefen datei ordner/f.vorlage t.attr", "", "ordner/f.vorlage", 5, true},
-        {"formular t.ueb t.var ordner/f.form aus.txt t.attr ';' 2 0", "", "ordner/f.form",
-         4, true},
+        {"formular t.ueb t.var ordner/f.form aus.txt t.attr ';' 2 0", "", "ordner/f.form", 4, true},
         {"pruefen formular ordner/f.form t.attr t.var", "", "ordner/f.form", 4, true},
     };
     for (const fall &f : faelle) {
