@@ -135,23 +135,28 @@ int befehl_lesen(int argc, char **argv, const befehl_syntax &syntax, befehl_aufr
     woerter.insert(woerter.end(), argv, argv + argc);
     woerter.push_back(nullptr);
     const int n = argc + 1;
+    char **w = woerter.data();
     auto argument = [&](char *wort) {
         if (aufruf->anzahl < BEFEHL_ARGUMENTE_MAX) aufruf->argumente[aufruf->anzahl] = wort;
         ++aufruf->anzahl;
     };
     opterr = 0;
-    optind = 0; // a fresh scan (glibc)
+    // A fresh scan: optind 0 makes getopt_long begin anew (glibc), here on
+    // no words, for the loop below takes the arguments before it looks.
+    char *keine[] = {w[0], nullptr};
+    optind = 0;
+    getopt_long(1, keine, "-:h", t.data(), nullptr);
+    optind = 1;
     // The arguments are taken before getopt_long sees them, so that a
     // negative number stays one; "-": getopt_long would return any other
     // in order (code 1); ":": a missing value gives ':'.
     for (;;) {
-        if (optind == 0) optind = 1;
-        if (optind < n && ist_argument(woerter[optind])) {
-            argument(woerter[optind++]);
+        if (optind < n && ist_argument(w[optind])) {
+            argument(w[optind++]);
             continue;
         }
         const int wort = optind; // the word it reads (no clusters: 'h' is the only letter)
-        int code = getopt_long(n, woerter.data(), "-:h", t.data(), nullptr);
+        int code = getopt_long(n, w, "-:h", t.data(), nullptr);
         if (code == -1) break;
         if (code == 1) {
             argument(optarg);
@@ -160,7 +165,7 @@ int befehl_lesen(int argc, char **argv, const befehl_syntax &syntax, befehl_aufr
                 std::fputs(*teil, stdout);
             return 0;
         } else if (code == '?' || code == ':') {
-            return optionsfehler(syntax, t, code, woerter[wort], optopt);
+            return optionsfehler(syntax, t, code, w[wort], optopt);
         } else {
             const char *text = code >= BEFEHL_EIGENE_OPTION && eigene != nullptr
                                    ? eigene(kontext, code, optarg)
@@ -169,7 +174,7 @@ int befehl_lesen(int argc, char **argv, const befehl_syntax &syntax, befehl_aufr
         }
     }
     while (optind < n)
-        argument(woerter[optind++]); // behind "--"
+        argument(w[optind++]); // behind "--"
 
     if (aufruf->anzahl < syntax.mindestens) return fehler(syntax, "too few arguments");
     if (aufruf->anzahl > syntax.hoechstens) return fehler(syntax, "too many arguments");
