@@ -72,7 +72,7 @@ done
 cc -std=c11 -Wall -Wextra -Werror "$quelle/tests/install/c_programm.c" -o c_programm \
   $(pkg-config --cflags --libs stl)
 ./c_programm
-if ldd ./c_programm | grep -E 'libecl|libgc|libstlhost'; then
+if ldd ./c_programm | grep -E '(libecl|libgc|libstlhost)\.so'; then
   echo "pakete: a program that uses the string functions loads the Lisp runtime" >&2
   exit 1
 fi

@@ -27,6 +27,6 @@ execute_process(COMMAND ldd ${ZIEL} RESULT_VARIABLE status OUTPUT_VARIABLE gelad
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ldd ${ZIEL} failed: ${status}")
 endif()
-if(geladen MATCHES "(libstlhost|libecl|libgc)[^ ]*")
+if(geladen MATCHES "(libstlhost|libecl|libgc)\\.so[^ ]*")
   message(FATAL_ERROR "${ZIEL} uses only the string functions and loads ${CMAKE_MATCH_0}:\n${geladen}")
 endif()
