@@ -37,6 +37,7 @@ if [ -n "$befund" ]; then
 fi
 # Debug symbols apart: the packaged binaries are stripped and carry a build id.
 for p in libstl1 libstlhost1 stl; do
+  mkdir -p "$ort/inhalt/$p"
   dpkg-deb -x "$ort"/bau/${p}_*.deb "$ort/inhalt/$p"
 done
 for b in "$ort"/inhalt/libstl1/usr/lib/*/libstl.so.1.* "$ort"/inhalt/stl/usr/bin/stl; do

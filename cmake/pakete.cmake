@@ -25,7 +25,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${STL_PAKET_BETREUER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${STL_PAKET_REVISION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL laufzeit hostlaufzeit entwicklung programme)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -35,11 +34,12 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(STL_PAKET_VERSION "${PROJECT_VERSION}-${STL_PAKET_REVISION}")
 # The packages' own libraries, for dpkg-shlibdeps of the commands: the
 # staging folders of both library packages, below the packaging prefix
-# (which is /usr whatever CMAKE_INSTALL_PREFIX is).
+# (CPack's DEB generator installs below /usr whatever CMAKE_INSTALL_PREFIX
+# is).
 set(stl_paket_stufe ${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-Linux)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-  ${stl_paket_stufe}/laufzeit${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}
-  ${stl_paket_stufe}/hostlaufzeit${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
+  ${stl_paket_stufe}/laufzeit/usr/${CMAKE_INSTALL_LIBDIR}
+  ${stl_paket_stufe}/hostlaufzeit/usr/${CMAKE_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
