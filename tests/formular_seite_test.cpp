@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formular_hilfen.h"
+#include "vorlage/feld.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "str/leser.h"
 #include "vorlage/einfach.h"
 #include "vorlage/feld.h"
+#include "vorlage/fueller.h"
 #include "lauf/meldungen.h"
 #include "vorlage/modell.h"
 #include "vorlage/spalten.h"

@@ -15,7 +15,7 @@
 #include "str/leser.h"
 #include "str/text.h"
 #include "lauf/dateien.h"
-#include "vorlage/layout.h"
+#include "vorlage/fueller.h"
 #include "lauf/meldungen.h"
 #include "lauf/teil_pruefung.h"
 

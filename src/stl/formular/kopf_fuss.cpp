@@ -10,6 +10,7 @@
 #include "formular/formular_intern.h"
 #include "str/text.h"
 #include "vorlage/spalten.h"
+#include "lauf/hinweise.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include "formular/formular_intern.h"
 #include "basis/abbruch.h"
 #include "str/text.h"
-#include "vorlage/layout.h"
+#include "vorlage/fueller.h"
 #include "lauf/teil_pruefung.h"
+#include "lauf/hinweise.h"
 
 namespace {
 

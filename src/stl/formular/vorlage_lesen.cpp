@@ -21,6 +21,7 @@
 #include "formular/formular_intern.h"
 #include "str/leser.h"
 #include "str/text.h"
+#include "lauf/hinweise.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "basis/speicher.h"
 #include "str/leser.h"
+#include "vorlage/feld.h"
 #include "vorlage/spalten.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "vorlage/modell.h"
+#include "lauf/hinweise.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <cstdio>
 
 #include "dml/dml.h"
-#include "basis/grenzen.h"
 #include "basis/namenindex.h"
 #include "basis/suchbaum.h"
-#include "basis/zeilen.h"
 #include "basis/textlager.h"
-#include "lauf/hinweise.h"
+#include "basis/zeilen.h"
 #include "vorlage/layout.h"
+
+struct hinweis_sammler;
 
 // Results of the template readers.
 enum vorlage_ergebnis : int {
@@ -89,7 +89,7 @@ struct vorlage_lauf {
     zeichensatz vorgabe;
     // The character mode is in effect: columns are display columns.
     bool utf8;
-    // The caller's stop flag (vorlage/abbruch.h); NULL: the run is never
+    // The caller's stop flag (basis/abbruch.h); NULL: the run is never
     // asked to stop.
     std::atomic<int> *abbruch;
 

@@ -19,6 +19,7 @@
 #include "str/leser.h"
 #include "str/text.h"
 #include "vorlage/spalten.h"
+#include "lauf/hinweise.h"
 
 namespace {
 
