@@ -37,34 +37,20 @@ bool beginnt_mit(const char *satz, std::string_view marke) {
     return std::strncmp(satz, marke.data(), marke.size()) == 0;
 }
 
-// Writes every part of the transfer file as the filled lines of the layout.
+// Writes every part of the transfer file as the filled lines of the layout,
+// and notes a part that the end of the file cut short.
 void teile_schreiben(vorlage_lauf *lauf) {
     const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
     sicht.nummer = 0; // the readers leave it alone
     sicht.abbruch = lauf->abbruch;
     const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
-    if (lauf->utf8) {
-        // The character mode; a part of ASCII lines fills as in the byte mode.
-        while (!abbrechen(abbruch) &&
-               teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
-            ++sicht.nummer;
-            teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
-            if (!layout->graphem_am_feldrand && teil_ascii(&sicht))
-                for (int j = 0; j < layout->zeilen_anzahl; ++j)
-                    zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
-            else
-                for (int j = 0; j < layout->zeilen_anzahl; ++j)
-                    zeile_utf8_schreiben(layout, j, &sicht, lauf->ausgabe, false);
-        }
-        return;
-    }
+    const bool utf8 = lauf->utf8;
     while (!abbrechen(abbruch) &&
            teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
         ++sicht.nummer;
         teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
-        for (int j = 0; j < layout->zeilen_anzahl; ++j)
-            zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+        teil_schreiben(layout, &sicht, lauf->ausgabe, utf8, false);
     }
     uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
 }

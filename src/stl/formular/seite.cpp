@@ -87,31 +87,6 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
     }
 }
 
-// Writes the lines of the current part in the character mode; returns the
-// number written. Out of line, so that the byte mode's loop stays small
-// enough to be inlined into the page's loop.
-[[gnu::noinline]] int teil_utf8_schreiben(formular_lauf *f) {
-    const zeilen_layout *__restrict layout = &f->vorlage.layout;
-    const bool weglassen = f->leere_zeilen_unterdruecken;
-    int geschrieben = 0;
-    for (int j = 0; j < layout->zeilen_anzahl; ++j)
-        geschrieben += zeile_utf8_schreiben(layout, j, &f->teil, f->vorlage.ausgabe, weglassen);
-    return geschrieben;
-}
-
-// Writes the lines of the current part; returns the number written.
-[[gnu::always_inline]] inline int teil_schreiben(formular_lauf *f) {
-    const zeilen_layout *__restrict layout = &f->vorlage.layout;
-    // The character mode; a part of ASCII lines fills as in the byte mode.
-    if (f->vorlage.utf8 && (layout->graphem_am_feldrand || !teil_ascii(&f->teil)))
-        return teil_utf8_schreiben(f);
-    const bool weglassen = f->leere_zeilen_unterdruecken;
-    int geschrieben = 0;
-    for (int j = 0; j < layout->zeilen_anzahl; ++j)
-        geschrieben += zeile_schreiben(layout, j, &f->teil, f->vorlage.ausgabe, weglassen);
-    return geschrieben;
-}
-
 // Reads a new part into f's teil, numbers and checks it. False at the end
 // of the transfer file.
 bool teil_holen(formular_lauf *f) {
@@ -268,7 +243,8 @@ int seite_schreiben(formular_lauf *f) {
         double menge = zahl_lesen(f->teil.zeile[TEIL_ANZAHL],
                                   static_cast<std::size_t>(f->teil.laenge[TEIL_ANZAHL]));
         summieren(&f->summen, &f->teil, menge, f->vorlage.hinweise);
-        zeilen += teil_schreiben(f);
+        zeilen += teil_schreiben(&f->vorlage.layout, &f->teil, f->vorlage.ausgabe, f->vorlage.utf8,
+                                 f->leere_zeilen_unterdruecken);
     }
     f->zeilen_auf_seite = zeilen;
     return teile;

@@ -138,7 +138,7 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
         for (int b = feld.erste - feld.vorne; b < feld.erste; ++b)
             besitzer[b] = static_cast<short>(k);
     }
-    if (leere_weglassen && !gefuellt && anzahl > 0) return 0;
+    if (zeile_weglassen(layout, j, gefuellt, leere_weglassen)) return 0;
 
     zeilen_senke s;
     s.ausgabe = ausgabe;
@@ -215,4 +215,12 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
                      ganz, layout->platzhalter[feld.herkunft].name,
                      static_cast<long long>(layout->zeilenvorlage_beginn + j + 1), feld.breite,
                      gekuerzt);
+}
+
+int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
+                        bool leere_weglassen) {
+    int geschrieben = 0;
+    for (int j = 0; j < layout->zeilen_anzahl; ++j)
+        geschrieben += zeile_utf8_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
+    return geschrieben;
 }

@@ -120,6 +120,30 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     return gefuellt;
 }
 
+// True when line j, whose fields had a text when gefuellt, is left out: with
+// leere_weglassen, a line that has fields, none of which had a text.
+inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
+                            bool leere_weglassen) {
+    return leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j];
+}
+
+// Hands the finished line j, n bytes with its line feed in zeile, to
+// ausgabe: zeile is platz, the room in the stream's buffer that
+// schreibpuffer gave, or a line buffer when platz is NULL. A line left out
+// (zeile_weglassen) is dropped. Returns the lines written (1 or 0). The end
+// of both line writers.
+[[gnu::always_inline]] inline int zeile_abgeben(const zeilen_layout *layout, int j,
+                                                std::FILE *ausgabe, const char *platz,
+                                                const char *zeile, int n, bool gefuellt,
+                                                bool leere_weglassen) {
+    if (zeile_weglassen(layout, j, gefuellt, leere_weglassen)) return 0;
+    if (platz != nullptr)
+        schreibpuffer_belegen(ausgabe, n);
+    else
+        fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
+    return 1;
+}
+
 // Writes line j of the layout for the part in sicht to ausgabe, filled
 // straight into the stream's buffer where it has room, otherwise through a
 // line buffer. With leere_weglassen a line that has fields, none of which
@@ -132,13 +156,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     char *zeile = platz != nullptr ? platz : puffer;
     const int laenge = layout_laenge(layout, j);
     bool gefuellt = zeile_fuellen(layout, j, laenge, sicht, zeile);
-    if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j]) return 0;
-    const int n = laenge + 1;
-    if (platz != nullptr)
-        schreibpuffer_belegen(ausgabe, n);
-    else
-        fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
-    return 1;
+    return zeile_abgeben(layout, j, ausgabe, platz, zeile, laenge + 1, gefuellt, leere_weglassen);
 }
 
 // The character mode's filler (vorlage/fueller.cpp): the fields'
@@ -219,20 +237,36 @@ inline bool teil_ascii(const teil_sicht *sicht) {
         char *zeile = platz != nullptr ? platz : puffer;
         bool gefuellt = false;
         int n = zeile_utf8_fuellen(layout, j, sicht, zeile, &gefuellt);
-        if (n >= 0) {
-            if (leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j]) return 0;
-            if (platz != nullptr)
-                schreibpuffer_belegen(ausgabe, n);
-            else
-                fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
-            return 1;
-        }
+        if (n >= 0)
+            return zeile_abgeben(layout, j, ausgabe, platz, zeile, n, gefuellt, leere_weglassen);
         // Too long for the buffer: the texts are chosen again from the
         // part as it was before the line.
         for (int k = 0; k < 3; ++k)
             sicht->laenge[k] = gesichert[k];
     }
     return zeile_utf8_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
+}
+
+// Writes the lines of the part in sicht in the character mode; returns the
+// lines written. Out of line, so that the byte mode's loop in teil_schreiben
+// stays small enough to be inlined into the commands' part loops.
+[[gnu::noinline]] int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
+                                          std::FILE *ausgabe, bool leere_weglassen);
+
+// Writes the lines of the part in sicht, each line of the layout in turn, to
+// ausgabe; utf8: in the character mode, where a part whose lines are all
+// ASCII fills as in the byte mode. With leere_weglassen a line that has
+// fields, none of which had a text, is left out. Returns the lines written.
+// The part loop of both commands.
+[[gnu::always_inline]] inline int teil_schreiben(const zeilen_layout *__restrict layout,
+                                                 teil_sicht *sicht, std::FILE *ausgabe, bool utf8,
+                                                 bool leere_weglassen) {
+    if (utf8 && (layout->graphem_am_feldrand || !teil_ascii(sicht)))
+        return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
+    int geschrieben = 0;
+    for (int j = 0; j < layout->zeilen_anzahl; ++j)
+        geschrieben += zeile_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
+    return geschrieben;
 }
 
 #endif
