@@ -18,11 +18,9 @@
 #include "vorlage/fueller.h"
 #include "lauf/meldungen.h"
 #include "lauf/teil_pruefung.h"
+#include "vorlage/marken.h"
 
 namespace {
-
-constexpr std::string_view MARKE_KOPF = "STUECKLISTE KOPF";
-constexpr std::string_view MARKE_ZEILE = "STUECKLISTE ZEILE";
 
 // Reads the next template line into satz, counts it and trims it. True when
 // the file has ended.
@@ -30,11 +28,6 @@ bool kopfzeile_lesen(vorlage_lauf *lauf, char *satz) {
     bool gelesen = vorlagezeile_lesen(lauf, satz);
     trimmen(satz);
     return !gelesen;
-}
-
-// True when satz begins with marke.
-bool beginnt_mit(const char *satz, std::string_view marke) {
-    return std::strncmp(satz, marke.data(), marke.size()) == 0;
 }
 
 // Writes every part of the transfer file as the filled lines of the layout,
@@ -60,9 +53,7 @@ void teile_schreiben(vorlage_lauf *lauf) {
 // references as written.
 void formularvorlage_erkennen(vorlage_lauf *lauf, const char *satz) {
     if (lauf->hinweise == nullptr) return;
-    if (std::strstr(satz, "STUECKLISTE ANZAHL/SEITE") == nullptr &&
-        std::strstr(satz, "STUECKLISTE VARIABLEN") == nullptr)
-        return;
+    if (!marke_in(satz, MARKE_ANZAHL) && !marke_in(satz, MARKE_VARIABLEN)) return;
     char zeile[80];
     wert_zitieren(zeile, sizeof zeile, satz, std::strlen(satz));
     hinweis_notieren(lauf->hinweise, HINWEIS_FALSCHE_VORLAGE, HDATEI_VORLAGE, lauf->zeilenzaehler,
@@ -84,14 +75,14 @@ vorlage_ergebnis erzeugen(vorlage_lauf *lauf) {
 vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, zeilen_speicher *merken) {
     char satz[TEXT_GROESSE];
     bool ende = kopfzeile_lesen(lauf, satz);
-    while (!ende && !beginnt_mit(satz, MARKE_KOPF)) {
+    while (!ende && !marke_am_anfang(satz, MARKE_KOPF)) {
         zeichensatz_zeile(lauf, satz);
         formularvorlage_erkennen(lauf, satz);
         ende = kopfzeile_lesen(lauf, satz);
     }
     if (ende) return VORLAGE_OHNE_KOPF;
     ende = kopfzeile_lesen(lauf, satz);
-    while (!ende && !beginnt_mit(satz, MARKE_ZEILE)) {
+    while (!ende && !marke_am_anfang(satz, MARKE_ZEILE)) {
         if (merken != nullptr) {
             if (!zeilen_anhaengen(merken, satz, strnlen(satz, ZEILE_MAX))) return VORLAGE_SPEICHER;
         } else {

@@ -37,7 +37,7 @@ namespace {
     if (hinweis_nur_zaehlen(hinweise, komma ? HINWEIS_DEZIMALKOMMA : HINWEIS_KEINE_ZAHL)) return;
     char zitat[80];
     wert_zitieren(zitat, sizeof zitat, text, n);
-    std::int64_t zeile = teil->nummer > 0 ? 4 * teil->nummer : 0;
+    std::int64_t zeile = teil_zeile(teil->nummer, TEIL_ATTRIBUTE);
     if (komma) {
         hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "%s = %s hat ein Dezimalkomma: summiert wird %g (Zahlen mit Punkt "
@@ -265,7 +265,7 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl) {
            teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))
         ++uebrig;
     f->teil_vorgelesen = false;
-    hinweis_notieren(lauf->hinweise, HINWEIS_TEILE_UEBRIG, HDATEI_UEBERGABE, 4 * (erster - 1) + 1,
+    hinweis_notieren(lauf->hinweise, HINWEIS_TEILE_UEBRIG, HDATEI_UEBERGABE, teil_zeile(erster),
                      erster,
                      "die Teileanzahl %lld ist erreicht: %lld weitere Teile ab hier stehen nicht "
                      "im Formular",

@@ -10,9 +10,9 @@
 // that a million cut values take no more memory than five.
 //
 // Each note names the file it concerns and a line of it, or a part of the
-// transfer file (whose lines are then known too: part n begins at line
-// 4n - 3). Texts are German, ASCII; quoted values are the bytes of the data
-// with control characters shown as "?".
+// transfer file (whose lines are then known too: teil_zeile, lauf/teil.h).
+// Texts are German, ASCII; quoted values are the bytes of the data with
+// control characters shown as "?".
 #ifndef STL_LAUF_HINWEISE_H
 #define STL_LAUF_HINWEISE_H
 

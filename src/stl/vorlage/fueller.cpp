@@ -208,7 +208,7 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
     char gekuerzt[80];
     wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
     wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(feld.breite));
-    std::int64_t zeile = sicht->nummer > 0 ? 4 * (sicht->nummer - 1) + 1 + k : 0;
+    std::int64_t zeile = teil_zeile(sicht->nummer, k);
     hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
                      "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "
                      "gekuerzt auf %s",

@@ -221,7 +221,7 @@ inline bool teil_ascii(const teil_sicht *sicht) {
     const int *l = sicht->laenge;
     if (z[1] == z[0] + l[0] + 1 && z[2] == z[1] + l[1] + 1 && z[3] == z[2] + l[2] + 1)
         return nur_ascii(z[0], z[3] + l[3] - z[0]);
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < TEIL_ZEILEN; ++k)
         if (!nur_ascii(sicht->zeile[k], sicht->laenge[k])) return false;
     return true;
 }

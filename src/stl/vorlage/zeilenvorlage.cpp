@@ -20,6 +20,7 @@
 #include "str/text.h"
 #include "vorlage/spalten.h"
 #include "lauf/hinweise.h"
+#include "vorlage/marken.h"
 
 namespace {
 
@@ -69,10 +70,6 @@ bool ausrichtung_fehlt(const char *text) {
     std::strtol(text, &rest, 10);
     return rest == text;
 }
-
-constexpr const char *MARKE_PLATZHALTER = "STUECKLISTE PLATZHALTER";
-constexpr const char *MARKE_ENDE = "STUECKLISTE ENDE";
-constexpr std::string_view MARKE_ZEICHENSATZ = "STUECKLISTE ZEICHENSATZ";
 
 constexpr std::size_t NAME_MAX_LAENGE = 79;    // placeholder and definition names
 constexpr std::size_t QUELLE_MAX_LAENGE = 255; // sources of definitions
@@ -338,7 +335,7 @@ vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
            zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang, lauf->abbruch) == LESER_GUT) {
         ++lauf->zeilenzaehler;
         if (lang) zu_lang_notieren(lauf);
-        if (std::strstr(satz, MARKE_ENDE) != nullptr) return VORLAGE_GUT;
+        if (marke_in(satz, MARKE_ENDE)) return VORLAGE_GUT;
         trimmen(satz);
         if (satz[0] == '\0') continue;
         vorlage_ergebnis ergebnis = definition_lesen(lauf, satz);
@@ -430,13 +427,13 @@ vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf) {
     lauf->zeilenvorlage_beginn = lauf->zeilenzaehler;
     // An unterminated last line ends the line template without being one
     // of its lines; it may still be the marker line.
-    while (vorlagezeile_lesen(lauf, satz) && std::strstr(satz, MARKE_PLATZHALTER) == nullptr) {
+    while (vorlagezeile_lesen(lauf, satz) && !marke_in(satz, MARKE_PLATZHALTER)) {
         ++zeilen;
         vorlage_ergebnis ergebnis = vorlagezeile_anhaengen(&lauf->vorlagezeilen, satz);
         if (ergebnis == VORLAGE_GUT) ergebnis = platzhalter_suchen(lauf, satz, zeilen);
         if (ergebnis != VORLAGE_GUT) return ergebnis;
     }
-    if (std::strstr(satz, MARKE_PLATZHALTER) == nullptr) return VORLAGE_OHNE_PLATZHALTER;
+    if (!marke_in(satz, MARKE_PLATZHALTER)) return VORLAGE_OHNE_PLATZHALTER;
     vorlage_ergebnis ergebnis = definitionen_lesen(lauf);
     // The placeholders are looked up by name only while they are read.
     namenindex_freigeben(&lauf->platzhalter_index);
