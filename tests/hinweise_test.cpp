@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -254,6 +255,33 @@ TEST(Hinweise, AKindKeepsItsFirstFiveThenCounts) {
     EXPECT_NE(l.zeilen[4].find("Teil 5: Wert \"LANG-4\""), std::string::npos);
     EXPECT_EQ(l.zeilen[5], l.ueb + ": 995 weitere gekuerzte Werte (nicht einzeln genannt)");
     EXPECT_EQ(hinweise_gesamt(&l.hinweise), 1000);
+}
+
+// A value in a note is quoted with at most ZITAT_HOECHSTENS of its bytes,
+// and the longest quote fits ZITAT_GROESSE whole; a smaller room cuts it.
+TEST(Hinweise, AQuotedValueIsCutAtItsLimitAndFitsItsRoom) {
+    const std::string sechzig(ZITAT_HOECHSTENS, 'x');
+    const struct {
+        std::string wert;
+        std::size_t groesse;
+        std::string zitat;
+    } faelle[] = {
+        {"", ZITAT_GROESSE, "\"\""},
+        {"a\tb\x7F", ZITAT_GROESSE, "\"a?b?\""},
+        {sechzig, ZITAT_GROESSE, "\"" + sechzig + "\""},
+        {sechzig + "y", ZITAT_GROESSE, "\"" + sechzig + "...\""},
+        {sechzig + std::string(900, 'y'), ZITAT_GROESSE, "\"" + sechzig + "...\""},
+        {"abcdef", 4, "\"ab"},
+        {"abcdef", 1, ""},
+    };
+    for (const auto &f : faelle) {
+        char ziel[ZITAT_GROESSE + 8];
+        std::memset(ziel, '#', sizeof ziel);
+        wert_zitieren(ziel, f.groesse, f.wert.data(), f.wert.size());
+        EXPECT_EQ(std::string(ziel), f.zitat) << f.wert;
+        EXPECT_EQ(ziel[f.groesse], '#') << "wrote beyond its room";
+    }
+    EXPECT_EQ(std::string("\"" + sechzig + "...\"").size() + 1, ZITAT_GROESSE);
 }
 
 // A failure and the cause the collector gives for it.

@@ -54,7 +54,7 @@ void teile_schreiben(vorlage_lauf *lauf) {
 void formularvorlage_erkennen(vorlage_lauf *lauf, const char *satz) {
     if (lauf->hinweise == nullptr) return;
     if (!marke_in(satz, MARKE_ANZAHL) && !marke_in(satz, MARKE_VARIABLEN)) return;
-    char zeile[80];
+    char zeile[ZITAT_GROESSE];
     wert_zitieren(zeile, sizeof zeile, satz, std::strlen(satz));
     hinweis_notieren(lauf->hinweise, HINWEIS_FALSCHE_VORLAGE, HDATEI_VORLAGE, lauf->zeilenzaehler,
                      0,

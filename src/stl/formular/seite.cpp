@@ -35,7 +35,7 @@ namespace {
     bool komma =
         gelesen > 0 && text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
     if (hinweis_nur_zaehlen(hinweise, komma ? HINWEIS_DEZIMALKOMMA : HINWEIS_KEINE_ZAHL)) return;
-    char zitat[80];
+    char zitat[ZITAT_GROESSE];
     wert_zitieren(zitat, sizeof zitat, text, n);
     std::int64_t zeile = teil_zeile(teil->nummer, TEIL_ATTRIBUTE);
     if (komma) {

@@ -106,8 +106,14 @@ std::int64_t hinweise_gesamt(const hinweis_sammler *sammler);
 void hinweise_zeilen(const hinweis_sammler *sammler, const char *vorsatz,
                      void (*zeile)(void *kontext, const char *text), void *kontext);
 
-// Writes text (laenge bytes) quoted into ziel (groesse bytes): at most 60
-// bytes of it, "..." behind a longer one, control characters as "?".
+// The bytes of a value that a note quotes: a longer one is cut, with "...".
+constexpr std::size_t ZITAT_HOECHSTENS = 60;
+// The room of a quoted value: two quotes, the bytes, "..." and the zero.
+constexpr std::size_t ZITAT_GROESSE = ZITAT_HOECHSTENS + 6;
+
+// Writes text (laenge bytes) quoted into ziel (groesse bytes; ZITAT_GROESSE
+// holds every quote): at most ZITAT_HOECHSTENS bytes of it, "..." behind a
+// longer one, control characters as "?".
 void wert_zitieren(char *ziel, std::size_t groesse, const char *text, std::size_t laenge);
 
 // The names of namen (a list of texts) nearest to wort in spelling (fewest

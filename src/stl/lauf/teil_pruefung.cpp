@@ -24,7 +24,7 @@ void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
     // Behind the end of the file the lines are empty, which the note above
     // says already.
     if (sicht->befund & BEFUND_UNVOLLSTAENDIG) return;
-    char wert[80];
+    char wert[ZITAT_GROESSE];
     bool anzahl_falsch = !liest_als_zahl(sicht->zeile[TEIL_ANZAHL], sicht->laenge[TEIL_ANZAHL]);
     if ((anzahl_falsch || sicht->laenge[TEIL_POSNR] == 0) &&
         hinweis_nur_zaehlen(hinweise, HINWEIS_VERSCHOBEN))
@@ -48,7 +48,7 @@ void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
 void uebergabe_ende_pruefen(hinweis_sammler *hinweise, const teil_sicht *sicht,
                             std::int64_t letzter) {
     if (hinweise == nullptr || sicht->kopie.teilename[0] == '\0') return;
-    char wert[80];
+    char wert[ZITAT_GROESSE];
     wert_zitieren(wert, sizeof wert, sicht->kopie.teilename,
                   strnlen(sicht->kopie.teilename, ZEILE_MAX));
     hinweis_notieren(hinweise, HINWEIS_TEIL_UNVOLLSTAENDIG, HDATEI_UEBERGABE,

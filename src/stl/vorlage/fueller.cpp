@@ -98,7 +98,7 @@ void ausschnitt_anhaengen(zeilen_senke &s, const char *feld, long n, long von, l
 struct feld_inhalt {
     const char *text;
     int laenge;
-    int ausrichtung;
+    ausrichtung_art ausrichtung;
 };
 
 // Line j column by column into the stream (see the file's head).
@@ -168,7 +168,7 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
 } // namespace
 
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
-                         const char *text, int laenge, int ausrichtung, long mehr) {
+                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr) {
     const char *vorlage = layout_text(layout, j);
     const int zeilen_laenge = layout_laenge(layout, j);
     long spalten = 0;
@@ -204,8 +204,8 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
     int k = TEIL_ATTRIBUTE;
     for (int i = TEIL_NAME; i < TEIL_ATTRIBUTE; ++i)
         if (text == sicht->zeile[i]) k = i;
-    char ganz[80];
-    char gekuerzt[80];
+    char ganz[ZITAT_GROESSE];
+    char gekuerzt[ZITAT_GROESSE];
     wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
     wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(feld.breite));
     std::int64_t zeile = teil_zeile(sicht->nummer, k);

@@ -69,7 +69,7 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
 // laenge (0: the field stays blank) and its alignment.
 template <bool UTF8 = false>
 inline const char *feld_text(const zeilen_layout *layout, const layout_feld &feld,
-                             teil_sicht *sicht, int *laenge, int *ausrichtung) {
+                             teil_sicht *sicht, int *laenge, ausrichtung_art *ausrichtung) {
     if (feld.posnr_leeren) posnr_leeren(sicht);
     if (feld.einzeln) {
         *ausrichtung = feld.quelle.ausrichtung;
@@ -84,7 +84,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         }
     }
     *laenge = 0;
-    *ausrichtung = 0;
+    *ausrichtung = AUSRICHTUNG_MITTE;
     return nullptr;
 }
 
@@ -103,7 +103,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     bool gefuellt = false;
     for (; feld < ende; ++feld) {
         int text_laenge;
-        int ausrichtung;
+        ausrichtung_art ausrichtung;
         const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
@@ -169,7 +169,7 @@ inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
 // beyond the template line's, or -1 when the line would not fit
 // TEXT_GROESSE bytes.
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
-                         const char *text, int laenge, int ausrichtung, long mehr);
+                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr);
 
 // zeile_schreiben's general path in the character mode: line j put
 // together column by column, for lines whose fields overlap or that do not
@@ -193,7 +193,7 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
     bool gefuellt = false;
     for (; feld < ende; ++feld) {
         int text_laenge;
-        int ausrichtung;
+        ausrichtung_art ausrichtung;
         const char *text = feld_text<true>(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite <= 0) continue;

@@ -68,7 +68,8 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_definitio
     }
     ziel->bis = *q;
     ziel->einzeln = ziel->bis - ziel->von == 1;
-    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von] : layout_quelle{0, QUELLE_KEINE, 0};
+    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von]
+                                 : layout_quelle{0, QUELLE_KEINE, AUSRICHTUNG_MITTE};
 }
 
 // The start of the grapheme of text (laenge bytes) that holds byte pos,

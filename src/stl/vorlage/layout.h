@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "basis/grenzen.h"
+#include "vorlage/ausrichtung.h"
 
 struct vorlage_lauf;
 struct platzhalter_feld;
@@ -42,7 +43,7 @@ struct layout_quelle {
     // beyond every line's separators is LAYOUT_FELD_JENSEITS.
     std::int32_t feld_nr;
     quelle_art art;
-    int ausrichtung; // 1 right, -1 left, else centred
+    ausrichtung_art ausrichtung;
 };
 
 // A field of the attribute line that no line of TEXT_GROESSE bytes holds.

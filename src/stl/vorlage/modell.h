@@ -40,8 +40,8 @@ struct platzhalter_definition {
     // The source as written: the attribute's name in the run's attribute
     // names, or "#T", "#A", "#P" (static texts).
     const char *attribut_name;
-    quelle_art art;           // where its text comes from
-    std::int32_t ausrichtung; // 1 right, -1 left, anything else centred
+    quelle_art art; // where its text comes from
+    ausrichtung_art ausrichtung;
     std::int32_t attribut_nr; // QUELLE_ATTRIBUT: position (from 1) in attributnamen; else 0
     std::int32_t naechste;    // the placeholder's next definition in the run's; -1: none
 };
