@@ -45,7 +45,11 @@ int befehl_csv(int argc, char **argv);
 //     befehl_aufruf a;
 //     if (int status = befehl_lesen(argc, argv, SYNTAX, &a, eigene_option, &l); status >= 0)
 //         return status; // --help (0) or a usage error (2), printed already
-//     ... a.argumente[0] ... a.optionen ...
+//     // A command that writes a file runs and reports through lauf_ausfuehren:
+//     const lauf_pfade pfade{a.argumente[0], nullptr, a.argumente[3]};
+//     return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *z, char *err_msg) {
+//         return ..._erzeugen_mit(..., err_msg, z);
+//     });
 
 // The shared options a command may take (befehl_syntax::gemeinsam, bits).
 enum : unsigned {
