@@ -15,6 +15,7 @@
 #include "formular/formular.h"
 #include "formular_hilfen.h"
 #include "lauf/hinweise.h"
+#include "vorlage/feld.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ TEST_F(FormularSeite, TakesAttributeFieldsAsTheFieldReaderDoes) {
             char feld[TEXT_GROESSE];
             char big[TEXT_GROESSE];
             feld_holen(attribute.c_str(), feld, ';', n);
-            feld_formatieren(big, feld, 6, -1);
+            feld_formatieren(big, feld, 6, AUSRICHTUNG_LINKS);
             soll += std::string(big) + "|";
         }
         EXPECT_EQ(schreiben().text, soll + "\n");

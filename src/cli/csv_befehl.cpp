@@ -1,29 +1,18 @@
 // csv_befehl.cpp - "stl csv": the parts of a transfer file as CSV
 // (RFC 4180) for spreadsheets and ERP imports: a header row, then one row
-// per part with every value whole, read as "stl datei" reads the parts;
-// and the column options it shares with "stl xlsx".
+// per part with every value whole, read as "stl datei" reads the parts.
 #include "befehl.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "ausgabe.h"
-#include "lauf/meldungen.h"
-#include "tabelle/tabelle.h"
 #include "tabelle_befehl.h"
 
 namespace {
 
-constexpr const char *VERWENDUNG = "stl csv [--strict] [--quiet] [--spalten=NAME,...] "
-                                   "[--trenner=C] [--excel] [--bom] [--dezimalkomma] "
-                                   "[--kodierung=windows-1252|latin-1] [--menge-teilen] "
-                                   "[--zahlen=NAME,...] TRANSFER ATTRIBUTES SEPARATOR OUTPUT";
+constexpr const char *VERWENDUNG = "stl csv [OPTION...] TRANSFER ATTRIBUTES SEPARATOR OUTPUT";
 
 constexpr const char *HILFE =
-    R"(usage: stl csv [--strict] [--quiet] [--spalten=NAME,...] [--trenner=C] [--excel]
-               [--bom] [--dezimalkomma] [--kodierung=windows-1252|latin-1]
-               [--menge-teilen] [--zahlen=NAME,...]
-               TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+    R"(usage: stl csv [OPTION...] TRANSFER ATTRIBUTES SEPARATOR OUTPUT
 
 Writes the parts of TRANSFER as CSV (RFC 4180: rows end in CR LF, a value
 holding the CSV separator, a double quote or a line break stands in double
@@ -35,89 +24,80 @@ OUTPUT as it was). The columns are Position (the position number, empty
 for "-1"), Menge (the quantity), Teil (the part's name), then the
 attributes in the order of ATTRIBUTES.
 
-  --spalten=NAME,...   these columns in this order: attribute names, or
-                       Position, Menge, Teil (also #P, #A, #T)
-  --trenner=C          the CSV separator, one character (default ","; ";"
-                       for spreadsheets in German settings)
-  --excel              for a spreadsheet in German settings: ";" as the
-                       separator, a UTF-8 byte-order mark, and the numbers
-                       of number columns with a decimal comma (a column is
-                       one when every value reads as a number, "18.870" or
-                       "-3"; a text such as "04" keeps the column text);
-                       a note names each text column with values that a
-                       spreadsheet would take for a number or a date
-  --bom                a UTF-8 byte-order mark in front
-  --dezimalkomma       the data's numbers read with a decimal comma ("37,68",
-                       "1.234,5"), and numbers written with one
+)";
+
+constexpr const char *SPALTEN_HILFE = R"(  --spalten=NAME,...
+               these columns in this order: attribute names, or Position,
+               Menge, Teil (also #P, #A, #T)
+  --trenner=C  the CSV separator, one character (default ","; ";" for
+               spreadsheets in German settings)
+  --excel      for a spreadsheet in German settings: ";" as the separator,
+               a UTF-8 byte-order mark, and the numbers of number columns
+               with a decimal comma (a column is one when every value reads
+               as a number, "18.870" or "-3"; a text such as "04" keeps the
+               column text); a note names each text column with values that
+               a spreadsheet would take for a number or a date
+  --bom        a UTF-8 byte-order mark in front
+  --dezimalkomma
+               the data's numbers read with a decimal comma ("37,68",
+               "1.234,5"), and the numbers of number columns written with
+               one
   --kodierung=windows-1252|latin-1
-                       the file in that charset instead of UTF-8; a
-                       character it lacks fails the run (error -13, the
-                       cause names part and column)
-  --menge-teilen       the quantity as two columns, Menge and Einheit
-                       ("0.8 l": 0.8 and l)
-  --zahlen=NAME,...    these columns hold numbers, whatever their values
+               the file in that charset instead of UTF-8; a character it
+               lacks fails the run (error -13, the cause names part and
+               column) and leaves no output
+  --menge-teilen
+               the quantity as two columns, Menge and Einheit ("0.8 l": 0.8
+               and l)
+  --zahlen=NAME,...
+               these columns hold numbers, whatever their values
 )";
 
 constexpr const char *HILFE_ENDE = R"(
 Notes as for "stl datei" where they apply: a part cut short by the end of
 TRANSFER, a quantity or position line that shows the four lines of a part
-shifted, a line cut at 1023 characters. Number columns need TRANSFER read
-twice: from a pipe only the columns of --zahlen are number columns (a note
-says so).
+shifted, a line cut at 1023 characters.
+
+Number columns need TRANSFER read twice: standard input is first kept in a
+temporary file.
 
 Exit status: 0 success, 1 the file could not be written, a column is
-unknown or a character lacks in the charset (one line
-"stl: <number>: <message>: <cause>" on stderr), or --strict and a note;
+unknown (-12) or a character lacks in the charset (-13), with one line
+"stl: <number>: <message>: <cause>" on stderr, or --strict and a note;
 2 wrong arguments.
 )";
 
-// The value of the option name ("--name=") in wort, or NULL.
-const char *wert_von(const char *wort, const char *name) {
-    std::size_t n = std::strlen(name);
-    return std::strncmp(wort, name, n) == 0 ? wort + n : nullptr;
-}
+enum : int {
+    OPTION_TRENNER = TABELLE_EIGENE_OPTION,
+    OPTION_EXCEL,
+    OPTION_BOM,
+    OPTION_KODIERUNG,
+};
+const option CSV_OPTIONEN[] = {TABELLEN_OPTIONEN,
+                               {"trenner", required_argument, nullptr, OPTION_TRENNER},
+                               {"excel", no_argument, nullptr, OPTION_EXCEL},
+                               {"bom", no_argument, nullptr, OPTION_BOM},
+                               {"kodierung", required_argument, nullptr, OPTION_KODIERUNG},
+                               {nullptr, 0, nullptr, 0}};
 
-} // namespace
-
-int tabellen_optionen(const char *befehl, int *argc, char ***argv, tabellen_wahl *t,
-                      const char *verwendung, bool csv) {
-    char text[128];
-    for (;;) {
-        optionen_lesen(argc, argv, &t->optionen);
-        if (*argc == 0) return 0;
-        const char *wort = (*argv)[0];
-        const char *wert = nullptr;
-        if ((wert = wert_von(wort, "--spalten=")) != nullptr) {
-            t->wahl.spalten = wert;
-            if (wert[0] == '\0') {
-                std::snprintf(text, sizeof text, "%s: --spalten needs column names", befehl);
-                return verwendung_melden(text, verwendung);
-            }
-        } else if ((wert = wert_von(wort, "--zahlen=")) != nullptr) {
-            t->wahl.zahlen = wert;
-            if (wert[0] == '\0') {
-                std::snprintf(text, sizeof text, "%s: --zahlen needs column names", befehl);
-                return verwendung_melden(text, verwendung);
-            }
-        } else if (std::strcmp(wort, "--dezimalkomma") == 0) {
-            t->wahl.komma_lesen = true;
-            t->wahl.komma_schreiben = true;
-            t->wahl.zahlen_erkennen = true;
-        } else if (std::strcmp(wort, "--menge-teilen") == 0) {
-            t->wahl.menge_teilen = true;
-        } else if (csv && (wert = wert_von(wort, "--trenner=")) != nullptr) {
+// Takes an option of "stl csv" into the tabellen_wahl kontext.
+const char *csv_option(void *kontext, int kennung, const char *wert) {
+    auto *t = static_cast<tabellen_wahl *>(kontext);
+    switch (kennung) {
+        case OPTION_TRENNER:
             if (wert[0] == '\0' || wert[1] != '\0' || wert[0] == '"' || wert[0] == '\r' ||
                 wert[0] == '\n')
-                return verwendung_melden("csv: --trenner must be one character other than a "
-                                         "double quote or a line break",
-                                         verwendung);
+                return "--trenner must be one character other than a double quote or a line break";
             t->wahl.csv_trenner = wert[0];
             t->trenner_gewaehlt = true;
-        } else if (csv && std::strcmp(wort, "--excel") == 0) {
+            return nullptr;
+        case OPTION_EXCEL:
             t->excel = true;
-        } else if (csv && std::strcmp(wort, "--bom") == 0) {
+            return nullptr;
+        case OPTION_BOM:
             t->wahl.bom = true;
-        } else if (csv && (wert = wert_von(wort, "--kodierung=")) != nullptr) {
+            return nullptr;
+        case OPTION_KODIERUNG:
             if (std::strcmp(wert, "windows-1252") == 0 || std::strcmp(wert, "cp1252") == 0)
                 t->wahl.kodierung = "WINDOWS-1252";
             else if (std::strcmp(wert, "latin-1") == 0 || std::strcmp(wert, "iso-8859-1") == 0)
@@ -125,67 +105,68 @@ int tabellen_optionen(const char *befehl, int *argc, char ***argv, tabellen_wahl
             else if (std::strcmp(wert, "utf-8") == 0)
                 t->wahl.kodierung = nullptr;
             else
-                return verwendung_melden("csv: --kodierung takes windows-1252, latin-1 or utf-8",
-                                         verwendung);
-        } else if (!csv && (wert = wert_von(wort, "--blatt=")) != nullptr) {
-            t->blatt = wert;
-        } else if (!csv && (wert = wert_von(wort, "--titel=")) != nullptr) {
-            t->titel = wert;
-        } else {
-            break;
-        }
-        --*argc;
-        ++*argv;
+                return "--kodierung takes windows-1252, latin-1 or utf-8";
+            return nullptr;
+        default:
+            return tabellen_option(t, kennung, wert);
     }
-    if (t->excel) {
-        if (!t->trenner_gewaehlt) t->wahl.csv_trenner = ';';
-        if (t->wahl.kodierung == nullptr) t->wahl.bom = true;
-        t->wahl.komma_schreiben = true;
-        t->wahl.zahlen_erkennen = true;
-    }
-    if (*argc < 4) {
-        std::snprintf(text, sizeof text, "%s: too few arguments", befehl);
-        return verwendung_melden(text, verwendung);
-    }
-    if (*argc > 4) {
-        std::snprintf(text, sizeof text, "%s: too many arguments", befehl);
-        return verwendung_melden(text, verwendung);
-    }
-    for (int i = 0; i < *argc; ++i)
-        if (!argument_passt((*argv)[i])) {
-            std::snprintf(text, sizeof text, "%s: argument longer than 1023 bytes", befehl);
-            return verwendung_melden(text, verwendung);
-        }
-    if ((*argv)[2][0] == '\0') {
-        std::snprintf(text, sizeof text, "%s: empty separator", befehl);
-        return verwendung_melden(text, verwendung);
-    }
-    return 0;
 }
 
-int tabelle_laufen(char **argv, tabellen_wahl *t, const tabelle_ziel *ziel) {
-    static hinweis_sammler hinweise;
-    hinweise_leeren(&hinweise);
-    ausgabe_schutz schutz;
-    datei_oeffner oeffner = oeffner_fuer(&schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, ZEICHENSATZ_VORLAGE, abbruch_flag()};
-    char err_msg[MELDUNG_GROESSE];
-    int nummer = tabelle_erzeugen_mit(argv[0], argv[1], argv[3], argv[2][0], &t->wahl, ziel,
-                                      err_msg, &zusatz);
-    nummer = ausgabe_abschliessen(&schutz, nummer, argv[3], err_msg, &hinweise);
-    if (std::strcmp(argv[0], "-") == 0) hinweise.pfade[HDATEI_UEBERGABE] = "<stdin>";
-    return lauf_melden(nummer, err_msg, &hinweise, t->optionen);
-}
+const char *const CSV_HILFE[] = {HILFE, OPTIONEN_HILFE, SPALTEN_HILFE, HILFE_ENDE, nullptr};
+
+// TRANSFER ATTRIBUTES SEPARATOR OUTPUT: inputs 0 and 1.
+const befehl_syntax CSV_SYNTAX = {
+    "csv",        VERWENDUNG, CSV_HILFE, OPTION_STRENG | OPTION_STILL | OPTION_DEZIMALKOMMA,
+    CSV_OPTIONEN, 4,          4,         0b0011};
+
+} // namespace
 
 int befehl_csv(int argc, char **argv) {
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-        std::fputs(HILFE, stdout);
-        std::fputs(OPTIONEN_HILFE, stdout);
-        std::fputs(HILFE_ENDE, stdout);
-        return 0;
-    }
     tabellen_wahl t{};
-    if (int status = tabellen_optionen("csv", &argc, &argv, &t, VERWENDUNG, true); status != 0)
+    befehl_aufruf a;
+    if (int status = befehl_lesen(argc, argv, CSV_SYNTAX, &a, csv_option, &t); status >= 0)
         return status;
-    return tabelle_laufen(argv, &t, nullptr);
+    if (t.excel) {
+        if (!t.trenner_gewaehlt) t.wahl.csv_trenner = ';';
+        if (t.wahl.kodierung == nullptr) t.wahl.bom = true;
+        t.wahl.komma_schreiben = true;
+        t.wahl.zahlen_erkennen = true;
+    }
+    if (a.optionen.dezimalkomma) {
+        t.wahl.komma_schreiben = true;
+        t.wahl.zahlen_erkennen = true;
+    }
+    return tabelle_laufen(a, &t, nullptr, VERWENDUNG);
+}
+
+const char *tabellen_option(tabellen_wahl *t, int kennung, const char *wert) {
+    switch (kennung) {
+        case OPTION_SPALTEN:
+            t->wahl.spalten = wert;
+            return wert[0] == '\0' ? "--spalten needs column names" : nullptr;
+        case OPTION_ZAHLEN:
+            t->wahl.zahlen = wert;
+            return wert[0] == '\0' ? "--zahlen needs column names" : nullptr;
+        case OPTION_MENGE_TEILEN:
+            t->wahl.menge_teilen = true;
+            return nullptr;
+        default:
+            return "unknown option";
+    }
+}
+
+int tabelle_laufen(const befehl_aufruf &a, tabellen_wahl *t, const tabelle_ziel *ziel,
+                   const char *verwendung) {
+    char *const *argv = a.argumente;
+    if (argv[2][0] == '\0')
+        return verwendung_melden(ziel != nullptr ? "xlsx: empty separator" : "csv: empty separator",
+                                 verwendung);
+    if (a.optionen.dezimalkomma) t->wahl.komma_lesen = true;
+    lauf_pfade pfade{argv[0], nullptr, argv[3]};
+    // Number columns are found in a first reading of TRANSFER.
+    pfade.uebergabe_zweimal = t->wahl.zahlen_erkennen;
+    return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *zusatz, char *err_msg) {
+        return tabelle_erzeugen_mit(argv[0], argv[1], argv[3], argv[2][0], &t->wahl, ziel, err_msg,
+                                    zusatz);
+    });
 }

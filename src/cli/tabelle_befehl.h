@@ -8,7 +8,6 @@
 
 // The options of a table command.
 struct tabellen_wahl {
-    befehl_optionen optionen;
     tabelle_wahl wahl;
     bool excel;            // --excel (CSV)
     bool trenner_gewaehlt; // --trenner given (CSV)
@@ -16,16 +15,29 @@ struct tabellen_wahl {
     const char *titel;     // --titel: the document's title (XLSX)
 };
 
-// Reads the options of the table command befehl ("csv" or "xlsx", the CSV
-// options only with csv) in front of its four arguments into t and moves
-// argc/argv behind them; checks the arguments. 0, or the exit status 2 of a
-// usage error (printed with verwendung).
-int tabellen_optionen(const char *befehl, int *argc, char ***argv, tabellen_wahl *t,
-                      const char *verwendung, bool csv);
+// The codes of the options both commands take, and the first code of a
+// command's further options.
+enum : int {
+    OPTION_SPALTEN = BEFEHL_EIGENE_OPTION,
+    OPTION_ZAHLEN,
+    OPTION_MENGE_TEILEN,
+    TABELLE_EIGENE_OPTION,
+};
 
-// Runs the table command on argv (TRANSFER ATTRIBUTES SEPARATOR OUTPUT)
-// with the rows going to ziel (NULL: CSV) and reports it; returns the exit
-// status.
-int tabelle_laufen(char **argv, tabellen_wahl *t, const tabelle_ziel *ziel);
+// The entries of those options in a getopt_long table.
+#define TABELLEN_OPTIONEN                                                                          \
+    {"spalten", required_argument, nullptr, OPTION_SPALTEN},                                       \
+        {"zahlen", required_argument, nullptr, OPTION_ZAHLEN}, {                                   \
+        "menge-teilen", no_argument, nullptr, OPTION_MENGE_TEILEN                                  \
+    }
+
+// Takes one of those options into t; NULL, or the usage error.
+const char *tabellen_option(tabellen_wahl *t, int kennung, const char *wert);
+
+// Runs the table command on the arguments of a (TRANSFER ATTRIBUTES
+// SEPARATOR OUTPUT) with the rows going to ziel (NULL: CSV) and reports it;
+// returns the exit status.
+int tabelle_laufen(const befehl_aufruf &a, tabellen_wahl *t, const tabelle_ziel *ziel,
+                   const char *verwendung);
 
 #endif

@@ -17,15 +17,10 @@
 
 namespace {
 
-constexpr const char *VERWENDUNG = "stl xlsx [--strict] [--quiet] [--spalten=NAME,...] "
-                                   "[--dezimalkomma] [--menge-teilen] [--zahlen=NAME,...] "
-                                   "[--blatt=NAME] [--titel=TEXT] TRANSFER ATTRIBUTES SEPARATOR "
-                                   "OUTPUT";
+constexpr const char *VERWENDUNG = "stl xlsx [OPTION...] TRANSFER ATTRIBUTES SEPARATOR OUTPUT";
 
 constexpr const char *HILFE =
-    R"(usage: stl xlsx [--strict] [--quiet] [--spalten=NAME,...] [--dezimalkomma]
-                [--menge-teilen] [--zahlen=NAME,...] [--blatt=NAME] [--titel=TEXT]
-                TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+    R"(usage: stl xlsx [OPTION...] TRANSFER ATTRIBUTES SEPARATOR OUTPUT
 
 Writes the parts of TRANSFER as a spreadsheet file (.xlsx) into OUTPUT: a
 header row, bold and frozen, with an autofilter, then one row per part.
@@ -37,15 +32,22 @@ the text it is ("04" stays "04"). Column widths follow the display width
 of their content. TRANSFER, ATTRIBUTES, SEPARATOR and OUTPUT are as for
 "stl csv"; the texts are UTF-8.
 
-  --spalten=NAME,...   these columns in this order: attribute names, or
-                       Position, Menge, Teil (also #P, #A, #T)
-  --dezimalkomma       the data's numbers read with a decimal comma
-  --menge-teilen       the quantity as two columns, Menge and Einheit
-                       ("0.8 l": the number 0.8 and the text l)
-  --zahlen=NAME,...    these columns hold numbers, whatever their values
-  --blatt=NAME         the sheet's name (default Stueckliste; at most 31
-                       characters, none of [ ] : * ? / \)
-  --titel=TEXT         the document's title
+)";
+
+constexpr const char *XLSX_OPTIONEN_HILFE = R"(  --spalten=NAME,...
+               these columns in this order: attribute names, or Position,
+               Menge, Teil (also #P, #A, #T)
+  --dezimalkomma
+               the data's numbers read with a decimal comma ("37,68",
+               "1.234,5")
+  --menge-teilen
+               the quantity as two columns, Menge and Einheit ("0.8 l": the
+               number 0.8 and the text l)
+  --zahlen=NAME,...
+               these columns hold numbers, whatever their values
+  --blatt=NAME the sheet's name (default Stueckliste; at most 31
+               characters, none of [ ] : * ? / \)
+  --titel=TEXT the document's title
 )";
 
 constexpr const char *HILFE_ENDE = R"(
@@ -180,6 +182,33 @@ bool ende(void *kontext, std::FILE *ausgabe) {
     return gut;
 }
 
+enum : int { OPTION_BLATT = TABELLE_EIGENE_OPTION, OPTION_TITEL };
+const option XLSX_OPTIONEN[] = {TABELLEN_OPTIONEN,
+                                {"blatt", required_argument, nullptr, OPTION_BLATT},
+                                {"titel", required_argument, nullptr, OPTION_TITEL},
+                                {nullptr, 0, nullptr, 0}};
+
+// Takes an option of "stl xlsx" into the tabellen_wahl kontext.
+const char *xlsx_option(void *kontext, int kennung, const char *wert) {
+    auto *t = static_cast<tabellen_wahl *>(kontext);
+    if (kennung == OPTION_BLATT) {
+        t->blatt = wert;
+        return nullptr;
+    }
+    if (kennung == OPTION_TITEL) {
+        t->titel = wert;
+        return nullptr;
+    }
+    return tabellen_option(t, kennung, wert);
+}
+
+const char *const XLSX_HILFE[] = {HILFE, OPTIONEN_HILFE, XLSX_OPTIONEN_HILFE, HILFE_ENDE, nullptr};
+
+// TRANSFER ATTRIBUTES SEPARATOR OUTPUT: inputs 0 and 1.
+const befehl_syntax XLSX_SYNTAX = {
+    "xlsx",        VERWENDUNG, XLSX_HILFE, OPTION_STRENG | OPTION_STILL | OPTION_DEZIMALKOMMA,
+    XLSX_OPTIONEN, 4,          4,          0b0011};
+
 // True for a name that a sheet may have.
 bool blattname_gut(const char *name) {
     std::size_t n = std::strlen(name);
@@ -190,15 +219,10 @@ bool blattname_gut(const char *name) {
 } // namespace
 
 int befehl_xlsx(int argc, char **argv) {
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-        std::fputs(HILFE, stdout);
-        std::fputs(OPTIONEN_HILFE, stdout);
-        std::fputs(HILFE_ENDE, stdout);
-        return 0;
-    }
     tabellen_wahl t{};
     t.blatt = "Stueckliste";
-    if (int status = tabellen_optionen("xlsx", &argc, &argv, &t, VERWENDUNG, false); status != 0)
+    befehl_aufruf a;
+    if (int status = befehl_lesen(argc, argv, XLSX_SYNTAX, &a, xlsx_option, &t); status >= 0)
         return status;
     if (!blattname_gut(t.blatt))
         return verwendung_melden("xlsx: --blatt takes 1 to 31 characters, none of [ ] : * ? / \\",
@@ -207,5 +231,5 @@ int befehl_xlsx(int argc, char **argv) {
     xlsx_ziel z;
     z.wahl = &t;
     tabelle_ziel ziel{zeile, ende, &z};
-    return tabelle_laufen(argv, &t, &ziel);
+    return tabelle_laufen(a, &t, &ziel, VERWENDUNG);
 }

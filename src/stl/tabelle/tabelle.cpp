@@ -17,7 +17,7 @@
 #include "lauf/teil_pruefung.h"
 #include "str/leser.h"
 #include "str/zahltext.h"
-#include "vorlage/layout.h"
+#include "vorlage/fueller.h"
 #include "vorlage/modell.h"
 
 namespace {
@@ -88,7 +88,7 @@ bool spalte_anhaengen(tabelle_lauf *l, const tabelle_spalte &s) {
 tabelle_spalte sonderspalte(quelle_art art) {
     const char *titel = quelle_titel(art);
     tabelle_spalte s{};
-    s.quelle = {0, art, 0};
+    s.quelle = {0, art, AUSRICHTUNG_MITTE};
     s.titel = titel;
     s.titel_laenge = static_cast<int>(std::strlen(titel));
     return s;
@@ -98,7 +98,7 @@ tabelle_spalte sonderspalte(quelle_art art) {
 tabelle_spalte attributspalte(const char *name, std::int32_t nr) {
     std::int32_t feld = nr + 1 < LAYOUT_FELD_JENSEITS ? nr + 1 : LAYOUT_FELD_JENSEITS;
     tabelle_spalte s{};
-    s.quelle = {feld, QUELLE_ATTRIBUT, 0};
+    s.quelle = {feld, QUELLE_ATTRIBUT, AUSRICHTUNG_MITTE};
     s.titel = name;
     s.titel_laenge = static_cast<int>(std::strlen(name));
     return s;
@@ -108,7 +108,7 @@ tabelle_spalte attributspalte(const char *name, std::int32_t nr) {
 // attribute names.
 void unbekannte_spalte(tabelle_lauf *l, const char *name) {
     if (l->hinweise == nullptr) return;
-    char wort[80];
+    char wort[ZITAT_GROESSE];
     wert_zitieren(wort, sizeof wort, name, std::strlen(name));
     char naechste[200];
     naechste_namen(l->namen, name, naechste, sizeof naechste);
@@ -382,13 +382,13 @@ void zahlenspalten_finden(tabelle_lauf *l, int bedarf) {
 std::int64_t zeile_der_spalte(const tabelle_spalte &s, std::int64_t n) {
     switch (s.quelle.art) {
         case QUELLE_NAME:
-            return 4 * n - 3;
+            return teil_zeile(n, TEIL_NAME);
         case QUELLE_ANZAHL:
-            return 4 * n - 2;
+            return teil_zeile(n, TEIL_ANZAHL);
         case QUELLE_POSNR:
-            return 4 * n - 1;
+            return teil_zeile(n, TEIL_POSNR);
         default:
-            return 4 * n;
+            return teil_zeile(n, TEIL_ATTRIBUTE);
     }
 }
 
@@ -397,7 +397,7 @@ std::int64_t zeile_der_spalte(const tabelle_spalte &s, std::int64_t n) {
 [[gnu::cold]] void zahlentext_notieren(tabelle_lauf *l, tabelle_spalte &s, const char *text,
                                        int laenge, std::int64_t teil) {
     s.hinweis_gegeben = true;
-    char wort[80], titel[80];
+    char wort[ZITAT_GROESSE], titel[ZITAT_GROESSE];
     wert_zitieren(wort, sizeof wort, text, static_cast<std::size_t>(laenge));
     wert_zitieren(titel, sizeof titel, s.titel, static_cast<std::size_t>(s.titel_laenge));
     hinweis_notieren(l->hinweise, HINWEIS_TABELLE, HDATEI_UEBERGABE, zeile_der_spalte(s, teil),
@@ -439,7 +439,7 @@ tabelle_ergebnis umwandeln(tabelle_lauf *l, std::size_t belegt, std::int64_t tei
             iconv(l->umwandlung, &ein, &rest, &aus, &frei) == static_cast<std::size_t>(-1)) {
             if (errno == E2BIG) return TABELLE_SPEICHER; // a single-byte charset never grows
             if (l->hinweise != nullptr) {
-                char wort[80], titel[80];
+                char wort[ZITAT_GROESSE], titel[ZITAT_GROESSE];
                 wert_zitieren(wort, sizeof wort, w.text, static_cast<std::size_t>(w.laenge));
                 wert_zitieren(titel, sizeof titel, l->spalten[i].titel,
                               static_cast<std::size_t>(l->spalten[i].titel_laenge));
