@@ -130,39 +130,6 @@ int macro_formatieren(const formular_variable *variable, char *text, std::size_t
     }
 }
 
-// The number of characters that the text of format from p to the end, or to
-// its first conversion, prints ("%%" prints one); *ende is where it stopped.
-int woertlich_zaehlen(const char *p, const char **ende) {
-    int n = 0;
-    while (*p != '\0' && !(p[0] == '%' && p[1] != '%')) {
-        p += p[0] == '%' ? 2 : 1;
-        ++n;
-    }
-    *ende = p;
-    return n;
-}
-
-// Puts a comma for the decimal point into the number that the conversion of
-// format wrote into text (n characters printed, groesse bytes of room): the
-// text in front of the conversion and behind it keeps its points.
-void komma_einsetzen(const char *format, char *text, int n, std::size_t groesse) {
-    if (n <= 0) return;
-    const char *p = nullptr;
-    int vorne = woertlich_zaehlen(format, &p);
-    if (*p == '\0') return;
-    ++p;
-    while (*p != '\0' && std::strchr("-+ #0'123456789.hlLqjzt", *p) != nullptr)
-        ++p;
-    if (*p != '\0') ++p;
-    const char *ende = nullptr;
-    int hinten = woertlich_zaehlen(p, &ende);
-    int bis = n - hinten;
-    int platz = static_cast<int>(groesse) - 1;
-    if (bis > platz) bis = platz;
-    for (int i = vorne; i < bis; ++i)
-        if (text[i] == '.') text[i] = ',';
-}
-
 // snprintf of the page number or a sum: as a double, as a 64-bit integer,
 // or, under "%s", as the text that "%g" gives.
 int zahl_formatieren(const formular_variable *variable, double seitennummer, char *text,

@@ -28,6 +28,7 @@ constexpr const char *ART_KURZ[] = {
     "zu schmale Felder",
     "Mengen, die nur zum Teil Zahlen sind",
     "Hinweise zu Tabellenspalten",
+    "Werte, die kein Zahlformat tragen",
 };
 static_assert(std::size(ART_KURZ) == HINWEIS_ARTEN, "a count text for every kind of note");
 

@@ -38,7 +38,8 @@ enum hinweis_art : int {
     HINWEIS_FALSCHE_VORLAGE,     // a template of the other command
     HINWEIS_FELD_SCHMAL,         // a last field narrower than its column heading
     HINWEIS_MENGE,               // a quantity weighting a sum that reads only partly as a number
-    HINWEIS_TABELLE, // a table's texts that a spreadsheet takes for numbers, and the like
+    HINWEIS_TABELLE,             // table texts a spreadsheet takes for numbers, and the like
+    HINWEIS_ZAHLFORMAT,          // a field's number format that is none, or a value no number
     HINWEIS_ARTEN
 };
 

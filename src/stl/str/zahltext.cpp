@@ -5,10 +5,12 @@
 #include "str/zahltext.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "basis/grenzen.h"
+#include "str/punkt.h"
 #include "str/text.h"
 
 namespace {
@@ -184,3 +186,96 @@ bool sieht_wie_zahl_aus(const char *text, int laenge) {
     // A plain whole number without a leading zero reads as what it says.
     return zeichen || exponent || (text[0] == '0' && laenge > 1);
 }
+
+bool zahlformat_gueltig(const char *format, std::size_t laenge) {
+    if (laenge == 0 || laenge > ZAHLFORMAT_MAX) return false;
+    int umwandlungen = 0;
+    for (std::size_t i = 0; i < laenge; ++i) {
+        if (format[i] == '\0') return false;
+        if (format[i] != '%') continue;
+        if (i + 1 < laenge && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        ++i;
+        while (i < laenge && std::strchr("-+ #0", format[i]) != nullptr && format[i] != '\0')
+            ++i;
+        std::size_t ziffern = 0;
+        for (; i < laenge && ist_ziffer(format[i]); ++i)
+            ++ziffern;
+        if (ziffern > 2) return false;
+        if (i < laenge && format[i] == '.') {
+            ziffern = 0;
+            for (++i; i < laenge && ist_ziffer(format[i]); ++i)
+                ++ziffern;
+            if (ziffern > 2) return false;
+        }
+        if (i >= laenge || std::strchr("fFeEgG", format[i]) == nullptr || format[i] == '\0')
+            return false;
+        ++umwandlungen;
+    }
+    return umwandlungen == 1;
+}
+
+bool zahl_ganz_lesen(const char *text, int laenge, bool komma, double *wert) {
+    while (laenge > 0 && (text[laenge - 1] == ' ' || text[laenge - 1] == '\t' ||
+                          text[laenge - 1] == '\r'))
+        --laenge;
+    if (laenge == 0) return false;
+    int ziffer = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (ziffer >= laenge || !ist_ziffer(text[ziffer])) return false;
+    std::size_t n = static_cast<std::size_t>(laenge);
+    zahl_gelesen z = komma ? zahl_lesen_komma(text, n) : zahl_lesen_genau(text, n);
+    *wert = z.wert;
+    return z.gelesen == n;
+}
+
+namespace {
+
+// The number of characters that the text of format from p to the end, or to
+// its first conversion, prints ("%%" prints one); *ende is where it stopped.
+int woertlich_zaehlen(const char *p, const char **ende) {
+    int n = 0;
+    while (*p != '\0' && !(p[0] == '%' && p[1] != '%')) {
+        p += p[0] == '%' ? 2 : 1;
+        ++n;
+    }
+    *ende = p;
+    return n;
+}
+
+} // namespace
+
+void komma_einsetzen(const char *format, char *text, int n, std::size_t groesse) {
+    if (n <= 0) return;
+    const char *p = nullptr;
+    int vorne = woertlich_zaehlen(format, &p);
+    if (*p == '\0') return;
+    ++p;
+    while (*p != '\0' && std::strchr("-+ #0'123456789.hlLqjzt", *p) != nullptr)
+        ++p;
+    if (*p != '\0') ++p;
+    const char *ende = nullptr;
+    int hinten = woertlich_zaehlen(p, &ende);
+    int bis = n - hinten;
+    int platz = static_cast<int>(groesse) - 1;
+    if (bis > platz) bis = platz;
+    for (int i = vorne; i < bis; ++i)
+        if (text[i] == '.') text[i] = ',';
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+
+int zahl_formatieren(const char *format, double wert, bool komma, char *ziel, std::size_t groesse) {
+    punkt_gebiet gebiet; // "." whatever the caller's locale
+    int n = std::snprintf(ziel, groesse, format, wert);
+    if (n < 0) {
+        ziel[0] = '\0';
+        return 0;
+    }
+    if (komma) komma_einsetzen(format, ziel, n, groesse);
+    return n < static_cast<int>(groesse) ? n : static_cast<int>(groesse) - 1;
+}
+
+#pragma GCC diagnostic pop

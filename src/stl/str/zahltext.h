@@ -41,4 +41,31 @@ int tabellenzahl(const char *text, int laenge, bool komma, char *ziel);
 // one of them.
 bool sieht_wie_zahl_aus(const char *text, int laenge);
 
+// The longest number format a field may carry, and the room for the text
+// it writes.
+constexpr std::size_t ZAHLFORMAT_MAX = 31;
+constexpr std::size_t ZAHL_TEXT_GROESSE = 64;
+
+// True when the laenge bytes of format are a number format a field may
+// carry: text with "%%" for a percent sign, and one conversion
+// "%[flags][width][.precision]f" (or F, e, E, g, G; flags of "-+ #0",
+// width and precision at most two digits, no "*"); at most ZAHLFORMAT_MAX
+// bytes.
+bool zahlformat_gueltig(const char *format, std::size_t laenge);
+
+// The number that text (laenge bytes) is as a whole, blanks and a carriage
+// return behind it aside: a digit first, or a sign and a digit; read with
+// a decimal comma where komma (zahl_lesen_komma), else as strtod reads it.
+bool zahl_ganz_lesen(const char *text, int laenge, bool komma, double *wert);
+
+// snprintf of wert by format (zahlformat_gueltig) in the C locale into ziel
+// (groesse bytes, cut to fit); with komma the number has a decimal comma.
+// Returns the length written.
+int zahl_formatieren(const char *format, double wert, bool komma, char *ziel, std::size_t groesse);
+
+// Puts a comma for the decimal point into the number that the conversion of
+// format wrote into text (n characters printed, groesse bytes of room): the
+// text in front of the conversion and behind it keeps its points.
+void komma_einsetzen(const char *format, char *text, int n, std::size_t groesse);
+
 #endif

@@ -44,6 +44,9 @@ struct platzhalter_definition {
     ausrichtung_art ausrichtung;
     std::int32_t attribut_nr; // QUELLE_ATTRIBUT: position (from 1) in attributnamen; else 0
     std::int32_t naechste;    // the placeholder's next definition in the run's; -1: none
+    // The number format behind the alignment ("%.3f", in the run's store), or
+    // NULL: a value that reads as a number is written by it.
+    const char *zahlformat;
 };
 
 // One placeholder of the line template with its field columns (display

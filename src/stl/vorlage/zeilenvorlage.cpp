@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "basis/speicher.h"
+#include "str/zahltext.h"
 #include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/text.h"
@@ -239,6 +240,43 @@ std::int32_t attribut_suchen(const vorlage_lauf *lauf, const char *quelle, const
     return 0;
 }
 
+// The number format behind the alignment number of ausrichtung (a
+// definition's text behind its last comma) into *format, kept in the run's
+// store; NULL where no text behind the number begins with "%". A "%" text
+// that is no format a field may carry is noted and left out. False when
+// memory ran out.
+bool zahlformat_lesen(vorlage_lauf *lauf, const char *ausrichtung, const char *name,
+                      const char **format) {
+    *format = nullptr;
+    const char *p = ausrichtung;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '-' || *p == '+') ++p;
+    while (ist_ziffer(*p))
+        ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p != '%') return true;
+    std::size_t laenge = std::strlen(p);
+    while (laenge > 0 && (p[laenge - 1] == ' ' || p[laenge - 1] == '\t'))
+        --laenge;
+    if (!zahlformat_gueltig(p, laenge)) {
+        if (lauf->hinweise != nullptr) {
+            char wort[ZITAT_GROESSE];
+            wert_zitieren(wort, sizeof wort, p, laenge);
+            hinweis_notieren(lauf->hinweise, HINWEIS_ZAHLFORMAT, HDATEI_VORLAGE,
+                             lauf->zeilenzaehler, 0,
+                             "das Zahlformat %s des Feldes %s ist keins, das ein Feld tragen kann "
+                             "(eine Umwandlung %%f, %%e oder %%g wie \"%%.3f\", ohne \"*\"): das "
+                             "Feld zeigt seine Werte, wie sie dastehen",
+                             wort, name);
+        }
+        return true;
+    }
+    *format = textlager_ablegen(&lauf->lager, p, laenge);
+    return *format != nullptr;
+}
+
 // Stores the definition line satz (trimmed, not empty) in the record it
 // names: "name=source,alignment", the source up to the last comma. An
 // attribute name goes before a special name of the same spelling.
@@ -297,7 +335,9 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
     platzhalter_definition *definition =
         anhaengen(&lauf->definitionen, &lauf->definitionen_anzahl, &lauf->definitionen_platz);
     if (definition == nullptr) return VORLAGE_SPEICHER;
-    *definition = {quelle, art, zent, attribut_nr, -1};
+    const char *format = nullptr;
+    if (!zahlformat_lesen(lauf, satz + komma + 1, name, &format)) return VORLAGE_SPEICHER;
+    *definition = {quelle, art, zent, attribut_nr, -1, format};
     std::int32_t nr = lauf->definitionen_anzahl - 1;
     if (feld->letzte_definition >= 0)
         lauf->definitionen[feld->letzte_definition].naechste = nr;
