@@ -8,6 +8,7 @@
 // form feed separates two pages.
 #include "formular/formular.h"
 
+#include <array>
 #include <cstring>
 
 #include "formular/formular_intern.h"
@@ -35,11 +36,14 @@ void ausgeben(std::FILE *ausgabe, const char *text, std::size_t n) {
 // Writes anzahl empty lines, TEXT_GROESSE at a time; a run asked to stop
 // writes no more of them.
 void leerzeilen_schreiben(std::FILE *ausgabe, long anzahl, const std::atomic<int> *abbruch) {
-    char zeilen[TEXT_GROESSE];
-    std::memset(zeilen, '\n', sizeof zeilen);
+    static constexpr auto zeilen = [] {
+        std::array<char, TEXT_GROESSE> z{};
+        z.fill('\n');
+        return z;
+    }();
     while (anzahl > 0 && !abbrechen(abbruch)) {
         long n = anzahl < TEXT_GROESSE ? anzahl : TEXT_GROESSE;
-        ausgeben(ausgabe, zeilen, static_cast<std::size_t>(n));
+        ausgeben(ausgabe, zeilen.data(), static_cast<std::size_t>(n));
         anzahl -= n;
     }
 }

@@ -39,6 +39,12 @@ inline constexpr double ZEHNERPOTENZEN[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
 // blank, a unit, thousands dots, an exponent, "."), which those readers
 // take.
 inline bool zahl_kurz_lesen(const char *text, std::size_t laenge, bool komma, zahl_gelesen *z) {
+    if (laenge == 1) { // a quantity of one digit, the most common
+        const unsigned ziffer = static_cast<unsigned char>(text[0]) - unsigned{'0'};
+        z->wert = ziffer;
+        z->gelesen = 1;
+        return ziffer < 10;
+    }
     if (laenge - 1 >= 15) return false;
     std::uint64_t mantisse = 0;
     std::size_t marke = laenge; // where the decimal mark stands; laenge: none
