@@ -30,7 +30,7 @@ vervollstaendige() {
 }
 
 vervollstaendige "datei " stl da
-vervollstaendige "--help --version -h csv datei formular pruefen " stl ""
+vervollstaendige "--help --version -h csv datei formular pruefen xlsx " stl ""
 vervollstaendige "--help --version " stl --
 vervollstaendige "teile.ueb " stl datei te
 vervollstaendige "vorlage.txt " stl datei teile.ueb vo
@@ -46,6 +46,9 @@ vervollstaendige "bytes " stl formular a --zeichensatz by
 vervollstaendige "0 1 " stl formular a b c d e ";" -1 ""
 vervollstaendige "--spalten= " stl csv --sp
 vervollstaendige "; " stl csv teile.ueb --trenner , a ";"
+vervollstaendige "windows-1252 " stl csv --kodierung wi
+vervollstaendige "; " stl xlsx teile.ueb --zahlen Gewicht --blatt Teile a ";"
+vervollstaendige "--dezimalkomma " stl datei --dez
 vervollstaendige "formular " stl pruefen fo
 vervollstaendige "vorlage.txt " stl pruefen datei vo
 vervollstaendige "probe.lisp " stl-lisp pr
