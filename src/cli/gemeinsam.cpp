@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <string>
 
+#include "umschrift.h"
 #include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/zeichen.h"

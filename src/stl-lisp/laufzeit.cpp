@@ -10,10 +10,9 @@
 #include <cstring>
 #include <cwchar>
 #include <dlfcn.h>
-#include <iconv.h>
-#include <langinfo.h>
 #include <string>
-#include "str/umschrift.h"
+
+#include "umschrift.h"
 
 namespace {
 
@@ -202,43 +201,14 @@ cl_object lisp_plugin_laden(cl_object pfad) {
     return ECL_NIL;
 }
 
-// Converts the wide text with iconv into the charset satz; false when a
-// character has no form there or the text does not fit (groesse bytes).
-bool mit_iconv(const wchar_t *text, std::size_t laenge, const char *satz, char *ziel,
-               std::size_t groesse) {
-    if (groesse == 0) return false;
-    ziel[0] = 0;
-    iconv_t cd = iconv_open(satz, "WCHAR_T");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    char *ein = const_cast<char *>(reinterpret_cast<const char *>(text));
-    std::size_t ein_rest = laenge * sizeof(wchar_t);
-    char *aus = ziel;
-    std::size_t aus_rest = groesse - 1;
-    bool gut = iconv(cd, &ein, &ein_rest, &aus, &aus_rest) != static_cast<std::size_t>(-1) &&
-               iconv(cd, nullptr, nullptr, &aus, &aus_rest) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
-    *aus = 0;
-    return gut;
-}
-
 // STL-LISP::%ZEICHEN-KODIEREN: the locale's bytes of the character code (a
 // string of byte codes) for display: transliterated where the locale lacks
 // it, "?" when iconv cannot transliterate it either.
 cl_object lisp_zeichen_kodieren(cl_object code) {
-    wchar_t z = static_cast<wchar_t>(ecl_fixnum(code));
-    char teil[64];
+    char teil[ANZEIGE_ZEICHEN_GROESSE];
     std::mbstate_t zustand{};
-    std::size_t k = std::wcrtomb(teil, z, &zustand);
-    if (k != static_cast<std::size_t>(-1)) {
-        teil[k] = 0;
-    } else if (const char *deutsch = deutsch_umschreiben(z)) {
-        std::snprintf(teil, sizeof teil, "%s", deutsch);
-    } else {
-        char satz[96];
-        std::snprintf(satz, sizeof satz, "%s//TRANSLIT", nl_langinfo(CODESET));
-        if (!mit_iconv(&z, 1, satz, teil, sizeof teil)) std::snprintf(teil, sizeof teil, "?");
-    }
-    return ecl_make_simple_base_string(teil, static_cast<cl_fixnum>(std::strlen(teil)));
+    std::size_t k = zeichen_anzeigen(static_cast<wchar_t>(ecl_fixnum(code)), teil, &zustand);
+    return ecl_make_simple_base_string(teil, static_cast<cl_fixnum>(k));
 }
 
 // STL-LISP::%BEFEHL-EINTRAG: the command entry for symbol and body.
@@ -327,13 +297,8 @@ bool lisp_zu_mb(cl_object s, char *ziel, std::size_t groesse, char ersatz, bool 
         std::wstring breit(laenge, L'\0');
         for (cl_index i = 0; i < laenge; ++i)
             breit[i] = static_cast<wchar_t>(ecl_char(s, i));
-        std::mbstate_t zustand{};
-        char teil[MB_LEN_MAX];
-        bool im_satz = true;
-        for (wchar_t z : breit)
-            im_satz = im_satz && std::wcrtomb(teil, z, &zustand) != static_cast<std::size_t>(-1);
-        return mit_iconv(breit.c_str(), breit.size(), im_satz ? nl_langinfo(CODESET) : "UTF-8",
-                         ziel, groesse);
+        return dateiname_kodieren(breit.c_str(), breit.size(), ziel, groesse, false) ==
+               kodierung::ganz;
     }
     std::mbstate_t zustand{};
     std::size_t n = 0;
