@@ -2,7 +2,7 @@
 // removal, joining and merging, reversing and sorting, the array
 // conversions, allocation failures, and a randomized run against a model.
 #include "dml/dml.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "dml/dml.h"
 #include "str/leser.h"
 #include "str/leser_intern.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 #include "hilfen.h"
 
 namespace {

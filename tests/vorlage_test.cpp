@@ -8,7 +8,7 @@
 #include "lauf/meldungen.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 #include <gtest/gtest.h>
 

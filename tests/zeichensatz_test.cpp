@@ -14,7 +14,7 @@
 #include "formular/formular.h"
 #include "formular/formular_intern.h"
 #include "str/leser.h"
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 #include "vorlage/feld.h"
 #include "lauf/meldungen.h"
 #include "vorlage/modell.h"
