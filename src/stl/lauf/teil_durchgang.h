@@ -143,8 +143,10 @@ template <typename Block>
 }
 #endif // STL_STROMPUFFER
 
-// Reads the part with the copying reader into sicht->kopie.
-inline bool kopiert(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
+// Reads the part with the copying reader into sicht->kopie (out of line:
+// the rare way, kept off the path of a part read in place).
+[[gnu::noinline]] inline bool kopiert(std::FILE *datei, char trenner, int bedarf,
+                                      teil_sicht *sicht) {
     teil_daten &teil = sicht->kopie;
     if (!teil_lesen(datei, &teil, &sicht->befund, sicht->abbruch)) return false;
     const char *texte[4] = {teil.teilename, teil.anzahl, teil.posnr, teil.attribute};

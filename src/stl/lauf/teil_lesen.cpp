@@ -16,7 +16,10 @@ namespace {
 using namespace teil_durchgang;
 
 #ifdef STL_STROMPUFFER
-bool aus_dem_puffer16(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
+// Out of line, as the 32-byte pass is: inlined into teil_sicht_lesen it
+// would make the common path through it longer.
+[[gnu::noinline]] bool aus_dem_puffer16(std::FILE *datei, char trenner, int bedarf,
+                                        teil_sicht *sicht) {
     return aus_dem_puffer<block16>(datei, trenner, bedarf, sicht);
 }
 
