@@ -52,17 +52,18 @@ bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht
 
 bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund,
                 const std::atomic<int> *abbruch) {
-    bool lang[4];
+    bool lang[TEIL_ZEILEN];
     if (zeile_lesen_gekuerzt(uebergabe, teil->teilename, &lang[0], abbruch) != LESER_GUT)
         return false;
-    char *weitere[3] = {teil->anzahl, teil->posnr, teil->attribute};
+    char *weitere[TEIL_ZEILEN - 1] = {teil->anzahl, teil->posnr, teil->attribute};
     unsigned b = lang[0] ? BEFUND_ZU_LANG : 0u;
     bool ende = false;
-    for (int k = 1; k < 4; ++k) {
+    for (int k = 1; k < TEIL_ZEILEN; ++k) {
         // Behind the end of the file a line reads as empty.
         bool gut = zeile_lesen_gekuerzt(uebergabe, weitere[k - 1], &lang[k], abbruch) == LESER_GUT;
         // An unterminated last line with text still completes the part.
-        if (!gut && (k < 3 || weitere[k - 1][0] == '\0' || ende)) b |= BEFUND_UNVOLLSTAENDIG;
+        if (!gut && (k < TEIL_ATTRIBUTE || weitere[k - 1][0] == '\0' || ende))
+            b |= BEFUND_UNVOLLSTAENDIG;
         ende = ende || !gut;
         if (lang[k]) b |= BEFUND_ZU_LANG << k;
     }
