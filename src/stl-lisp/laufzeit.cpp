@@ -129,7 +129,7 @@ cl_object laufzeit_funktion(const char *name) {
 
 bool lisp_zu_mb(cl_object s, char *ziel, std::size_t groesse, char ersatz, bool kuerzen) {
     if (groesse == 0) return false;
-    cl_index laenge = ecl_length(s);
+    cl_index laenge = static_cast<cl_index>(ecl_length(s));
     ziel[0] = 0;
     if (ersatz == 0) {
         // The bytes of a file name: the locale's charset where it holds

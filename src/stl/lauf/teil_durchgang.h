@@ -161,8 +161,8 @@ template <typename Block>
         const char *anfang = teil.attribute;
         const char *ende = anfang + sicht->laenge[TEIL_ATTRIBUTE];
         for (const char *p = anfang;
-             anzahl < bedarf &&
-             (p = static_cast<const char *>(std::memchr(p, trenner, ende - p))) != nullptr;
+             anzahl < bedarf && (p = static_cast<const char *>(std::memchr(
+                                     p, trenner, static_cast<std::size_t>(ende - p)))) != nullptr;
              ++p)
             sicht->trenner_stellen[anzahl++] = static_cast<int>(p - anfang);
     }
