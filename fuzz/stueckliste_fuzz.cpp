@@ -20,10 +20,10 @@
 #include <cstring>
 
 #include "datei/stueckliste.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 #include "pruefung.h"
 #include "str/leser.h"
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 
 namespace {
 

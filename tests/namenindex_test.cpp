@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 #include "basis/namenindex.h"
 
 namespace {

@@ -5,11 +5,11 @@
 // and every allocation failing in turn.
 #include "lauf/meldungen.h"
 #include "datei/stueckliste.h"
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
 #include "str/leser.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 #include <gtest/gtest.h>
 

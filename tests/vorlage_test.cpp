@@ -8,7 +8,7 @@
 #include "lauf/meldungen.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ struct zerlegung {
     }
     std::vector<platzhalter_definition *> definitionen(int feld) const {
         std::vector<platzhalter_definition *> liste;
-        for (int k = felder().at(feld)->erste_definition; k >= 0; k = lauf.definitionen[k].naechste)
+        for (int k = felder().at(static_cast<std::size_t>(feld))->erste_definition; k >= 0;
+             k = lauf.definitionen[k].naechste)
             liste.push_back(&lauf.definitionen[k]);
         return liste;
     }

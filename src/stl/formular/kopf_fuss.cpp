@@ -261,7 +261,9 @@ void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
     std::size_t i = 0;
     while (i < laenge) {
         const void *dollar = std::memchr(zeile + i, '$', laenge - i);
-        std::size_t stelle = dollar != nullptr ? static_cast<const char *>(dollar) - zeile : laenge;
+        std::size_t stelle =
+            dollar != nullptr ? static_cast<std::size_t>(static_cast<const char *>(dollar) - zeile)
+                              : laenge;
         schreiben(aus, zeile + i, stelle - i);
         i = stelle;
         if (i >= laenge) break;

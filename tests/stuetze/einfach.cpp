@@ -1,5 +1,5 @@
 // einfach.cpp - the simple twin of the layout filler.
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 
 #include <cstring>
 
