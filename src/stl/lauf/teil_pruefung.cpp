@@ -1,6 +1,8 @@
 // teil_pruefung.cpp - the notes about the parts of the transfer file.
 #include "lauf/teil_pruefung.h"
 
+#include "basis/abbruch.h"
+
 bool liest_als_zahl(const char *text, int laenge) {
     int i = 0;
     while (i < laenge && (text[i] == ' ' || text[i] == '\t'))
@@ -13,7 +15,9 @@ bool liest_als_zahl(const char *text, int laenge) {
 void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
     if (hinweise == nullptr) return;
     const std::int64_t n = sicht->nummer;
-    if (sicht->befund & BEFUND_UNVOLLSTAENDIG)
+    // A stop asked for ends the reading as the end of the file does: then
+    // the file did not end there.
+    if ((sicht->befund & BEFUND_UNVOLLSTAENDIG) && !abbrechen(sicht->abbruch))
         hinweis_notieren(hinweise, HINWEIS_TEIL_UNVOLLSTAENDIG, HDATEI_UEBERGABE, teil_zeile(n, 0),
                          n,
                          "die Datei endet mitten im Teil; seine fehlenden Zeilen gelten als leer");
@@ -48,6 +52,7 @@ void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
 void uebergabe_ende_pruefen(hinweis_sammler *hinweise, const teil_sicht *sicht,
                             std::int64_t letzter) {
     if (hinweise == nullptr || sicht->kopie.teilename[0] == '\0') return;
+    if (abbrechen(sicht->abbruch)) return; // the reading stopped, the file did not end
     char wert[ZITAT_GROESSE];
     wert_zitieren(wert, sizeof wert, sicht->kopie.teilename,
                   strnlen(sicht->kopie.teilename, ZEILE_MAX));
