@@ -131,7 +131,7 @@ std::string zwilling(const std::string (&pfade)[DATEIEN], char trenner) {
     std::FILE *kopf = std::tmpfile();
     std::string text;
     vorlage_lauf lauf{};
-    lauf.vorlage = vorlage;
+    lauf.vorlagedatei = vorlage;
     lauf.ausgabe = kopf;
     lauf.trenner = trenner;
     lauf.ohne_index = true; // the lookups the simple way too

@@ -37,10 +37,10 @@ struct zerlegung {
         for (const std::string &name : namen)
             dml_append_data(attributnamen, strdup(name.c_str()));
         auto vorlage = lesedatei(text);
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         lauf.zeilenzaehler = start;
         ergebnis = stueckliste_fehlernummer(zeilenvorlage_lesen(&lauf), &lauf);
-        lauf.vorlage = nullptr;
+        lauf.vorlagedatei = nullptr;
     }
     ~zerlegung() { lauf_freigeben(&lauf); }
     std::vector<std::string> zeilen() const { return hilfen::zeilen_von(lauf.vorlagezeilen); }
@@ -316,7 +316,7 @@ TEST(Vorlage, EveryAllocationFailureGivesTheMemoryResult) {
         ASSERT_TRUE(lauf_anlegen(&lauf));
         dml_append_data(lauf.attributnamen, strdup("A"));
         auto vorlage = lesedatei(text);
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         speicher_fehler_setzen(k, false);
         vorlage_ergebnis ergebnis = zeilenvorlage_lesen(&lauf);
         ausgeloest = speicher_fehler_ausgeloest();

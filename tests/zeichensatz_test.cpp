@@ -210,7 +210,7 @@ struct utf8_lauf {
     utf8_lauf(const std::string &text, const std::string &namen, bool utf8 = true) {
         vorlage = lesedatei(text);
         attribute = lesedatei(namen);
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         lauf.trenner = ';';
         lauf.utf8 = utf8;
         gut = lauf_anlegen(&lauf) &&

@@ -35,7 +35,8 @@ void *speicher_vergroessern(void *p, std::size_t groesse);
 // Grows the array *feld, with room for *platz elements of groesse bytes,
 // to room for at least bedarf: doubling, from erste elements, up to
 // hoechstens. False when bedarf exceeds hoechstens or memory ran out
-// (*feld and *platz then as they were).
+// (*feld and *platz then as they were). groesse and erste are above 0,
+// erste at most hoechstens (asserted).
 bool speicher_feld_wachsen(void **feld, std::size_t *platz, std::size_t bedarf, std::size_t groesse,
                            std::size_t erste, std::size_t hoechstens);
 

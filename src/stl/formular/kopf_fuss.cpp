@@ -251,7 +251,7 @@ std::size_t spalten_ueberdecken(zeilen_sammler &aus, const char *zeile, std::siz
 }
 
 // Writes one header or footer line (laenge characters) and its line feed.
-void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
+void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
     char wert[TEXT_GROESSE];
     char leer[TEXT_GROESSE];
     zeilen_sammler sammler;
@@ -339,8 +339,8 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
 
 void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen) {
     for (int j = 0; j < zeilen->anzahl; ++j)
-        zeile_schreiben(f, zeile_text(zeilen, j),
-                        static_cast<std::size_t>(zeile_laenge(zeilen, j)));
+        verweiszeile_schreiben(f, zeile_text(zeilen, j),
+                               static_cast<std::size_t>(zeile_laenge(zeilen, j)));
 }
 
 namespace {

@@ -138,7 +138,7 @@ template <typename Block>
         if (anzahl > 0 && stellen[anzahl - 1] >= sicht->laenge[TEIL_ATTRIBUTE]) --anzahl;
         sicht->trenner_anzahl = anzahl < bedarf ? anzahl : bedarf;
         sicht->befund = 0;
-        lesepuffer_verbrauchen(datei, anfang + zeilenende[3] + 1);
+        lesepuffer_verbrauchen(datei, anfang + zeilenende[TEIL_ATTRIBUTE] + 1);
         return true;
     }
     return false;
