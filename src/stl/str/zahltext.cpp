@@ -218,8 +218,8 @@ bool zahlformat_gueltig(const char *format, std::size_t laenge) {
 }
 
 bool zahl_ganz_lesen(const char *text, int laenge, bool komma, double *wert) {
-    while (laenge > 0 && (text[laenge - 1] == ' ' || text[laenge - 1] == '\t' ||
-                          text[laenge - 1] == '\r'))
+    while (laenge > 0 &&
+           (text[laenge - 1] == ' ' || text[laenge - 1] == '\t' || text[laenge - 1] == '\r'))
         --laenge;
     if (laenge == 0) return false;
     int ziffer = text[0] == '-' || text[0] == '+' ? 1 : 0;

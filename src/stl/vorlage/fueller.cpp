@@ -233,10 +233,11 @@ const char *zahl_setzen(const zeilen_layout *layout, int i, const layout_feld &f
             if (text == sicht->zeile[z]) k = z;
         char wort[ZITAT_GROESSE];
         wert_zitieren(wort, sizeof wort, text, static_cast<std::size_t>(*laenge));
-        hinweis_notieren(hinweise, HINWEIS_ZAHLFORMAT, HDATEI_UEBERGABE,
-                         teil_zeile(sicht->nummer, k), sicht->nummer,
-                         "Wert %s in Feld %s ist keine Zahl: er steht ohne das Zahlformat \"%s\" da",
-                         wort, layout->platzhalter[feld.herkunft].name, format);
+        hinweis_notieren(
+            hinweise, HINWEIS_ZAHLFORMAT, HDATEI_UEBERGABE, teil_zeile(sicht->nummer, k),
+            sicht->nummer,
+            "Wert %s in Feld %s ist keine Zahl: er steht ohne das Zahlformat \"%s\" da", wort,
+            layout->platzhalter[feld.herkunft].name, format);
         return text;
     }
     char *platz = sicht->zahlen[sicht->zahlen_naechste++ % TEIL_ZAHLEN];
