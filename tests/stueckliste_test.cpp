@@ -210,6 +210,12 @@ TEST(Stueckliste, NumberFormatsOfTheFirstDefinitionWithATextAreWrittenAsTheSimpl
               "   2.0| 0001.50|1.50e+00  |\n"
               " 4 Stk|13      |          |\n"
               "  -3.0|       x|x         |\n");
+    // A name longer than its field, formatted in the first field, is whole
+    // for the second.
+    EXPECT_EQ(schreiben("#1 |#2     |\nSTUECKLISTE PLATZHALTER\n#1=#T,1 %.0f\n#2=#T,-1\n"
+                        "STUECKLISTE ENDE\n",
+                        "Gewicht\n", "12345.6\n1\n1\n;1\n"),
+              "123|12345.6|\n");
 }
 
 struct zeilen_fall {

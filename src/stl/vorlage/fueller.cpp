@@ -240,6 +240,10 @@ const char *zahl_setzen(const zeilen_layout *layout, int i, const layout_feld &f
             layout->platzhalter[feld.herkunft].name, format);
         return text;
     }
+    // A line of the part shown by its format is not cut for the part's
+    // later fields (as the simple twin formats a copy).
+    for (int z = TEIL_NAME; z < TEIL_ATTRIBUTE; ++z)
+        if (text == sicht->zeile[z]) sicht->laenge[z] = *laenge;
     char *platz = sicht->zahlen[sicht->zahlen_naechste++ % TEIL_ZAHLEN];
     *laenge = zahl_formatieren(format, wert, layout->dezimalkomma, platz, TEIL_ZAHL_TEXT);
     return platz;
