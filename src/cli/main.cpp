@@ -1,11 +1,13 @@
 // main.cpp - the stl command: dispatches "stl datei", "stl formular",
-// "stl pruefen" and "stl csv".
+// "stl pruefen", "stl csv" and the importers "stl einlesen", "stl gruppieren"
+// and "stl kicad".
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "befehl.h"
+#include "einlesen/befehle.h"
 
 #ifndef STL_VERSION
 #define STL_VERSION "0.0.0"
@@ -28,6 +30,13 @@ Commands:
         checks a template without parts data
   csv TRANSFER ATTRIBUTES SEPARATOR OUTPUT
         the parts as CSV for spreadsheets and ERP imports, every value whole
+  einlesen csv|kicad INPUT TRANSFER ATTRIBUTES
+        a spreadsheet's table (CSV) or KiCad's netlist XML as a transfer file
+        and attribute file, identical parts grouped, sorted
+  gruppieren --nach=FIELD,... TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+        parts of a transfer file equal in the fields grouped into one
+  kicad NETLIST.xml OUTPUT_BASE --formular=TEMPLATE
+        the form of a KiCad design in one step (for KiCad's BOM dialog)
 
 "datei", "formular" and "csv" print notes on stderr where they cut, skip or
 misread data ("stl: FILE:LINE: warning: text"); --strict makes a run with
@@ -60,6 +69,9 @@ int main(int argc, char **argv) {
     if (std::strcmp(befehl, "formular") == 0) return befehl_formular(argc - 2, argv + 2);
     if (std::strcmp(befehl, "pruefen") == 0) return befehl_pruefen(argc - 2, argv + 2);
     if (std::strcmp(befehl, "csv") == 0) return befehl_csv(argc - 2, argv + 2);
+    if (std::strcmp(befehl, "einlesen") == 0) return befehl_einlesen(argc - 1, argv + 1);
+    if (std::strcmp(befehl, "gruppieren") == 0) return befehl_gruppieren(argc - 1, argv + 1);
+    if (std::strcmp(befehl, "kicad") == 0) return befehl_kicad(argc - 1, argv + 1);
     if (std::strcmp(befehl, "--help") == 0 || std::strcmp(befehl, "-h") == 0) {
         std::fputs(HILFE, stdout);
         return 0;

@@ -1,0 +1,12 @@
+// befehle.h - the stl command's importers: "stl einlesen csv|kicad",
+// "stl gruppieren" and "stl kicad". argc/argv start with the command's own
+// name (argv[0]), as getopt_long expects. Each returns the exit code: 0
+// success, 1 failure (or, with --strict, notes), 2 usage error.
+#ifndef STL_CLI_EINLESEN_BEFEHLE_H
+#define STL_CLI_EINLESEN_BEFEHLE_H
+
+int befehl_einlesen(int argc, char **argv);
+int befehl_gruppieren(int argc, char **argv);
+int befehl_kicad(int argc, char **argv);
+
+#endif
