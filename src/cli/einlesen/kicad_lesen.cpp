@@ -236,7 +236,6 @@ void bauteil_fertig(leser *l) {
         l->gesehen[static_cast<std::size_t>(s)] = 1;
     }
     if (b.dnp || b.ohne_bom) {
-        if (l->dnp_spalte < 0) l->dnp_spalte = liste->spalte_anlegen("DNP", l->n);
         if (t.werte.size() <= static_cast<std::size_t>(l->dnp_spalte))
             t.werte.resize(static_cast<std::size_t>(l->dnp_spalte) + 1);
         t.werte[static_cast<std::size_t>(l->dnp_spalte)] = b.dnp ? "DNP" : "nicht in BOM";
@@ -320,10 +319,11 @@ bool kicad_lesen(std::FILE *ein, const kicad_wahl &w, const std::string &gruppie
          {"Referenzen", "Wert", "Footprint", "Datenblatt", "Beschreibung", "Symbol"})
         l->spalte_anlegen(s, nullptr);
     l->referenzen_spalte = S_REFERENZEN;
+    int dnp_spalte = w.mit_dnp ? l->spalte_anlegen("DNP", nullptr) : -1;
     l->titel[0] = "";
     std::vector<feld> nach;
     if (!felder_lesen(l, gruppieren, &nach, fehler, true)) return false;
-    std::size_t feste = 6;
+    std::size_t feste = w.mit_dnp ? 7 : 6;
     if (!w.name.empty() && l->spalte(w.name) < 0) l->spalte_anlegen(w.name, nullptr);
     // A field of --gruppieren or --name not yet known: one of the components'
     // fields, found as they come.
@@ -331,6 +331,7 @@ bool kicad_lesen(std::FILE *ein, const kicad_wahl &w, const std::string &gruppie
     r.wahl = &w;
     r.liste = l;
     r.n = n;
+    r.dnp_spalte = dnp_spalte;
     gruppierer g(l, &nach, n);
     r.g = &g;
     XML_Parser p = XML_ParserCreate("UTF-8");
