@@ -134,7 +134,7 @@ void gruppierer::hinzu(teil &&t) {
             std::size_t n_felder = 2 + std::max(g.werte.size(), t.werte.size());
             if (s.abweichend.size() < n_felder) s.abweichend.resize(n_felder);
             auto vergleichen = [&](std::size_t nr, const std::string &alt, std::string &&neu) {
-                if (static_cast<int>(nr) - 2 == liste_->referenzen_spalte) return;
+                if (nr >= 2 && static_cast<int>(nr) - 2 == liste_->referenzen_spalte) return;
                 std::vector<std::string> &v = s.abweichend[nr];
                 if (v.empty()) {
                     if (alt == neu) return;
