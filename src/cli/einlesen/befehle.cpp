@@ -233,7 +233,7 @@ int optionen_lesen(int argc, char **argv, const char *befehl, const char *verwen
     auto fehler = [&](const std::string &text) {
         return verwendung_melden((std::string(befehl) + ": " + text).c_str(), verwendung);
     };
-    while ((c = getopt_long(argc, argv, "+h", eigene.data(), nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv, "h", eigene.data(), nullptr)) != -1) {
         const char *w = optarg;
         switch (c) {
             case O_STRENG:

@@ -163,7 +163,7 @@ void ordnen(teileliste *l, const ordnung &o);
 
 // The separator for the transfer file: fest when not 0 (a value holding it
 // is an error naming the part), else vorgabe unless a value holds it, then
-// the first of '|' and tab that none holds (noted). 0 with fehler set when
+// the first of ';', '|' and tab that none holds (noted). 0 with fehler set when
 // there is none.
 char trenner_waehlen(const teileliste &l, char fest, char vorgabe, notizen *n, std::string *fehler);
 

@@ -53,7 +53,7 @@ char trenner_waehlen(const teileliste &l, char fest, char vorgabe, notizen *n,
         return fest;
     }
     if (erster[static_cast<unsigned char>(vorgabe)] == SIZE_MAX) return vorgabe;
-    for (char c : {'|', '\t'})
+    for (char c : {';', '|', '\t'})
         if (c != vorgabe && erster[static_cast<unsigned char>(c)] == SIZE_MAX) {
             n->notieren(NOTIZ_TRENNER, 0,
                         "Trennzeichen der Uebergabedatei ist " + zeichen_name(c) + ", weil " +
@@ -63,7 +63,7 @@ char trenner_waehlen(const teileliste &l, char fest, char vorgabe, notizen *n,
             return c;
         }
     *fehler = "the values hold every separator the transfer file can use (" +
-              zeichen_name(vorgabe) + ", '|' and tab; " +
+              zeichen_name(vorgabe) + (vorgabe == ';' ? "" : ", ';'") + ", '|' and tab; " +
               teil_name(l, erster[static_cast<unsigned char>(vorgabe)]) + " holds " +
               zeichen_name(vorgabe) + "); choose another with --trenner-aus";
     return '\0';
