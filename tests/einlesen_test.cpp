@@ -379,6 +379,10 @@ TEST(Einlesen, KicadLesenTakesFieldsPropertiesAndDescriptionsOfBothVersions) {
     EXPECT_EQ(g.teile, (std::vector<std::string>{
                            "|1|Referenzen=U1|Beschreibung=ADC|Teile_Nr=7|Preis=1.20"}));
     EXPECT_NE(alle(g.n).find("U1 hat keinen Wert"), std::string::npos);
+    // Line breaks written as character references, in an attribute too.
+    g = xml(netzliste("<comp ref=\"R&#10;1\"><value>1&#13;k</value></comp>\n"));
+    ASSERT_TRUE(g.gut) << g.fehler;
+    EXPECT_EQ(g.teile, (std::vector<std::string>{"1 k|1|Referenzen=R 1|Wert=1 k"}));
 }
 
 // Files that are not KiCad's netlist, broken XML and XML that asks for more

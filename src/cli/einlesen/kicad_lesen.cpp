@@ -175,6 +175,8 @@ void XMLCALL text(void *k, const XML_Char *s, int laenge) {
 void bauteil_fertig(leser *l) {
     bauteil &b = l->b;
     ++l->bauteile;
+    // An attribute keeps a line break written as a character reference.
+    zeile_bereinigen(&b.ref, l->n, b.zeile, "Referenz");
     std::string ref = b.ref.empty() ? "(ohne Referenz)" : b.ref;
     for (const auto &f : b.felder)
         if (gleich_ohne_fall(f.first, "dnp") && ja(f.second)) b.dnp = true;
@@ -246,7 +248,7 @@ void bauteil_fertig(leser *l) {
     for (std::string &w : t.werte)
         zeile_bereinigen(&w, l->n, b.zeile, ref.c_str());
     if (l->wahl->name.empty()) {
-        t.name = value;
+        t.name = t.werte[S_WERT];
     } else {
         feld f{FELD_SPALTE, liste->spalte(l->wahl->name), l->wahl->name};
         t.name = std::string(feldwert(t, f));
@@ -258,6 +260,8 @@ void bauteil_fertig(leser *l) {
 void XMLCALL ende(void *k, const XML_Char *) {
     leser *l = static_cast<leser *>(k);
     l->text = nullptr;
+    // After a stop, expat still ends an empty element whose start was refused.
+    if (!l->fehler.empty() || l->pfad.empty()) return;
     if (l->in_comp) {
         std::size_t t = l->pfad.size();
         if (t == 5 && l->pfad[4] == "field") {
