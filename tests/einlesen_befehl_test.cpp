@@ -62,33 +62,33 @@ TEST(EinlesenBefehl, EachFixtureReadsBackThroughStlCsvInWholeRuns) {
          "1,10,Scheibe „breit“,\"Ø 8,4\",Müller & Söhne\n"
          "2,2,Stift,Ø 5 x 20,\n"},
         {"kicad kicad5.xml",
-         "Position,Menge,Teil,Referenzen,Wert,Footprint,Datenblatt,Beschreibung,Symbol,"
+         "Position,Menge,Teil,Referenzen,Wert,Footprint,Datenblatt,Beschreibung,Symbol,Stueck,"
          "Hersteller,Größe\n"
-         "1,1,100n,C1,100n,Capacitor_SMD:C_0603_1608Metric,,Kondensator,Device:C,,\n"
-         "2,4,10k,\"R1–R3, R10\",10k,Resistor_SMD:R_0603_1608Metric,,Widerstand,Device:R,"
+         "1,1,100n,C1,100n,Capacitor_SMD:C_0603_1608Metric,,Kondensator,Device:C,1,,\n"
+         "2,4,10k,\"R1–R3, R10\",10k,Resistor_SMD:R_0603_1608Metric,,Widerstand,Device:R,4,"
          "Müller GmbH,0603\n"
-         "3,1,,TP1,,TestPoint:TestPoint_Pad_D1.0mm,,,Connector:TestPoint,,\n"},
+         "3,1,,TP1,,TestPoint:TestPoint_Pad_D1.0mm,,,Connector:TestPoint,1,,\n"},
         {"kicad kicad8.xml",
-         "Position,Menge,Teil,Referenzen,Wert,Footprint,Datenblatt,Beschreibung,Symbol,"
+         "Position,Menge,Teil,Referenzen,Wert,Footprint,Datenblatt,Beschreibung,Symbol,Stueck,"
          "Spannung,Preis,Hersteller,Bemerkung\n"
          "1,2,100n,\"C1, C2\",100n,Capacitor_SMD:C_0402_1005Metric,,\"Keramikkondensator, "
-         "Unpolarized capacitor\",Device:C,16 V,0.05,,\n"
-         "2,1,,J1,,Connector:Conn_01x04,,,Connector:Conn_01x04,,,,\n"
+         "Unpolarized capacitor\",Device:C,2,16 V,0.05,,\n"
+         "2,1,,J1,,Connector:Conn_01x04,,,Connector:Conn_01x04,1,,,,\n"
          "3,1,Wägezelle&Verstärker,U1,Wägezelle&Verstärker,"
-         "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm,,ADC; 24 bit,Sensor:HX711,,2.40,"
+         "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm,,ADC; 24 bit,Sensor:HX711,1,,2.40,"
          "Präzision & Söhne,erste Zeile zweite Zeile\n"},
         {"kicad --mit-dnp --gruppieren=Wert --sortieren=Wert,Referenzen kicad8.xml",
-         "Position,Menge,Teil,Referenzen,Wert,Footprint,Datenblatt,Beschreibung,Symbol,DNP,"
-         "Spannung,Preis,Hersteller,Bemerkung\n"
-         "1,1,,H1,,MountingHole:MountingHole_3.2mm_M3,,,Mechanical:MountingHole,nicht in BOM,"
-         ",,,\n"
-         "2,1,,J1,,Connector:Conn_01x04,,,Connector:Conn_01x04,,,,,\n"
+         "Position,Menge,Teil,Referenzen,Wert,Footprint,Datenblatt,Beschreibung,Symbol,Stueck,"
+         "DNP,Spannung,Preis,Hersteller,Bemerkung\n"
+         "1,1,,H1,,MountingHole:MountingHole_3.2mm_M3,,,Mechanical:MountingHole,1,"
+         "nicht in BOM,,,,\n"
+         "2,1,,J1,,Connector:Conn_01x04,,,Connector:Conn_01x04,1,,,,,\n"
          "3,2,100n,\"C1, C2\",100n,Capacitor_SMD:C_0402_1005Metric,,\"Keramikkondensator, "
-         "Unpolarized capacitor\",Device:C,,16 V,0.05,,\n"
-         "4,1,100n,C3,100n,Capacitor_SMD:C_0402_1005Metric,,Unpolarized capacitor,Device:C,"
+         "Unpolarized capacitor\",Device:C,2,,16 V,0.05,,\n"
+         "4,1,100n,C3,100n,Capacitor_SMD:C_0402_1005Metric,,Unpolarized capacitor,Device:C,1,"
          "DNP,16 V,0.05,,\n"
          "5,1,Wägezelle&Verstärker,U1,Wägezelle&Verstärker,"
-         "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm,,ADC; 24 bit,Sensor:HX711,,,2.40,"
+         "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm,,ADC; 24 bit,Sensor:HX711,1,,,2.40,"
          "Präzision & Söhne,erste Zeile zweite Zeile\n"},
     };
     for (const fall &f : faelle) {

@@ -332,8 +332,8 @@ TEST(Einlesen, KicadLesenGroupsComponentsAndLeavesOutDnp) {
     gelesen g = xml(netzliste(b));
     ASSERT_TRUE(g.gut) << g.fehler;
     EXPECT_EQ(g.teile, (std::vector<std::string>{
-                           "1k|2|Referenzen=R1, R2|Wert=1k|Footprint=R0603|Hersteller=Müller",
-                           "1k|1|Referenzen=R3|Wert=1k|Footprint=R0805"}));
+                           "1k|2|Referenzen=R1, R2|Wert=1k|Footprint=R0603|Stueck=2|Hersteller=Müller",
+                           "1k|1|Referenzen=R3|Wert=1k|Footprint=R0805|Stueck=1"}));
     std::string n = alle(g.n);
     EXPECT_NE(n.find("n.xml:7: warning: R4 ausgelassen (dnp; --mit-dnp"), std::string::npos) << n;
     EXPECT_NE(n.find("H1 ausgelassen (exclude_from_bom"), std::string::npos) << n;
@@ -344,16 +344,16 @@ TEST(Einlesen, KicadLesenGroupsComponentsAndLeavesOutDnp) {
     g = xml(netzliste(b), mit, "Wert,Footprint,DNP");
     ASSERT_TRUE(g.gut) << g.fehler;
     EXPECT_EQ(g.teile, (std::vector<std::string>{
-                           "1k|2|Referenzen=R1, R2|Wert=1k|Footprint=R0603|Hersteller=Müller",
-                           "1k|1|Referenzen=R3|Wert=1k|Footprint=R0805",
-                           "1k|1|Referenzen=R4|Wert=1k|Footprint=R0603|DNP=DNP",
-                           "|1|Referenzen=H1|Footprint=M3|DNP=nicht in BOM"}));
+                           "1k|2|Referenzen=R1, R2|Wert=1k|Footprint=R0603|Stueck=2|Hersteller=Müller",
+                           "1k|1|Referenzen=R3|Wert=1k|Footprint=R0805|Stueck=1",
+                           "1k|1|Referenzen=R4|Wert=1k|Footprint=R0603|Stueck=1|DNP=DNP",
+                           "|1|Referenzen=H1|Footprint=M3|Stueck=1|DNP=nicht in BOM"}));
 
     kicad_wahl name;
     name.name = "Hersteller";
     g = xml(netzliste(b), name, "");
     ASSERT_TRUE(g.gut) << g.fehler;
-    EXPECT_EQ(g.teile.front(), "Müller|1|Referenzen=R2|Wert=1k|Footprint=R0603|Hersteller=Müller");
+    EXPECT_EQ(g.teile.front(), "Müller|1|Referenzen=R2|Wert=1k|Footprint=R0603|Stueck=1|Hersteller=Müller");
     g = xml(netzliste(b), {}, "Wert,Farbe");
     EXPECT_FALSE(g.gut);
     EXPECT_EQ(g.fehler, "--gruppieren: no component has a field \"Farbe\"");
@@ -367,7 +367,7 @@ TEST(Einlesen, KicadLesenTakesFieldsPropertiesAndDescriptionsOfBothVersions) {
     ASSERT_TRUE(g.gut) << g.fehler;
     EXPECT_EQ(g.teile, (std::vector<std::string>{"100n|1|Referenzen=C1|Wert=100n|Footprint=C0402|"
                                                  "Beschreibung=Kondensator|Symbol=Device:C|"
-                                                 "Größe=0402"}));
+                                                 "Stueck=1|Größe=0402"}));
     std::string e = "<comp ref=\"U1\"><value>~</value><description>ADC</description>"
                     "<fields><field name=\"Value\">x</field><field name=\"Teile Nr\">7</field>"
                     "</fields><property name=\"Teile Nr\" value=\"8\"/>"
@@ -377,12 +377,12 @@ TEST(Einlesen, KicadLesenTakesFieldsPropertiesAndDescriptionsOfBothVersions) {
     g = xml(netzliste(e));
     ASSERT_TRUE(g.gut) << g.fehler;
     EXPECT_EQ(g.teile, (std::vector<std::string>{
-                           "|1|Referenzen=U1|Beschreibung=ADC|Teile_Nr=7|Preis=1.20"}));
+                           "|1|Referenzen=U1|Beschreibung=ADC|Stueck=1|Teile_Nr=7|Preis=1.20"}));
     EXPECT_NE(alle(g.n).find("U1 hat keinen Wert"), std::string::npos);
     // Line breaks written as character references, in an attribute too.
     g = xml(netzliste("<comp ref=\"R&#10;1\"><value>1&#13;k</value></comp>\n"));
     ASSERT_TRUE(g.gut) << g.fehler;
-    EXPECT_EQ(g.teile, (std::vector<std::string>{"1 k|1|Referenzen=R 1|Wert=1 k"}));
+    EXPECT_EQ(g.teile, (std::vector<std::string>{"1 k|1|Referenzen=R 1|Wert=1 k|Stueck=1"}));
 }
 
 // Files that are not KiCad's netlist, broken XML and XML that asks for more

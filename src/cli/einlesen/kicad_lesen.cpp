@@ -30,7 +30,9 @@ struct bauteil {
 };
 
 // The columns every part has, in this order.
-enum : int { S_REFERENZEN, S_WERT, S_FOOTPRINT, S_DATENBLATT, S_BESCHREIBUNG, S_SYMBOL };
+// Stueck repeats the quantity as an attribute, which a form can sum (its
+// sums take attributes only): the components per page and in all.
+enum : int { S_REFERENZEN, S_WERT, S_FOOTPRINT, S_DATENBLATT, S_BESCHREIBUNG, S_SYMBOL, S_STUECK };
 
 // The longest text kept of one element; the rest is cut with a note.
 constexpr std::size_t TEXT_MAX = 64 * 1024;
@@ -320,14 +322,14 @@ std::string was_ist_es(const char *anfang, std::size_t n) {
 bool kicad_lesen(std::FILE *ein, const kicad_wahl &w, const std::string &gruppieren, teileliste *l,
                  notizen *n, std::string *fehler) {
     for (const char *s :
-         {"Referenzen", "Wert", "Footprint", "Datenblatt", "Beschreibung", "Symbol"})
+         {"Referenzen", "Wert", "Footprint", "Datenblatt", "Beschreibung", "Symbol", "Stueck"})
         l->spalte_anlegen(s, nullptr);
     l->referenzen_spalte = S_REFERENZEN;
     int dnp_spalte = w.mit_dnp ? l->spalte_anlegen("DNP", nullptr) : -1;
     l->titel[0] = "";
     std::vector<feld> nach;
     if (!felder_lesen(l, gruppieren, &nach, fehler, true)) return false;
-    std::size_t feste = w.mit_dnp ? 7 : 6;
+    std::size_t feste = w.mit_dnp ? 8 : 7;
     if (!w.name.empty() && l->spalte(w.name) < 0) l->spalte_anlegen(w.name, nullptr);
     // A field of --gruppieren or --name not yet known: one of the components'
     // fields, found as they come.
@@ -412,6 +414,8 @@ bool kicad_lesen(std::FILE *ein, const kicad_wahl &w, const std::string &gruppie
         return false;
     }
     g.abschliessen();
+    for (teil &t : l->teile)
+        t.werte[S_STUECK] = t.menge;
     return true;
 }
 
