@@ -37,6 +37,6 @@ set(CPACK_DEBIAN_PROGRAMME_PACKAGE_NAME stl)
 set(CPACK_DEBIAN_PROGRAMME_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PROGRAMME_PACKAGE_DEPENDS "libstl${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
 set(CPACK_COMPONENT_PROGRAMME_DESCRIPTION
-  "Parts lists from CAD parts data - commands\n The command stl writes parts lists and paginated parts-list forms from a\n transfer file and templates; stl-lisp runs Lisp code with the plug-in\n loaded.")
+  "Parts lists from CAD parts data - commands\n The command stl writes parts lists and paginated parts-list forms from a\n transfer file and templates, and imports spreadsheet tables and KiCad\n netlists; stl-lisp runs Lisp code with the plug-in loaded.")
 
 include(CPack)
