@@ -10,7 +10,10 @@ namespace einlesen {
 void notizen::notieren(notiz_art art, std::int64_t zeile, const std::string &text) {
     if (je_art[art]++ >= NOTIZEN_JE_ART) return;
     std::string z = pfad;
-    if (zeile > 0) z += ":" + std::to_string(zeile);
+    if (zeile > 0) {
+        z += ':';
+        z += std::to_string(zeile);
+    }
     texte.push_back(z + ": warning: " + text);
 }
 
