@@ -331,9 +331,10 @@ TEST(Einlesen, KicadLesenGroupsComponentsAndLeavesOutDnp) {
                     "<comp ref=\"R1\"><value>1k</value><footprint>R0603</footprint></comp>\n";
     gelesen g = xml(netzliste(b));
     ASSERT_TRUE(g.gut) << g.fehler;
-    EXPECT_EQ(g.teile, (std::vector<std::string>{
-                           "1k|2|Referenzen=R1, R2|Wert=1k|Footprint=R0603|Stueck=2|Hersteller=Müller",
-                           "1k|1|Referenzen=R3|Wert=1k|Footprint=R0805|Stueck=1"}));
+    EXPECT_EQ(g.teile,
+              (std::vector<std::string>{
+                  "1k|2|Referenzen=R1, R2|Wert=1k|Footprint=R0603|Stueck=2|Hersteller=Müller",
+                  "1k|1|Referenzen=R3|Wert=1k|Footprint=R0805|Stueck=1"}));
     std::string n = alle(g.n);
     EXPECT_NE(n.find("n.xml:7: warning: R4 ausgelassen (dnp; --mit-dnp"), std::string::npos) << n;
     EXPECT_NE(n.find("H1 ausgelassen (exclude_from_bom"), std::string::npos) << n;
@@ -343,17 +344,19 @@ TEST(Einlesen, KicadLesenGroupsComponentsAndLeavesOutDnp) {
     mit.mit_dnp = true;
     g = xml(netzliste(b), mit, "Wert,Footprint,DNP");
     ASSERT_TRUE(g.gut) << g.fehler;
-    EXPECT_EQ(g.teile, (std::vector<std::string>{
-                           "1k|2|Referenzen=R1, R2|Wert=1k|Footprint=R0603|Stueck=2|Hersteller=Müller",
-                           "1k|1|Referenzen=R3|Wert=1k|Footprint=R0805|Stueck=1",
-                           "1k|1|Referenzen=R4|Wert=1k|Footprint=R0603|Stueck=1|DNP=DNP",
-                           "|1|Referenzen=H1|Footprint=M3|Stueck=1|DNP=nicht in BOM"}));
+    EXPECT_EQ(g.teile,
+              (std::vector<std::string>{
+                  "1k|2|Referenzen=R1, R2|Wert=1k|Footprint=R0603|Stueck=2|Hersteller=Müller",
+                  "1k|1|Referenzen=R3|Wert=1k|Footprint=R0805|Stueck=1",
+                  "1k|1|Referenzen=R4|Wert=1k|Footprint=R0603|Stueck=1|DNP=DNP",
+                  "|1|Referenzen=H1|Footprint=M3|Stueck=1|DNP=nicht in BOM"}));
 
     kicad_wahl name;
     name.name = "Hersteller";
     g = xml(netzliste(b), name, "");
     ASSERT_TRUE(g.gut) << g.fehler;
-    EXPECT_EQ(g.teile.front(), "Müller|1|Referenzen=R2|Wert=1k|Footprint=R0603|Stueck=1|Hersteller=Müller");
+    EXPECT_EQ(g.teile.front(),
+              "Müller|1|Referenzen=R2|Wert=1k|Footprint=R0603|Stueck=1|Hersteller=Müller");
     g = xml(netzliste(b), {}, "Wert,Farbe");
     EXPECT_FALSE(g.gut);
     EXPECT_EQ(g.fehler, "--gruppieren: no component has a field \"Farbe\"");
@@ -379,6 +382,12 @@ TEST(Einlesen, KicadLesenTakesFieldsPropertiesAndDescriptionsOfBothVersions) {
     EXPECT_EQ(g.teile, (std::vector<std::string>{
                            "|1|Referenzen=U1|Beschreibung=ADC|Stueck=1|Teile_Nr=7|Preis=1.20"}));
     EXPECT_NE(alle(g.n).find("U1 hat keinen Wert"), std::string::npos);
+    // Grouped by a field whose name the attribute file cannot hold as it is.
+    g = xml(netzliste(e), {}, "Teile Nr");
+    ASSERT_TRUE(g.gut) << g.fehler;
+    EXPECT_EQ(g.l.spalten,
+              (std::vector<std::string>{"Referenzen", "Wert", "Footprint", "Datenblatt",
+                                        "Beschreibung", "Symbol", "Stueck", "Teile_Nr", "Preis"}));
     // Line breaks written as character references, in an attribute too.
     g = xml(netzliste("<comp ref=\"R&#10;1\"><value>1&#13;k</value></comp>\n"));
     ASSERT_TRUE(g.gut) << g.fehler;

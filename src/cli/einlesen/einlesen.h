@@ -87,7 +87,8 @@ struct teileliste {
     // Appends a column (its name made fit for an attribute file first) and
     // returns its number.
     int spalte_anlegen(const std::string &name, notizen *n);
-    // The column named name, -1 when there is none.
+    // The column named name (also by the input's name of a column whose
+    // name was changed), -1 when there is none.
     int spalte(const std::string &name) const;
 };
 

@@ -222,16 +222,7 @@ void bauteil_fertig(leser *l) {
             gleich_ohne_fall(fn, "Description"))
             continue;
         int s = liste->spalte(fn);
-        if (s < 0) {
-            // A name changed for the attribute file is found under its new name.
-            auto alt = liste->spalten_index.find("\x01" + fn);
-            s = alt != liste->spalten_index.end() ? alt->second : -1;
-        }
-        if (s < 0) {
-            s = liste->spalte_anlegen(fn, l->n);
-            if (liste->spalten[static_cast<std::size_t>(s)] != fn)
-                liste->spalten_index.emplace("\x01" + fn, s);
-        }
+        if (s < 0) s = liste->spalte_anlegen(fn, l->n);
         if (t.werte.size() <= static_cast<std::size_t>(s))
             t.werte.resize(static_cast<std::size_t>(s) + 1);
         t.werte[static_cast<std::size_t>(s)] = f.second;

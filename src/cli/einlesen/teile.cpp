@@ -62,12 +62,16 @@ int teileliste::spalte_anlegen(const std::string &roh, notizen *n) {
         n->notieren(NOTIZ_SPALTE, 0,
                     "Spalte " + zitat(roh) + " heisst in der Attributdatei " + zitat(frei));
     spalten.push_back(frei);
-    spalten_index.emplace(frei, static_cast<int>(spalten.size() - 1));
-    return static_cast<int>(spalten.size() - 1);
+    int nr = static_cast<int>(spalten.size() - 1);
+    spalten_index.emplace(frei, nr);
+    // The input's own name still finds the column (the first of that name).
+    if (frei != roh) spalten_index.emplace("\x01" + roh, nr);
+    return nr;
 }
 
 int teileliste::spalte(const std::string &name) const {
     auto i = spalten_index.find(name);
+    if (i == spalten_index.end()) i = spalten_index.find("\x01" + name);
     return i == spalten_index.end() ? -1 : i->second;
 }
 
