@@ -30,23 +30,35 @@ vervollstaendige() {
 }
 
 vervollstaendige "datei " stl da
-vervollstaendige "--help --version -h datei einlesen formular gruppieren kicad " stl ""
+vervollstaendige "--help --version -h csv datei einlesen formular gruppieren kicad pruefen " stl ""
 vervollstaendige "--help --version " stl --
 vervollstaendige "teile.ueb " stl datei te
 vervollstaendige "vorlage.txt " stl datei teile.ueb vo
 vervollstaendige "; " stl datei a b c d ";"
 vervollstaendige "0 1 " stl formular a b c d e ";" 27 ""
+vervollstaendige "alle " stl formular a b c d e ";" a
 vervollstaendige "" stl formular a b c d e ";" 2
 vervollstaendige "--help " stl formular --h
-vervollstaendige "--help csv kicad " stl einlesen ""
+# Options anywhere: they and their values are no arguments.
+vervollstaendige "--strict " stl datei a b --st
+vervollstaendige "; " stl datei --strict a --zeichensatz bytes b c d ";"
+vervollstaendige "bytes " stl formular a --zeichensatz by
+vervollstaendige "0 1 " stl formular a b c d e ";" -1 ""
+vervollstaendige "--spalten= " stl csv --sp
+vervollstaendige "; " stl csv teile.ueb --trenner , a ";"
+vervollstaendige "formular " stl pruefen fo
+vervollstaendige "vorlage.txt " stl pruefen datei vo
+vervollstaendige "csv kicad " stl einlesen ""
 vervollstaendige "netz.xml " stl einlesen kicad --mit-dnp ""
-vervollstaendige "tabelle.csv " stl einlesen csv ta
+vervollstaendige "tabelle.csv " stl einlesen csv --trenner ";" ta
 vervollstaendige "--mit-dnp " stl einlesen kicad --mi
 vervollstaendige "windows-1252 " stl einlesen csv --kodierung=wi
+vervollstaendige "latin-1 " stl einlesen csv --kodierung la
 vervollstaendige "--nach= --neu-nummerieren " stl gruppieren --n
-vervollstaendige "; " stl gruppieren --nach=A a b ";"
+vervollstaendige "; " stl gruppieren --nach A a b ";"
 vervollstaendige "netz.xml " stl kicad ne
 vervollstaendige "--formular= " stl kicad netz.xml aus --fo
+vervollstaendige "netz.xml " stl kicad --formular=ne
 vervollstaendige "probe.lisp " stl-lisp pr
 vervollstaendige "libstl.so.1 " stl-lisp --plugin li
 vervollstaendige "--eval " stl-lisp --ev

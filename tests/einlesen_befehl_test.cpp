@@ -229,7 +229,8 @@ TEST(EinlesenBefehl, AFailedImportNamesItsCauseAndKeepsTheOldFiles) {
          "stl: einlesen csv: --kodierung takes utf-8, windows-1252 or latin-1\n"
          "usage: stl einlesen csv [OPTIONS] TABLE TRANSFER ATTRIBUTES (stl einlesen --help)\n"},
         {"einlesen csv --mit-dnp a b c", 2,
-         "stl: einlesen csv: unknown option or missing value: --mit-dnp\n"
+         "stl: einlesen csv: unknown option --mit-dnp (an argument that begins with \"-\" goes "
+         "behind \"--\")\n"
          "usage: stl einlesen csv [OPTIONS] TABLE TRANSFER ATTRIBUTES (stl einlesen --help)\n"},
         {"einlesen csv a b", 2,
          "stl: einlesen csv: too few arguments\n"

@@ -3,7 +3,6 @@
 // stderr.
 #include "einlesen/befehle.h"
 
-#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,7 +94,8 @@ parts are merged and compressed.
 )";
 
 constexpr const char *HILFE_GRUPPIEREN =
-    R"(usage: stl gruppieren --nach=FIELD,... [OPTIONS] TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+    R"(usage: stl gruppieren --nach=FIELD,... [OPTIONS]
+                      TRANSFER ATTRIBUTES SEPARATOR OUTPUT
 
 Groups the parts of a transfer file that the CAD wrote: parts equal in the
 fields of --nach become one part whose quantity is the sum, written into
@@ -135,7 +135,8 @@ The texts are UTF-8: the form is written in the character mode
 )";
 
 constexpr const char *HILFE_OPTIONEN =
-    R"(  --strict             exit status 1 when the run left any note
+    R"(Options stand before, between or after the arguments; "--" ends them.
+  --strict             exit status 1 when the run left any note
   --quiet              no notes, and the failure line without its cause
 
 Exit status: 0 success, 1 the input could not be read or used, or an output
@@ -143,10 +144,8 @@ could not be written (one line "stl: ..." on stderr), or --strict and a
 note; 2 wrong arguments.
 )";
 
-enum option_nr {
-    O_STRENG = 1000,
-    O_STILL,
-    O_TRENNER,
+enum option_nr : int {
+    O_TRENNER = BEFEHL_EIGENE_OPTION,
     O_KODIERUNG,
     O_NAME,
     O_MENGE,
@@ -164,19 +163,17 @@ enum option_nr {
     O_UEBERGABE,
     O_ATTRIBUTE,
     O_UNTERDRUECKEN,
-    O_ZEICHENSATZ,
-    O_HILFE,
 };
 
 struct optionen {
-    bool streng = false, still = false, hilfe = false;
+    befehl_optionen gemeinsam; // --strict, --quiet, --zeichensatz
     csv_wahl csv;
     kicad_wahl kicad;
     bool gruppieren_gesetzt = false, sortieren_gesetzt = false;
     std::string gruppieren, sortieren;
     bool neu_nummerieren = false;
     char trenner_aus = '\0';
-    std::string formular, variablen, ausgabe, uebergabe, attribute, zeichensatz = "utf-8";
+    std::string formular, variablen, ausgabe, uebergabe, attribute;
     bool unterdruecken = false;
 };
 
@@ -191,156 +188,135 @@ bool zeichen_lesen(const char *wert, char *c) {
     return true;
 }
 
-// Reads the options of argv (getopt_long, options and arguments in any
-// order) into o; the arguments are left in argv[optind..]. -1 on success,
-// else the exit code.
-int optionen_lesen(int argc, char **argv, const char *befehl, const char *verwendung,
-                   const std::vector<int> &erlaubt, optionen *o) {
-    static const option alle[] = {
-        {"strict", no_argument, nullptr, O_STRENG},
-        {"quiet", no_argument, nullptr, O_STILL},
-        {"trenner", required_argument, nullptr, O_TRENNER},
-        {"kodierung", required_argument, nullptr, O_KODIERUNG},
-        {"name", required_argument, nullptr, O_NAME},
-        {"menge", required_argument, nullptr, O_MENGE},
-        {"pos", required_argument, nullptr, O_POS},
-        {"spalten", required_argument, nullptr, O_SPALTEN},
-        {"gruppieren", required_argument, nullptr, O_GRUPPIEREN},
-        {"nach", required_argument, nullptr, O_NACH},
-        {"sortieren", required_argument, nullptr, O_SORTIEREN},
-        {"neu-nummerieren", no_argument, nullptr, O_NEU},
-        {"trenner-aus", required_argument, nullptr, O_TRENNER_AUS},
-        {"mit-dnp", no_argument, nullptr, O_MIT_DNP},
-        {"formular", required_argument, nullptr, O_FORMULAR},
-        {"variablen", required_argument, nullptr, O_VARIABLEN},
-        {"ausgabe", required_argument, nullptr, O_AUSGABE},
-        {"uebergabe", required_argument, nullptr, O_UEBERGABE},
-        {"attribute", required_argument, nullptr, O_ATTRIBUTE},
-        {"unterdruecken", no_argument, nullptr, O_UNTERDRUECKEN},
-        {"zeichensatz", required_argument, nullptr, O_ZEICHENSATZ},
-        {"help", no_argument, nullptr, O_HILFE},
-        {nullptr, 0, nullptr, 0},
-    };
-    // Only the options of this command.
-    std::vector<option> eigene;
-    for (const option &a : alle)
-        if (a.name == nullptr || a.val == O_STRENG || a.val == O_STILL || a.val == O_HILFE ||
-            std::find(erlaubt.begin(), erlaubt.end(), a.val) != erlaubt.end())
-            eigene.push_back(a);
-    optind = 0;
-    opterr = 0;
-    int c;
-    auto fehler = [&](const std::string &text) {
-        return verwendung_melden((std::string(befehl) + ": " + text).c_str(), verwendung);
-    };
-    while ((c = getopt_long(argc, argv, "h", eigene.data(), nullptr)) != -1) {
-        const char *w = optarg;
-        switch (c) {
-            case O_STRENG:
-                o->streng = true;
-                break;
-            case O_STILL:
-                o->still = true;
-                break;
-            case 'h':
-            case O_HILFE:
-                o->hilfe = true;
-                break;
-            case O_TRENNER:
-                if (!zeichen_lesen(w, &o->csv.trenner) || o->csv.trenner == '"' ||
-                    o->csv.trenner == '\n' || o->csv.trenner == '\r')
-                    return fehler("--trenner must be one character other than a double quote "
-                                  "or a line break, or \"tab\"");
-                break;
-            case O_KODIERUNG:
-                o->csv.kodierung = w;
-                for (char &k : o->csv.kodierung)
-                    k = static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
-                if (o->csv.kodierung == "utf8") o->csv.kodierung = "utf-8";
-                if (o->csv.kodierung == "cp1252") o->csv.kodierung = "windows-1252";
-                if (o->csv.kodierung == "latin1" || o->csv.kodierung == "iso-8859-1")
-                    o->csv.kodierung = "latin-1";
-                if (o->csv.kodierung != "utf-8" && o->csv.kodierung != "windows-1252" &&
-                    o->csv.kodierung != "latin-1")
-                    return fehler("--kodierung takes utf-8, windows-1252 or latin-1");
-                break;
-            case O_NAME:
-                o->csv.name = o->kicad.name = w;
-                break;
-            case O_MENGE:
-                o->csv.menge = w;
-                break;
-            case O_POS:
-                o->csv.pos = w;
-                break;
-            case O_SPALTEN:
-                if (w[0] == '\0') return fehler("--spalten needs column names");
-                o->csv.spalten = w;
-                break;
-            case O_GRUPPIEREN:
-            case O_NACH:
-                o->gruppieren = w;
-                o->gruppieren_gesetzt = true;
-                break;
-            case O_SORTIEREN:
-                o->sortieren = w;
-                o->sortieren_gesetzt = true;
-                break;
-            case O_NEU:
-                o->neu_nummerieren = true;
-                break;
-            case O_TRENNER_AUS:
-                if (!zeichen_lesen(w, &o->trenner_aus) || o->trenner_aus == '\n' ||
-                    o->trenner_aus == '\r')
-                    return fehler("--trenner-aus must be one character other than a line "
-                                  "break, or \"tab\"");
-                break;
-            case O_MIT_DNP:
-                o->kicad.mit_dnp = true;
-                break;
-            case O_FORMULAR:
-                o->formular = w;
-                break;
-            case O_VARIABLEN:
-                o->variablen = w;
-                break;
-            case O_AUSGABE:
-                o->ausgabe = w;
-                break;
-            case O_UEBERGABE:
-                o->uebergabe = w;
-                break;
-            case O_ATTRIBUTE:
-                o->attribute = w;
-                break;
-            case O_UNTERDRUECKEN:
-                o->unterdruecken = true;
-                break;
-            case O_ZEICHENSATZ:
-                if (std::strcmp(w, "utf-8") != 0 && std::strcmp(w, "bytes") != 0)
-                    return fehler("--zeichensatz takes utf-8 or bytes");
-                o->zeichensatz = w;
-                break;
-            default: {
-                const char *wort = argv[optind - 1];
-                if (optopt != 0 && optopt < O_STRENG)
-                    return fehler(std::string("unknown option -") + static_cast<char>(optopt));
-                return fehler(std::string("unknown option or missing value: ") + wort);
-            }
+// The options of the commands, each table with its zero entry.
+#define OPTION(name, art, kennung)                                                                 \
+    { name, art, nullptr, kennung }
+const option GEMEINSAME_EIGENE[] = {
+    OPTION("gruppieren", required_argument, O_GRUPPIEREN),
+    OPTION("sortieren", required_argument, O_SORTIEREN),
+    OPTION("neu-nummerieren", no_argument, O_NEU),
+    OPTION("trenner-aus", required_argument, O_TRENNER_AUS),
+};
+std::vector<option> tabelle(std::initializer_list<option> eigene) {
+    std::vector<option> t(std::begin(GEMEINSAME_EIGENE), std::end(GEMEINSAME_EIGENE));
+    t.insert(t.end(), eigene);
+    t.push_back({nullptr, 0, nullptr, 0});
+    return t;
+}
+const std::vector<option> CSV_OPTIONEN = tabelle({
+    OPTION("trenner", required_argument, O_TRENNER),
+    OPTION("kodierung", required_argument, O_KODIERUNG),
+    OPTION("name", required_argument, O_NAME),
+    OPTION("menge", required_argument, O_MENGE),
+    OPTION("pos", required_argument, O_POS),
+    OPTION("spalten", required_argument, O_SPALTEN),
+});
+const std::vector<option> KICAD_OPTIONEN = tabelle({
+    OPTION("name", required_argument, O_NAME),
+    OPTION("mit-dnp", no_argument, O_MIT_DNP),
+});
+const std::vector<option> GRUPPIEREN_OPTIONEN = tabelle({
+    OPTION("nach", required_argument, O_NACH),
+});
+const std::vector<option> EIN_SCHRITT_OPTIONEN = tabelle({
+    OPTION("name", required_argument, O_NAME),
+    OPTION("mit-dnp", no_argument, O_MIT_DNP),
+    OPTION("formular", required_argument, O_FORMULAR),
+    OPTION("variablen", required_argument, O_VARIABLEN),
+    OPTION("ausgabe", required_argument, O_AUSGABE),
+    OPTION("uebergabe", required_argument, O_UEBERGABE),
+    OPTION("attribute", required_argument, O_ATTRIBUTE),
+    OPTION("unterdruecken", no_argument, O_UNTERDRUECKEN),
+});
+#undef OPTION
+
+// Takes one of the importers' own options into the optionen at kontext;
+// NULL, or the usage error.
+const char *eigene_option(void *kontext, int kennung, const char *w) {
+    optionen *o = static_cast<optionen *>(kontext);
+    switch (kennung) {
+        case O_TRENNER:
+            if (!zeichen_lesen(w, &o->csv.trenner) || o->csv.trenner == '"' ||
+                o->csv.trenner == '\n' || o->csv.trenner == '\r')
+                return "--trenner must be one character other than a double quote or a line "
+                       "break, or \"tab\"";
+            return nullptr;
+        case O_KODIERUNG: {
+            std::string &k = o->csv.kodierung;
+            k = w;
+            for (char &c : k)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (k == "utf8") k = "utf-8";
+            if (k == "cp1252") k = "windows-1252";
+            if (k == "latin1" || k == "iso-8859-1") k = "latin-1";
+            if (k != "utf-8" && k != "windows-1252" && k != "latin-1")
+                return "--kodierung takes utf-8, windows-1252 or latin-1";
+            return nullptr;
         }
+        case O_NAME:
+            o->csv.name = o->kicad.name = w;
+            return nullptr;
+        case O_MENGE:
+            o->csv.menge = w;
+            return nullptr;
+        case O_POS:
+            o->csv.pos = w;
+            return nullptr;
+        case O_SPALTEN:
+            if (w[0] == '\0') return "--spalten needs column names";
+            o->csv.spalten = w;
+            return nullptr;
+        case O_GRUPPIEREN:
+        case O_NACH:
+            o->gruppieren = w;
+            o->gruppieren_gesetzt = true;
+            return nullptr;
+        case O_SORTIEREN:
+            o->sortieren = w;
+            o->sortieren_gesetzt = true;
+            return nullptr;
+        case O_NEU:
+            o->neu_nummerieren = true;
+            return nullptr;
+        case O_TRENNER_AUS:
+            if (!zeichen_lesen(w, &o->trenner_aus) || o->trenner_aus == '\n' ||
+                o->trenner_aus == '\r')
+                return "--trenner-aus must be one character other than a line break, or \"tab\"";
+            return nullptr;
+        case O_MIT_DNP:
+            o->kicad.mit_dnp = true;
+            return nullptr;
+        case O_FORMULAR:
+            o->formular = w;
+            return nullptr;
+        case O_VARIABLEN:
+            o->variablen = w;
+            return nullptr;
+        case O_AUSGABE:
+            o->ausgabe = w;
+            return nullptr;
+        case O_UEBERGABE:
+            o->uebergabe = w;
+            return nullptr;
+        case O_ATTRIBUTE:
+            o->attribute = w;
+            return nullptr;
+        case O_UNTERDRUECKEN:
+            o->unterdruecken = true;
+            return nullptr;
     }
-    return -1;
+    return "unknown option";
 }
 
 // Prints the notes; returns the exit code of a run that succeeded.
 int notizen_melden(const notizen &n, const optionen &o) {
-    if (!o.still)
+    if (!o.gemeinsam.still)
         n.zeilen([](const std::string &z) { std::fprintf(stderr, "stl: %s\n", z.c_str()); });
-    return o.streng && n.gesamt() > 0 ? 1 : 0;
+    return o.gemeinsam.streng && n.gesamt() > 0 ? 1 : 0;
 }
 
 int scheitern(const notizen &n, const optionen &o, const std::string &text) {
-    if (!o.still)
+    if (!o.gemeinsam.still)
         n.zeilen([](const std::string &z) { std::fprintf(stderr, "stl: %s\n", z.c_str()); });
     std::fprintf(stderr, "stl: %s\n", text.c_str());
     return 1;
@@ -417,21 +393,6 @@ int schreiben(teileliste *l, const optionen &o, bool neu_nummerieren, char vorga
     return aus.schliessen(gut, fehler) ? 0 : 1;
 }
 
-bool argumente_pruefen(int argc, int erwartet, const char *befehl, const char *verwendung,
-                       int *status) {
-    if (argc - optind < erwartet) {
-        *status =
-            verwendung_melden((std::string(befehl) + ": too few arguments").c_str(), verwendung);
-        return false;
-    }
-    if (argc - optind > erwartet) {
-        *status =
-            verwendung_melden((std::string(befehl) + ": too many arguments").c_str(), verwendung);
-        return false;
-    }
-    return true;
-}
-
 // Reads an importer's input into l. 0, or 1 with fehler set ("PATH: ...").
 int importieren(bool kicad, const char *pfad, const optionen &o, teileliste *l, notizen *n,
                 std::string *fehler) {
@@ -458,19 +419,14 @@ int importieren(bool kicad, const char *pfad, const optionen &o, teileliste *l, 
     return 0;
 }
 
-const std::vector<int> CSV_OPTIONEN = {O_TRENNER, O_KODIERUNG,  O_NAME,       O_MENGE,
-                                       O_POS,     O_SPALTEN,    O_GRUPPIEREN, O_SORTIEREN,
-                                       O_NEU,     O_TRENNER_AUS};
-const std::vector<int> KICAD_OPTIONEN = {O_NAME,      O_MIT_DNP, O_GRUPPIEREN,
-                                         O_SORTIEREN, O_NEU,     O_TRENNER_AUS};
-
 } // namespace
 
 int befehl_einlesen(int argc, char **argv) {
-    if (argc < 2)
+    static const char *const HILFE_TEILE[] = {HILFE_EINLESEN, HILFE_OPTIONEN, nullptr};
+    if (argc < 1)
         return verwendung_melden("einlesen: csv or kicad?",
                                  "stl einlesen csv|kicad ... (stl einlesen --help)");
-    std::string art = argv[1];
+    std::string art = argv[0];
     if (art == "--help" || art == "-h") {
         std::fputs(HILFE_EINLESEN, stdout);
         std::fputs(HILFE_OPTIONEN, stdout);
@@ -479,22 +435,23 @@ int befehl_einlesen(int argc, char **argv) {
     if (art != "csv" && art != "kicad")
         return verwendung_melden(("einlesen: unknown source '" + art + "' (csv or kicad)").c_str(),
                                  "stl einlesen csv|kicad ... (stl einlesen --help)");
-    bool kicad = art == "kicad";
-    std::string befehl = "einlesen " + art;
-    const char *verwendung = kicad ? VERWENDUNG_KICAD : VERWENDUNG_CSV;
+    const bool kicad = art == "kicad";
+    const befehl_syntax syntax = {kicad ? "einlesen kicad" : "einlesen csv",
+                                  kicad ? VERWENDUNG_KICAD : VERWENDUNG_CSV,
+                                  HILFE_TEILE,
+                                  OPTION_STRENG | OPTION_STILL,
+                                  kicad ? KICAD_OPTIONEN.data() : CSV_OPTIONEN.data(),
+                                  3,
+                                  3,
+                                  0b001};
     optionen o;
-    int status = optionen_lesen(argc - 1, argv + 1, befehl.c_str(), verwendung,
-                                kicad ? KICAD_OPTIONEN : CSV_OPTIONEN, &o);
-    if (status >= 0) return status;
-    if (o.hilfe) {
-        std::fputs(HILFE_EINLESEN, stdout);
-        std::fputs(HILFE_OPTIONEN, stdout);
-        return 0;
-    }
-    if (!argumente_pruefen(argc - 1, 3, befehl.c_str(), verwendung, &status)) return status;
-    char **arg = argv + 1 + optind;
+    befehl_aufruf a;
+    if (int status = befehl_lesen(argc - 1, argv + 1, syntax, &a, eigene_option, &o); status >= 0)
+        return status;
+    o.gemeinsam = a.optionen;
+    char **arg = a.argumente;
     notizen n;
-    n.pfad = std::strcmp(arg[0], "-") == 0 ? "<stdin>" : arg[0];
+    n.pfad = pfad_anzeige(arg[0]);
     teileliste l;
     std::string fehler;
     if (importieren(kicad, arg[0], o, &l, &n, &fehler) != 0) return scheitern(n, o, fehler);
@@ -508,29 +465,33 @@ int befehl_einlesen(int argc, char **argv) {
 }
 
 int befehl_gruppieren(int argc, char **argv) {
+    static const char *const HILFE_TEILE[] = {HILFE_GRUPPIEREN, HILFE_OPTIONEN, nullptr};
+    const befehl_syntax syntax = {"gruppieren",
+                                  VERWENDUNG_GRUPPIEREN,
+                                  HILFE_TEILE,
+                                  OPTION_STRENG | OPTION_STILL,
+                                  GRUPPIEREN_OPTIONEN.data(),
+                                  4,
+                                  4,
+                                  0b0011};
     optionen o;
-    int status = optionen_lesen(argc, argv, "gruppieren", VERWENDUNG_GRUPPIEREN,
-                                {O_NACH, O_SORTIEREN, O_NEU, O_TRENNER_AUS}, &o);
-    if (status >= 0) return status;
-    if (o.hilfe) {
-        std::fputs(HILFE_GRUPPIEREN, stdout);
-        std::fputs(HILFE_OPTIONEN, stdout);
-        return 0;
-    }
-    if (!argumente_pruefen(argc, 4, "gruppieren", VERWENDUNG_GRUPPIEREN, &status)) return status;
+    befehl_aufruf a;
+    if (int status = befehl_lesen(argc, argv, syntax, &a, eigene_option, &o); status >= 0)
+        return status;
+    o.gemeinsam = a.optionen;
     if (!o.gruppieren_gesetzt || o.gruppieren.empty())
         return verwendung_melden("gruppieren: --nach=FIELD,... is missing", VERWENDUNG_GRUPPIEREN);
-    char **arg = argv + optind;
+    char **arg = a.argumente;
     if (arg[2][0] == '\0')
         return verwendung_melden("gruppieren: empty separator", VERWENDUNG_GRUPPIEREN);
     notizen n;
-    n.pfad = std::strcmp(arg[0], "-") == 0 ? "<stdin>" : arg[0];
+    n.pfad = pfad_anzeige(arg[0]);
     std::FILE *u = eingabe_oeffnen(arg[0]);
     if (u == nullptr)
         return scheitern(
             n, o, std::string(arg[0]) + ": cannot be opened for reading: " + std::strerror(errno));
-    std::FILE *a = std::fopen(arg[1], "r");
-    if (a == nullptr) {
+    std::FILE *attr = eingabe_oeffnen(arg[1]);
+    if (attr == nullptr) {
         int e = errno;
         std::fclose(u);
         return scheitern(
@@ -538,9 +499,9 @@ int befehl_gruppieren(int argc, char **argv) {
     }
     teileliste l;
     std::string fehler;
-    bool gut = uebergabe_lesen(u, a, arg[2][0], o.gruppieren, &l, &n, &fehler);
+    bool gut = uebergabe_lesen(u, attr, arg[2][0], o.gruppieren, &l, &n, &fehler);
     std::fclose(u);
-    std::fclose(a);
+    std::fclose(attr);
     if (!gut) return scheitern(n, o, "gruppieren: " + fehler);
     char trenner = 0;
     if (schreiben(&l, o, o.neu_nummerieren, arg[2][0], arg[3], "", &n, &fehler, &trenner) != 0)
@@ -549,23 +510,25 @@ int befehl_gruppieren(int argc, char **argv) {
 }
 
 int befehl_kicad(int argc, char **argv) {
+    static const char *const HILFE_TEILE[] = {HILFE_EIN_SCHRITT, HILFE_OPTIONEN, nullptr};
+    const befehl_syntax syntax = {"kicad",
+                                  VERWENDUNG_EIN_SCHRITT,
+                                  HILFE_TEILE,
+                                  OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
+                                  EIN_SCHRITT_OPTIONEN.data(),
+                                  2,
+                                  2,
+                                  0b01};
     optionen o;
-    std::vector<int> erlaubt = KICAD_OPTIONEN;
-    erlaubt.insert(erlaubt.end(), {O_FORMULAR, O_VARIABLEN, O_AUSGABE, O_UEBERGABE, O_ATTRIBUTE,
-                                   O_UNTERDRUECKEN, O_ZEICHENSATZ});
-    int status = optionen_lesen(argc, argv, "kicad", VERWENDUNG_EIN_SCHRITT, erlaubt, &o);
-    if (status >= 0) return status;
-    if (o.hilfe) {
-        std::fputs(HILFE_EIN_SCHRITT, stdout);
-        std::fputs(HILFE_OPTIONEN, stdout);
-        return 0;
-    }
-    if (!argumente_pruefen(argc, 2, "kicad", VERWENDUNG_EIN_SCHRITT, &status)) return status;
+    befehl_aufruf a;
+    if (int status = befehl_lesen(argc, argv, syntax, &a, eigene_option, &o); status >= 0)
+        return status;
+    o.gemeinsam = a.optionen;
     if (o.formular.empty())
         return verwendung_melden("kicad: --formular=TEMPLATE is missing", VERWENDUNG_EIN_SCHRITT);
-    char **arg = argv + optind;
+    char **arg = a.argumente;
     notizen n;
-    n.pfad = std::strcmp(arg[0], "-") == 0 ? "<stdin>" : arg[0];
+    n.pfad = pfad_anzeige(arg[0]);
     teileliste l;
     std::string fehler;
     if (importieren(true, arg[0], o, &l, &n, &fehler) != 0) return scheitern(n, o, fehler);
@@ -609,20 +572,20 @@ int befehl_kicad(int argc, char **argv) {
 
     // The form, by the form command itself.
     std::string ausgabe = !o.ausgabe.empty() ? o.ausgabe : std::string(arg[1]) + ".txt";
-    std::string zeichensatz = "--zeichensatz=" + o.zeichensatz;
+    // The texts are UTF-8: the character mode unless --zeichensatz says otherwise.
+    std::string zeichensatz =
+        o.gemeinsam.wahl == ZEICHENSATZ_BYTES ? "--zeichensatz=bytes" : "--zeichensatz=utf-8";
     std::string trenner_text(1, trenner);
     std::string anzahl = std::to_string(l.teile.size());
-    std::vector<std::string> worte = {"formular"};
-    if (o.streng) worte.push_back("--strict");
-    if (o.still) worte.push_back("--quiet");
-    worte.insert(worte.end(), {zeichensatz, uebergabe, variablen, o.formular, ausgabe, attribute,
-                               trenner_text, anzahl, o.unterdruecken ? "1" : "0"});
+    std::vector<std::string> worte;
+    if (o.gemeinsam.streng) worte.push_back("--strict");
+    if (o.gemeinsam.still) worte.push_back("--quiet");
+    worte.insert(worte.end(), {zeichensatz, "--", uebergabe, variablen, o.formular, ausgabe,
+                               attribute, trenner_text, anzahl, o.unterdruecken ? "1" : "0"});
     std::vector<char *> formular_argv;
     for (std::string &w : worte)
         formular_argv.push_back(w.data());
     formular_argv.push_back(nullptr);
-    optind = 0;
-    int formular_status =
-        befehl_formular(static_cast<int>(worte.size()) - 1, formular_argv.data() + 1);
+    int formular_status = befehl_formular(static_cast<int>(worte.size()), formular_argv.data());
     return formular_status != 0 ? formular_status : import_status;
 }

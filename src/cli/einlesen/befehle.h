@@ -1,7 +1,8 @@
 // befehle.h - the stl command's importers: "stl einlesen csv|kicad",
-// "stl gruppieren" and "stl kicad". argc/argv start with the command's own
-// name (argv[0]), as getopt_long expects. Each returns the exit code: 0
-// success, 1 failure (or, with --strict, notes), 2 usage error.
+// "stl gruppieren" and "stl kicad" (befehle.cpp). argc/argv hold the words
+// behind the command's name, as for the other commands (befehl.h). Each
+// returns the exit code: 0 success, 1 failure (or, with --strict, notes), 2
+// usage error.
 #ifndef STL_CLI_EINLESEN_BEFEHLE_H
 #define STL_CLI_EINLESEN_BEFEHLE_H
 

@@ -66,6 +66,11 @@ struct leser {
     }
 };
 
+// The line expat stands at.
+std::int64_t zeile_von(XML_Parser p) {
+    return static_cast<std::int64_t>(XML_GetCurrentLineNumber(p));
+}
+
 const char *attribut(const XML_Char **a, const char *name) {
     for (; a[0] != nullptr; a += 2)
         if (std::strcmp(a[0], name) == 0) return a[1];
@@ -103,7 +108,7 @@ void XMLCALL anfang(void *k, const XML_Char *name, const XML_Char **a) {
         }
         const char *v = attribut(a, "version");
         if (v == nullptr || (std::strcmp(v, "D") != 0 && std::strcmp(v, "E") != 0))
-            l->n->notieren(NOTIZ_SONST, XML_GetCurrentLineNumber(l->p),
+            l->n->notieren(NOTIZ_SONST, zeile_von(l->p),
                            std::string("Netzliste der Version ") + zitat(v ? v : "") +
                                " (bekannt: D, E); gelesen wie E");
     }
@@ -118,7 +123,7 @@ void XMLCALL anfang(void *k, const XML_Char *name, const XML_Char **a) {
         l->b = bauteil();
         const char *ref = attribut(a, "ref");
         l->b.ref = ref != nullptr ? ref : "";
-        l->b.zeile = XML_GetCurrentLineNumber(l->p);
+        l->b.zeile = zeile_von(l->p);
         return;
     }
     if (!l->in_comp) return;
@@ -164,7 +169,7 @@ void XMLCALL text(void *k, const XML_Char *s, int laenge) {
     leser *l = static_cast<leser *>(k);
     if (l->text == nullptr) return;
     if (l->text->size() + static_cast<std::size_t>(laenge) > TEXT_MAX) {
-        l->n->notieren(NOTIZ_SONST, XML_GetCurrentLineNumber(l->p),
+        l->n->notieren(NOTIZ_SONST, zeile_von(l->p),
                        "ein Text von " + l->b.ref + " ist laenger als " + std::to_string(TEXT_MAX) +
                            " Bytes und wird gekuerzt");
         l->text->append(s, TEXT_MAX - l->text->size());
