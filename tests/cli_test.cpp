@@ -471,6 +471,17 @@ TEST(Befehl, XlsxReadsBackWithOpenpyxlNumbersAsNumbersAndTextsAsText) {
               "(None, 4, None, 'Welle', '\xC3\x9C"
               "berwurf', '1-2', 1234.5)\n"
               "True\n");
+    // Each cell is a number where its value is one, whatever the others of
+    // its column hold: without the modes "0,8 l" and "0,016" are texts.
+    l.starten("xlsx --spalten=Menge,Gewicht t.ueb t.attr ';' aus.xlsx");
+    EXPECT_EQ(l.status, 0) << l.fehler;
+    EXPECT_EQ(
+        python(l,
+               "import openpyxl,sys\n"
+               "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True):"
+               " print(r)\n",
+               l.pfad("aus.xlsx")),
+        "('Menge', 'Gewicht')\n(2, 18.87)\n('0,8 l', '0,016')\n(4, '1.234,5')\n");
     // A failed run leaves no file behind.
     l.starten("xlsx --spalten=Gewichte t.ueb t.attr ';' neu.xlsx");
     EXPECT_EQ(l.status, 1);

@@ -476,7 +476,7 @@ tabelle_ergebnis werte_bearbeiten(tabelle_lauf *l, std::int64_t teil) {
         tabelle_wert &w = l->werte[i];
         tabelle_spalte &s = l->spalten[i];
         int laenge = ohne_cr(w.text, w.laenge);
-        if (s.zahl && laenge > 0) {
+        if ((s.zahl || wahl->zahlen_je_wert) && s.anteil != ANTEIL_EINHEIT && laenge > 0) {
             char *platz = l->zahlen_text + belegt;
             int n = tabellenzahl(w.text, laenge, wahl->komma_lesen, platz);
             if (n >= 0) {
@@ -504,7 +504,7 @@ tabelle_ergebnis werte_bearbeiten(tabelle_lauf *l, std::int64_t teil) {
 bool werte_umformen(const tabelle_lauf *l) {
     for (std::size_t i = 0; i < l->spalten_anzahl; ++i)
         if (l->spalten[i].zahl) return true;
-    return l->wahl->zahlen_erkennen || l->mit_umwandlung;
+    return l->wahl->zahlen_erkennen || l->wahl->zahlen_je_wert || l->mit_umwandlung;
 }
 
 // The header row, then a row per part.
