@@ -28,8 +28,8 @@ The columns are those of "stl csv" (Position, Menge, Teil and the
 attributes, or those of --spalten). Each value that reads wholly as a
 number ("18.870", "-3"; with --dezimalkomma also "37,68" and "1.234,5") is
 a number; every other value stays the text it is ("04", "1-2", "0.8 l").
-Column widths follow the display width of their content. TRANSFER, ATTRIBUTES, SEPARATOR and OUTPUT are as for
-"stl csv"; the texts are UTF-8.
+Column widths follow the display width of their content. TRANSFER,
+ATTRIBUTES, SEPARATOR and OUTPUT are as for "stl csv"; the texts are UTF-8.
 
 )";
 
