@@ -7,7 +7,8 @@
 #include "lauf/hinweise.h"
 #include "vorlage/modell.h"
 
-// "stl datei ...", "stl formular ...", "stl pruefen ..." and "stl csv ...":
+// "stl datei ...", "stl formular ...", "stl pruefen ...", "stl csv ..." and
+// "stl pdf ...":
 // argc/argv hold the arguments behind the subcommand's name. Each returns
 // the exit code: 0 success, 1 the command failed (or, with --strict, left
 // notes), 2 usage error.
@@ -15,6 +16,7 @@ int befehl_datei(int argc, char **argv);
 int befehl_formular(int argc, char **argv);
 int befehl_pruefen(int argc, char **argv);
 int befehl_csv(int argc, char **argv);
+int befehl_pdf(int argc, char **argv);
 
 // The options that stand in front of a command's arguments.
 struct befehl_optionen {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ausgabe.h"
+#include "pdf_befehl.h"
 #include "datei/stueckliste.h"
 #include "lauf/meldungen.h"
 
@@ -111,12 +112,18 @@ int befehl_datei(int argc, char **argv) {
     if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
         std::fputs(HILFE, stdout);
         std::fputs(OPTIONEN_HILFE, stdout);
+        std::fputs(PDF_OPTIONEN_HILFE, stdout);
         std::fputs(HILFE_ENDE, stdout);
         return 0;
     }
+    pdf_begleitung pdf;
+    if (int status = pdf_optionen_abnehmen(&argc, &argv, &pdf, "datei", VERWENDUNG, false))
+        return status;
     zeichensatz wahl = ZEICHENSATZ_VORLAGE;
     if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
         return verwendung_melden("datei: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
+    if (int status = pdf_optionen_abnehmen(&argc, &argv, &pdf, "datei", VERWENDUNG, true))
+        return status;
     if (argc < 5) return verwendung_melden("datei: too few arguments", VERWENDUNG);
     if (argc > 5) return verwendung_melden("datei: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)
@@ -128,11 +135,14 @@ int befehl_datei(int argc, char **argv) {
     static hinweis_sammler hinweise;
     hinweise_leeren(&hinweise);
     ausgabe_schutz schutz;
-    datei_oeffner oeffner = oeffner_fuer(&schutz);
+    datei_oeffner oeffner = pdf.ziel.empty() ? oeffner_fuer(&schutz) : pdf_oeffner(&pdf, &schutz);
     lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag()};
     int nummer =
         stueckliste_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg, &zusatz);
+    nummer = pdf_vorbereiten(&pdf, nummer, argv[2], err_msg, &hinweise);
     nummer = ausgabe_abschliessen(&schutz, nummer, argv[2], err_msg, &hinweise);
+    nummer = pdf_abschliessen(&pdf, nummer, err_msg, &hinweise, optionen);
     if (std::strcmp(argv[0], "-") == 0) hinweise.pfade[HDATEI_UEBERGABE] = "<stdin>";
-    return lauf_melden(nummer, err_msg, &hinweise, optionen);
+    int status = lauf_melden(nummer, err_msg, &hinweise, optionen);
+    return status == 0 && optionen.streng && !pdf.bericht.hinweise.empty() ? 1 : status;
 }

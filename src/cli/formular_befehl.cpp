@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ausgabe.h"
+#include "pdf_befehl.h"
 #include "formular/formular.h"
 #include "lauf/meldungen.h"
 
@@ -123,12 +124,18 @@ int befehl_formular(int argc, char **argv) {
     if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
         std::fputs(HILFE, stdout);
         std::fputs(OPTIONEN_HILFE, stdout);
+        std::fputs(PDF_OPTIONEN_HILFE, stdout);
         std::fputs(HILFE_ENDE, stdout);
         return 0;
     }
+    pdf_begleitung pdf;
+    if (int status = pdf_optionen_abnehmen(&argc, &argv, &pdf, "formular", VERWENDUNG, false))
+        return status;
     zeichensatz wahl = ZEICHENSATZ_VORLAGE;
     if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
         return verwendung_melden("formular: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
+    if (int status = pdf_optionen_abnehmen(&argc, &argv, &pdf, "formular", VERWENDUNG, true))
+        return status;
     if (argc < 8) return verwendung_melden("formular: too few arguments", VERWENDUNG);
     if (argc > 8) return verwendung_melden("formular: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)
@@ -146,11 +153,14 @@ int befehl_formular(int argc, char **argv) {
     static hinweis_sammler hinweise;
     hinweise_leeren(&hinweise);
     ausgabe_schutz schutz;
-    datei_oeffner oeffner = oeffner_fuer(&schutz);
+    datei_oeffner oeffner = pdf.ziel.empty() ? oeffner_fuer(&schutz) : pdf_oeffner(&pdf, &schutz);
     lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag()};
     int nummer = formular_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
                                        teileanzahl, unterdruecken, err_msg, &zusatz);
+    nummer = pdf_vorbereiten(&pdf, nummer, argv[3], err_msg, &hinweise);
     nummer = ausgabe_abschliessen(&schutz, nummer, argv[3], err_msg, &hinweise);
+    nummer = pdf_abschliessen(&pdf, nummer, err_msg, &hinweise, optionen);
     if (std::strcmp(argv[0], "-") == 0) hinweise.pfade[HDATEI_UEBERGABE] = "<stdin>";
-    return lauf_melden(nummer, err_msg, &hinweise, optionen);
+    int status = lauf_melden(nummer, err_msg, &hinweise, optionen);
+    return status == 0 && optionen.streng && !pdf.bericht.hinweise.empty() ? 1 : status;
 }

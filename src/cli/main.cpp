@@ -1,5 +1,5 @@
 // main.cpp - the stl command: dispatches "stl datei", "stl formular",
-// "stl pruefen" and "stl csv".
+// "stl pruefen", "stl csv" and "stl pdf".
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -28,6 +28,9 @@ Commands:
         checks a template without parts data
   csv TRANSFER ATTRIBUTES SEPARATOR OUTPUT
         the parts as CSV for spreadsheets and ERP imports, every value whole
+  pdf INPUT OUTPUT
+        the text of a parts list or form as a PDF to print, one page per
+        form page ("datei" and "formular" take --pdf=FILE for the same)
 
 "datei", "formular" and "csv" print notes on stderr where they cut, skip or
 misread data ("stl: FILE:LINE: warning: text"); --strict makes a run with
@@ -60,6 +63,7 @@ int main(int argc, char **argv) {
     if (std::strcmp(befehl, "formular") == 0) return befehl_formular(argc - 2, argv + 2);
     if (std::strcmp(befehl, "pruefen") == 0) return befehl_pruefen(argc - 2, argv + 2);
     if (std::strcmp(befehl, "csv") == 0) return befehl_csv(argc - 2, argv + 2);
+    if (std::strcmp(befehl, "pdf") == 0) return befehl_pdf(argc - 2, argv + 2);
     if (std::strcmp(befehl, "--help") == 0 || std::strcmp(befehl, "-h") == 0) {
         std::fputs(HILFE, stdout);
         return 0;
