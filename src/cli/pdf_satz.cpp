@@ -681,9 +681,9 @@ bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
         char text[300];
         std::snprintf(text, sizeof text,
                       "die Schrift wird %.1f pt klein, damit die breiteste Zeile (%d Spalten) "
-                      "und die laengste Seite (%d Zeilen) auf das Blatt passen: unter %.0f pt "
+                      "und die laengste Seite (%d Zeile%s) auf das Blatt passen: unter %.0f pt "
                       "schwer lesbar (--papier=A3, --quer/--hoch, --rand, --zeilen)",
-                      passend, v.breiteste, zeilen, LESBARE_SCHRIFT);
+                      passend, v.breiteste, zeilen, zeilen == 1 ? "" : "n", LESBARE_SCHRIFT);
         bericht->hinweise.push_back(pdf_hinweis{v.breiteste_zeile, text});
     }
 
@@ -778,9 +778,9 @@ bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
     if (v.fremd_zeilen > 0) {
         char text[300];
         std::snprintf(text, sizeof text,
-                      "Bytes, die kein UTF-8 sind, als Windows-1252 gelesen (in %lld Zeilen; "
+                      "Bytes, die kein UTF-8 sind, als Windows-1252 gelesen (in %lld Zeile%s; "
                       "--kodierung=latin-1 liest die ganze Datei als Latin-1)",
-                      static_cast<long long>(v.fremd_zeilen));
+                      static_cast<long long>(v.fremd_zeilen), v.fremd_zeilen == 1 ? "" : "n");
         bericht->hinweise.push_back(pdf_hinweis{v.erste_fremde, text});
     }
     for (char32_t z : s.ohne_glyphe) {
