@@ -55,6 +55,12 @@ int verwendung_melden(const char *text, const char *verwendung);
 // True when the argument fits a 1024-byte text buffer (at most 1023 bytes).
 bool argument_passt(const char *argument);
 
+// A form template (path vorlage) that counts its pages (SEITEN) has its
+// transfer file read twice: a TRANSFER "-" that is a pipe is copied to a
+// file of ours first, which then stands in as standard input. Returns 0,
+// or the errno of what failed.
+int eingabe_fuer_seiten(const char *uebergabe, const char *vorlage);
+
 // Reads the options --zeichensatz=utf-8 and --zeichensatz=bytes at the
 // front of argv into *wahl (the last one counts) and moves argc/argv
 // behind them. -1 for another value; 0 otherwise.

@@ -41,10 +41,11 @@ TEMPLATE, in this order:
     STUECKLISTE VARIABLEN
     $1=MACRO,Projekt,1,%-20s         the value of Projekt in VARIABLES
     $2=SEITE,Seite,1,%3.0f           the page number
+    $5=SEITEN,Seiten,1,%-3.0f        the number of pages of the form
     $3=SUMME,Gewicht,Anzahl,1,%9.2f  sum of Gewicht * quantity, all pages
     $4=TEILSUMME,Gewicht,Anzahl,1,%9.2f   the same for this page only
     STUECKLISTE KOPF
-    Projekt: $1                  Seite $2
+    Projekt: $1                  Seite $2 von $5
     Uebertrag: $3
     Pos|Benennung           |Menge
     STUECKLISTE ZEILE
@@ -57,8 +58,9 @@ TEMPLATE, in this order:
     Seitengewicht: $4        Gesamt: $3
 
 A variable definition is $N=KIND,NAME,[Anzahl,]FACTOR,FORMAT. KIND is MACRO
-(a value of VARIABLES), SEITE (the page number), SUMME (running sum) or
-TEILSUMME (page sum); the sums add the attribute NAME of every part times
+(a value of VARIABLES), SEITE (the page number), SEITEN (the number of
+pages; TRANSFER is then read twice, standard input kept in a temporary
+file), SUMME (running sum) or TEILSUMME (page sum); the sums add the attribute NAME of every part times
 FACTOR, and with "Anzahl," also times the part's quantity. FORMAT is a printf
 format that begins with "%" and holds exactly one conversion (s d i o x X u f
 e E g G; "%%" is a literal "%"); what follows a blank behind it is ignored.
@@ -149,6 +151,11 @@ int befehl_formular(int argc, char **argv) {
     if (!ganzzahl_lesen(argv[7], &unterdruecken))
         return verwendung_melden("formular: SUPPRESS must be a decimal integer", VERWENDUNG);
 
+    if (int fehler = eingabe_fuer_seiten(argv[0], argv[2])) {
+        std::fprintf(stderr, "stl: formular: cannot keep standard input in a temporary file: %s\n",
+                     std::strerror(fehler));
+        return 1;
+    }
     char err_msg[MELDUNG_GROESSE];
     static hinweis_sammler hinweise;
     hinweise_leeren(&hinweise);

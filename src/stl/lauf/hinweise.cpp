@@ -24,6 +24,7 @@ constexpr const char *ART_KURZ[HINWEIS_ARTEN] = {
     "zu lange Zeilen",
     "Hinweise auf die Art der Vorlage",
     "zu schmale Felder",
+    "ungezaehlte Seiten",
 };
 
 // Appends text to ziel (groesse bytes, zero-terminated), cut to fit.
