@@ -3,6 +3,7 @@
 // duplicate placeholder at its line, the sums of repeated attribute names.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 

@@ -156,7 +156,8 @@ TEST(Vorlage, StoresDefinitionsWithSourceNumberAndAlignment) {
         std::vector<std::tuple<int, int, std::string>> definitionen;
     };
     const erwartung erwartet[] = {
-        {0, {{-1, 3, "Benennung"}, {1, 0, "#P"}, {7, 0, "#A"}}},
+        // every code but 1 and -1 centres
+        {0, {{-1, 3, "Benennung"}, {1, 0, "#P"}, {0, 0, "#A"}}},
         {1, {{0, 0, "#T"}, {0, 1, "Material"}}},
         {2, {{1, 4, "Preis,Netto"}}},
     };

@@ -140,6 +140,12 @@ TEST(MeldungDekodieren, WordsAsRoman8AndThePathAsAFileName) {
          "ck nicht zum Lesen er\xCE"
          "ffnen",
          L"Kann Datei /t/St\u00FCck nicht zum Lesen er\u00F6ffnen"},
+        // Its words begin as the reading message's do: the path is still
+        // only the path.
+        {"Kann Datei /t/St\xC3\xBC"
+         "ck nicht zum Schreiben er\xCE"
+         "ffnen",
+         L"Kann Datei /t/St\u00FCck nicht zum Schreiben er\u00F6ffnen"},
         {"Syntaxfehler in Zeile 12 in /t/\xC3\xA4.txt",
          L"Syntaxfehler in Zeile 12 in /t/\u00E4.txt"},
         {"Kann Datei /t/\xC3\xA4 nicht zum Les", L"Kann Datei /t/\u00E4 nicht zum Les"},

@@ -16,6 +16,7 @@
 #include "str/leser.h"
 #include "vorlage/einfach.h"
 #include "vorlage/feld.h"
+#include "vorlage/fueller.h"
 #include "lauf/meldungen.h"
 #include "vorlage/modell.h"
 #include "vorlage/spalten.h"
@@ -159,7 +160,8 @@ TEST(Zeichensatz, TheFieldFormatterCountsDisplayColumns) {
         char quelle[64];
         std::strcpy(quelle, fall.text);
         char ziel[128];
-        long n = feld_zeichen_formatieren(ziel, quelle, fall.breite, fall.ausrichtung);
+        long n =
+            feld_zeichen_formatieren(ziel, quelle, fall.breite, ausrichtung_von(fall.ausrichtung));
         EXPECT_EQ(std::string(ziel, static_cast<std::size_t>(n)), fall.feld);
         EXPECT_EQ(ziel[n], '\0');
         EXPECT_STREQ(quelle, fall.gekuerzt);
@@ -168,7 +170,7 @@ TEST(Zeichensatz, TheFieldFormatterCountsDisplayColumns) {
         std::string puffer(128, '*');
         long m =
             feld_zeichen_belegen(&puffer[8], fall.text, static_cast<long>(std::strlen(fall.text)),
-                                 fall.breite, fall.ausrichtung, false);
+                                 fall.breite, ausrichtung_von(fall.ausrichtung), false);
         EXPECT_EQ(puffer.substr(8, static_cast<std::size_t>(m)), fall.feld);
         EXPECT_EQ(puffer.substr(0, 8), std::string(8, '*'));
         EXPECT_EQ(puffer[8 + static_cast<std::size_t>(m)], '*');

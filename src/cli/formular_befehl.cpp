@@ -2,6 +2,7 @@
 // from a transfer file, a variables file, a form template and an attribute
 // file.
 #include "befehl.h"
+#include "pdf_befehl.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,10 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ausgabe.h"
-#include "pdf_befehl.h"
 #include "formular/formular.h"
 #include "lauf/meldungen.h"
+#include "lauf/teil.h"
 
 namespace {
 
@@ -20,16 +20,19 @@ constexpr const char *VERWENDUNG = "stl formular TRANSFER VARIABLES TEMPLATE OUT
                                    "SEPARATOR PART_COUNT SUPPRESS";
 
 constexpr const char *HILFE =
-    R"(usage: stl formular [--strict] [--quiet] [--zeichensatz=utf-8|bytes] TRANSFER VARIABLES
-                    TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
+    R"(usage: stl formular [OPTION...] TRANSFER VARIABLES TEMPLATE OUTPUT
+                    ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
 
 Writes the parts-list form OUTPUT: pages of header lines, a fixed number of
 body lines and footer lines, separated by a line holding only a form feed.
 TRANSFER, OUTPUT ("-", a failed run leaves an old OUTPUT as it was),
-ATTRIBUTES and SEPARATOR are as for "stl datei" (see stl datei --help). PART_COUNT is the number of parts in TRANSFER: the
-form ends after the page on which the last of them stands, or earlier when
-TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a template line
-whose fields all came out empty is left out. Both are decimal integers.
+ATTRIBUTES and SEPARATOR are as for "stl datei" (see stl datei --help).
+PART_COUNT is the number of parts in TRANSFER, 0 or more, or "alle" for
+all of them (counted first; TRANSFER "-" is kept in a temporary file for
+that): the form ends after the page on which the last of them stands, or
+earlier when TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a
+template line whose fields all came out empty is left out. Both are decimal
+integers.
 
 VARIABLES holds one value per line, NAME = VALUE:
     Projekt = Getriebe SG 100
@@ -60,8 +63,9 @@ TEMPLATE, in this order:
 A variable definition is $N=KIND,NAME,[Anzahl,]FACTOR,FORMAT. KIND is MACRO
 (a value of VARIABLES), SEITE (the page number), SEITEN (the number of
 pages; TRANSFER is then read twice, standard input kept in a temporary
-file), SUMME (running sum) or TEILSUMME (page sum); the sums add the attribute NAME of every part times
-FACTOR, and with "Anzahl," also times the part's quantity. FORMAT is a printf
+file), SUMME (running sum) or TEILSUMME (page sum); the sums add the
+attribute NAME of every part times FACTOR, and with "Anzahl," also times the
+part's quantity. FORMAT is a printf
 format that begins with "%" and holds exactly one conversion (s d i o x X u f
 e E g G; "%%" is a literal "%"); what follows a blank behind it is ignored.
 
@@ -102,8 +106,9 @@ without parts.
 
 constexpr const char *HILFE_ENDE = R"(
 Exit status: 0 success, 1 the form could not be written (one line
-"stl: <number>: <message>: <cause>" on stderr), or --strict and a note;
-2 wrong arguments.
+"stl: <number>: <message>: <cause>" on stderr; for an error in a line of
+TEMPLATE "stl: TEMPLATE:LINE: error: <message> (<number>): <cause>"), or
+--strict and a note; 2 wrong arguments.
 )";
 
 // Reads argument as a decimal integer of the int range into wert.
@@ -118,56 +123,65 @@ bool ganzzahl_lesen(const char *argument, int *wert) {
     return true;
 }
 
+// The parts of the transfer file pfad as the form reads them (opened by
+// zusatz's opener; 0 when it cannot be opened: the run then says so). A
+// stop asked for ends the count, and the run then stops too.
+int teile_zaehlen(const char *pfad, const lauf_zusatz *zusatz) {
+    std::FILE *datei = zusatz->oeffner->oeffnen(zusatz->oeffner->kontext, pfad, false);
+    if (datei == nullptr) return 0;
+    static teil_daten teil;
+    long anzahl = 0;
+    while (anzahl < INT_MAX && teil_lesen(datei, &teil, nullptr, zusatz->abbruch))
+        ++anzahl;
+    std::fclose(datei);
+    return static_cast<int>(anzahl);
+}
+
+const char *const HILFE_TEILE[] = {
+    HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, PDF_OPTIONEN_HILFE, HILFE_ENDE, nullptr};
+
+// TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT
+// SUPPRESS: inputs 0, 1, 2 and 4.
+const befehl_syntax SYNTAX = {"formular",
+                              VERWENDUNG,
+                              HILFE_TEILE,
+                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
+                              PDF_BEGLEIT_OPTIONEN,
+                              8,
+                              8,
+                              0b010111};
+
 } // namespace
 
 int befehl_formular(int argc, char **argv) {
-    befehl_optionen optionen{};
-    optionen_lesen(&argc, &argv, &optionen);
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-        std::fputs(HILFE, stdout);
-        std::fputs(OPTIONEN_HILFE, stdout);
-        std::fputs(PDF_OPTIONEN_HILFE, stdout);
-        std::fputs(HILFE_ENDE, stdout);
-        return 0;
-    }
+    befehl_aufruf a;
     pdf_begleitung pdf;
-    if (int status = pdf_optionen_abnehmen(&argc, &argv, &pdf, "formular", VERWENDUNG, false))
+    if (int status = befehl_lesen(argc, argv, SYNTAX, &a, pdf_begleit_option, &pdf); status >= 0)
         return status;
-    zeichensatz wahl = ZEICHENSATZ_VORLAGE;
-    if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
-        return verwendung_melden("formular: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
-    if (int status = pdf_optionen_abnehmen(&argc, &argv, &pdf, "formular", VERWENDUNG, true))
+    if (int status = pdf_begleitung_pruefen(pdf, "formular", VERWENDUNG); status >= 0)
         return status;
-    if (argc < 8) return verwendung_melden("formular: too few arguments", VERWENDUNG);
-    if (argc > 8) return verwendung_melden("formular: too many arguments", VERWENDUNG);
-    for (int i = 0; i < argc; ++i)
-        if (!argument_passt(argv[i]))
-            return verwendung_melden("formular: argument longer than 1023 bytes", VERWENDUNG);
-    if (argv[5][0] == '\0') return verwendung_melden("formular: empty separator", VERWENDUNG);
+    char **argument = a.argumente;
+    if (argument[5][0] == '\0') return verwendung_melden("formular: empty separator", VERWENDUNG);
+    const bool alle = std::strcmp(argument[6], "alle") == 0;
     int teileanzahl = 0;
-    if (!ganzzahl_lesen(argv[6], &teileanzahl))
+    if (!alle && !ganzzahl_lesen(argument[6], &teileanzahl))
         return verwendung_melden("formular: PART_COUNT must be a decimal integer", VERWENDUNG);
+    if (teileanzahl < 0)
+        return verwendung_melden("formular: PART_COUNT must not be negative (0 gives one page, "
+                                 "\"alle\" all parts)",
+                                 VERWENDUNG);
     int unterdruecken = 0;
-    if (!ganzzahl_lesen(argv[7], &unterdruecken))
+    if (!ganzzahl_lesen(argument[7], &unterdruecken))
         return verwendung_melden("formular: SUPPRESS must be a decimal integer", VERWENDUNG);
 
-    if (int fehler = eingabe_fuer_seiten(argv[0], argv[2])) {
-        std::fprintf(stderr, "stl: formular: cannot keep standard input in a temporary file: %s\n",
-                     std::strerror(fehler));
-        return 1;
-    }
-    char err_msg[MELDUNG_GROESSE];
-    static hinweis_sammler hinweise;
-    hinweise_leeren(&hinweise);
-    ausgabe_schutz schutz;
-    datei_oeffner oeffner = pdf.ziel.empty() ? oeffner_fuer(&schutz) : pdf_oeffner(&pdf, &schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag()};
-    int nummer = formular_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
-                                       teileanzahl, unterdruecken, err_msg, &zusatz);
-    nummer = pdf_vorbereiten(&pdf, nummer, argv[3], err_msg, &hinweise);
-    nummer = ausgabe_abschliessen(&schutz, nummer, argv[3], err_msg, &hinweise);
-    nummer = pdf_abschliessen(&pdf, nummer, err_msg, &hinweise, optionen);
-    if (std::strcmp(argv[0], "-") == 0) hinweise.pfade[HDATEI_UEBERGABE] = "<stdin>";
-    int status = lauf_melden(nummer, err_msg, &hinweise, optionen);
-    return status == 0 && optionen.streng && !pdf.bericht.hinweise.empty() ? 1 : status;
+    lauf_pfade pfade{argument[0], argument[2], argument[3]};
+    // "alle" counts the parts, SEITEN the pages, first.
+    pfade.uebergabe_zweimal = alle || vorlage_zaehlt_seiten(argument[2]);
+    if (!pdf.ziel.empty()) pfade.pdf = &pdf;
+    return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *zusatz, char *err_msg) {
+        const int anzahl = alle ? teile_zaehlen(argument[0], zusatz) : teileanzahl;
+        return formular_erzeugen_mit(argument[0], argument[1], argument[2], argument[3],
+                                     argument[4], argument[5][0], anzahl, unterdruecken, err_msg,
+                                     zusatz);
+    });
 }

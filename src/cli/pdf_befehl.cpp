@@ -74,13 +74,10 @@ enum : int {
     OPT_PNG,
     OPT_DPI,
     OPT_PDF,
-    OPT_STRICT,
-    OPT_QUIET,
-    OPT_HILFE,
 };
+static_assert(OPT_PAPIER >= BEFEHL_EIGENE_OPTION);
 
-// The PDF options; --pdf only for datei and formular, the last three only
-// for "stl pdf".
+// The PDF options; --pdf only for datei and formular.
 const struct option PDF_OPTIONEN[] = {
     {"papier", required_argument, nullptr, OPT_PAPIER},
     {"quer", no_argument, nullptr, OPT_QUER},
@@ -93,12 +90,8 @@ const struct option PDF_OPTIONEN[] = {
     {"png", required_argument, nullptr, OPT_PNG},
     {"dpi", required_argument, nullptr, OPT_DPI},
     {"pdf", required_argument, nullptr, OPT_PDF},
-    {"strict", no_argument, nullptr, OPT_STRICT},
-    {"quiet", no_argument, nullptr, OPT_QUIET},
-    {"help", no_argument, nullptr, OPT_HILFE},
     {nullptr, 0, nullptr, 0},
 };
-constexpr int BEGLEIT_OPTIONEN = 11; // the entries datei and formular take
 
 bool zahl_lesen(const char *text, long kleinste, long groesste, long *wert) {
     if (text == nullptr || text[0] < '0' || text[0] > '9') return false;
@@ -256,7 +249,9 @@ bool pdf_schliessen(pdf_datei *d, bool gut, const char *pfad, std::string *fehle
 
 } // namespace
 
-const char *const PDF_OPTIONEN_HILFE = R"(PDF (before the arguments):
+const option *const PDF_BEGLEIT_OPTIONEN = PDF_OPTIONEN;
+
+const char *const PDF_OPTIONEN_HILFE = R"(PDF:
   --pdf=FILE   also sets the output as the PDF FILE, as "stl pdf OUTPUT FILE"
                does; OUTPUT "-" then writes no text file. The options of
                "stl pdf" (--papier, --quer, --hoch, --zeilen, --rand,
@@ -264,57 +259,40 @@ const char *const PDF_OPTIONEN_HILFE = R"(PDF (before the arguments):
                failed run writes no PDF and leaves an old one as it was.
 )";
 
+namespace {
+
+// "stl pdf": its own options set the PDF's (kontext).
+const char *pdf_option(void *kontext, int kennung, const char *wert) {
+    static std::string fehler;
+    fehler.clear();
+    if (kennung == OPT_PDF) return "--pdf belongs to datei and formular";
+    return option_setzen(kennung, wert, static_cast<pdf_optionen *>(kontext), &fehler)
+               ? nullptr
+               : fehler.c_str();
+}
+
+const char *const HILFE_TEILE[] = {HILFE, nullptr};
+
+// INPUT [OUTPUT]: input 0.
+const befehl_syntax SYNTAX = {"pdf",        VERWENDUNG, HILFE_TEILE, OPTION_STRENG | OPTION_STILL,
+                              PDF_OPTIONEN, 1,          2,           0b01};
+
+} // namespace
+
 int befehl_pdf(int argc, char **argv) {
     pdf_optionen o;
-    bool streng = false, still = false;
-    // getopt_long wants the program's name in front.
-    std::string name = "stl pdf";
-    std::vector<char *> worte;
-    worte.push_back(name.data());
-    for (int i = 0; i < argc; ++i)
-        worte.push_back(argv[i]);
-    worte.push_back(nullptr);
-    int anzahl = argc + 1;
-    optind = 1;
-    opterr = 0;
-    int code;
-    while ((code = getopt_long(anzahl, worte.data(), "+h", PDF_OPTIONEN, nullptr)) != -1) {
-        std::string fehler;
-        switch (code) {
-            case OPT_HILFE:
-            case 'h':
-                std::fputs(HILFE, stdout);
-                return 0;
-            case OPT_STRICT:
-                streng = true;
-                continue;
-            case OPT_QUIET:
-                still = true;
-                continue;
-            case OPT_PDF:
-                return verwendung_melden("pdf: --pdf belongs to datei and formular", VERWENDUNG);
-            case '?':
-            case ':': {
-                std::string text = "pdf: unknown option or missing value: ";
-                text += worte[static_cast<std::size_t>(optind - 1)];
-                return verwendung_melden(text.c_str(), VERWENDUNG);
-            }
-            default:
-                if (!option_setzen(code, optarg, &o, &fehler))
-                    return verwendung_melden(("pdf: " + fehler).c_str(), VERWENDUNG);
-        }
-    }
-    int rest = anzahl - optind;
-    char **argumente = worte.data() + optind;
-    if (rest < 1 || (rest < 2 && o.png.empty()))
-        return verwendung_melden("pdf: too few arguments", VERWENDUNG);
-    if (rest > 2) return verwendung_melden("pdf: too many arguments", VERWENDUNG);
-    const char *eingabe = argumente[0];
-    const char *ausgabe = rest == 2 ? argumente[1] : nullptr;
+    befehl_aufruf a;
+    if (int status = befehl_lesen(argc, argv, SYNTAX, &a, pdf_option, &o); status >= 0)
+        return status;
+    const bool streng = a.optionen.streng, still = a.optionen.still;
+    if (a.anzahl < 2 && o.png.empty())
+        return verwendung_melden("pdf: too few arguments (OUTPUT, or --png=PREFIX)", VERWENDUNG);
+    const char *eingabe = a.argumente[0];
+    const char *ausgabe = a.anzahl == 2 ? a.argumente[1] : nullptr;
     if (ausgabe != nullptr && std::strcmp(ausgabe, "-") != 0 && std::strcmp(eingabe, "-") != 0) {
-        struct stat a, b;
-        if (stat(eingabe, &a) == 0 && stat(ausgabe, &b) == 0 && a.st_dev == b.st_dev &&
-            a.st_ino == b.st_ino)
+        struct stat x, y;
+        if (stat(eingabe, &x) == 0 && stat(ausgabe, &y) == 0 && x.st_dev == y.st_dev &&
+            x.st_ino == y.st_ino)
             return verwendung_melden("pdf: OUTPUT names INPUT", VERWENDUNG);
     }
 
@@ -367,43 +345,24 @@ int befehl_pdf(int argc, char **argv) {
     return streng && !bericht.hinweise.empty() ? 1 : 0;
 }
 
-int pdf_optionen_abnehmen(int *argc, char ***argv, pdf_begleitung *b, const char *befehl,
-                          const char *verwendung, bool zuletzt) {
-    while (*argc > 0 && std::strncmp((*argv)[0], "--", 2) == 0) {
-        const char *wort = (*argv)[0] + 2;
-        const char *gleich = std::strchr(wort, '=');
-        std::size_t laenge =
-            gleich != nullptr ? static_cast<std::size_t>(gleich - wort) : std::strlen(wort);
-        const struct option *gefunden = nullptr;
-        for (int i = 0; i < BEGLEIT_OPTIONEN; ++i)
-            if (std::strlen(PDF_OPTIONEN[i].name) == laenge &&
-                std::strncmp(PDF_OPTIONEN[i].name, wort, laenge) == 0)
-                gefunden = &PDF_OPTIONEN[i];
-        if (gefunden == nullptr) break;
-        std::string text = std::string(befehl) + ": --" + gefunden->name;
-        if (gefunden->has_arg == required_argument && gleich == nullptr)
-            return verwendung_melden(
-                (text + " needs a value (--" + gefunden->name + "=...)").c_str(), verwendung);
-        if (gefunden->has_arg == no_argument && gleich != nullptr)
-            return verwendung_melden((text + " takes no value").c_str(), verwendung);
-        const char *wert = gleich != nullptr ? gleich + 1 : nullptr;
-        if (gefunden->val == OPT_PDF) {
-            if (wert[0] == '\0')
-                return verwendung_melden((text + " takes a file name").c_str(), verwendung);
-            b->ziel = wert;
-        } else {
-            std::string fehler;
-            if (!option_setzen(gefunden->val, wert, &b->optionen, &fehler))
-                return verwendung_melden((std::string(befehl) + ": " + fehler).c_str(), verwendung);
-            b->andere = true;
-        }
-        --*argc;
-        ++*argv;
+const char *pdf_begleit_option(void *kontext, int kennung, const char *wert) {
+    auto *b = static_cast<pdf_begleitung *>(kontext);
+    if (kennung == OPT_PDF) {
+        if (wert[0] == '\0') return "--pdf takes a file name";
+        b->ziel = wert;
+        return nullptr;
     }
-    if (zuletzt && b->andere && b->ziel.empty())
-        return verwendung_melden(
-            (std::string(befehl) + ": the PDF options go with --pdf=FILE").c_str(), verwendung);
-    return 0;
+    static std::string fehler;
+    fehler.clear();
+    if (!option_setzen(kennung, wert, &b->optionen, &fehler)) return fehler.c_str();
+    b->andere = true;
+    return nullptr;
+}
+
+int pdf_begleitung_pruefen(const pdf_begleitung &b, const char *befehl, const char *verwendung) {
+    if (!b.andere || !b.ziel.empty()) return -1;
+    return verwendung_melden((std::string(befehl) + ": the PDF options go with --pdf=FILE").c_str(),
+                             verwendung);
 }
 
 namespace {

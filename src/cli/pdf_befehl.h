@@ -23,12 +23,14 @@ struct pdf_begleitung {
     pdf_bericht bericht;
 };
 
-// Takes the leading PDF options off argc/argv into b (stopping at the
-// first other word). Returns 0, or 2 after a usage line (befehl names the
-// command, verwendung its usage); zuletzt: the last call, which refuses PDF
-// options without --pdf.
-int pdf_optionen_abnehmen(int *argc, char ***argv, pdf_begleitung *b, const char *befehl,
-                          const char *verwendung, bool zuletzt);
+// The options of the PDF for the option table of datei and formular
+// (befehl_syntax::eigene), and their eigene_option_fn (kontext: the
+// pdf_begleitung).
+extern const option *const PDF_BEGLEIT_OPTIONEN;
+const char *pdf_begleit_option(void *kontext, int kennung, const char *wert);
+// After the command line: -1, or 2 after a usage line when PDF options were
+// given without --pdf (befehl names the command, verwendung its usage).
+int pdf_begleitung_pruefen(const pdf_begleitung &b, const char *befehl, const char *verwendung);
 
 // The opener of a run with a PDF: as oeffner_fuer(schutz), but an OUTPUT
 // "-" (no text file) or one that is not a regular file is written to a

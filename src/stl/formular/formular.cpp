@@ -16,6 +16,7 @@
 #include "str/punkt.h"
 #include "lauf/dateien.h"
 #include "lauf/meldungen.h"
+#include "lauf/hinweise.h"
 
 namespace {
 

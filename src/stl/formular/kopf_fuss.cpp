@@ -10,6 +10,7 @@
 #include "formular/formular_intern.h"
 #include "str/text.h"
 #include "vorlage/spalten.h"
+#include "lauf/hinweise.h"
 
 namespace {
 
@@ -363,7 +364,7 @@ void verweise_pruefen(formular_lauf *f, const zeilen_speicher *zeilen, std::int6
                 ++ende;
             }
             if (nr > INT_MAX || variable_finden(f, nr) == nullptr) {
-                char verweis[80];
+                char verweis[ZITAT_GROESSE];
                 wert_zitieren(verweis, sizeof verweis, text + i, ende - i);
                 hinweis_notieren(f->vorlage.hinweise, HINWEIS_VERWEIS_OHNE_WERT, HDATEI_VORLAGE,
                                  zeile, 0,

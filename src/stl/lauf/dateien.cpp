@@ -15,6 +15,7 @@
 
 #include "basis/abbruch.h"
 #include "lauf/meldungen.h"
+#include "lauf/hinweise.h"
 
 namespace {
 

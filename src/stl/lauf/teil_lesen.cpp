@@ -78,7 +78,7 @@ struct block32 {
 // for a buffer line.
 bool zeilen_merken(teil_sicht *sicht, const char *anfang, const int *zeilenende) {
     int start = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < TEIL_ZEILEN; ++k) {
         int laenge = zeilenende[k] - start;
         if (laenge > ZEILE_MAX) return false;
         if (laenge > 0 && anfang[start + laenge - 1] == '\r') --laenge;
@@ -106,21 +106,23 @@ template <typename Block>
     lesepuffer(datei, &anfang, &puffer_ende);
     long verfuegbar = puffer_ende - anfang;
     // Four lines of the part that fit in buffer lines take at most this.
-    if (verfuegbar > 4L * TEXT_GROESSE) verfuegbar = 4L * TEXT_GROESSE;
+    if (verfuegbar > long{TEIL_ZEILEN} * TEXT_GROESSE)
+        verfuegbar = long{TEIL_ZEILEN} * TEXT_GROESSE;
     int *stellen = sicht->trenner_stellen;
     int anzahl = 0;
-    int zeilenende[4];
+    int zeilenende[TEIL_ZEILEN];
     int zeilen = 0;
     long attribute = 0; // start of the attribute line, once known
     for (long basis = 0; basis + N <= verfuegbar; basis += N) {
         block_masken m = Block::masken(anfang + basis, trenner);
-        for (std::uint64_t z = m.zeilenende; z != 0 && zeilen < 4; z &= z - 1)
+        for (std::uint64_t z = m.zeilenende; z != 0 && zeilen < TEIL_ZEILEN; z &= z - 1)
             zeilenende[zeilen++] = static_cast<int>(basis + __builtin_ctzll(z));
         std::uint64_t teil_maske = ALLE; // the bytes of this block inside the part
-        if (zeilen == 4) teil_maske = (std::uint64_t{1} << (zeilenende[3] - basis)) - 1;
+        if (zeilen == TEIL_ZEILEN)
+            teil_maske = (std::uint64_t{1} << (zeilenende[TEIL_ATTRIBUTE] - basis)) - 1;
         if ((m.null & teil_maske) != 0) return false;
-        if (zeilen < 3) continue;
-        if (attribute == 0) attribute = zeilenende[2] + 1;
+        if (zeilen < TEIL_ATTRIBUTE) continue;
+        if (attribute == 0) attribute = zeilenende[TEIL_POSNR] + 1;
         std::uint64_t t = m.trenner & teil_maske;
         if (attribute > basis) t &= ALLE << (attribute - basis);
         // Every separator of the block is noted; the array has room for
@@ -129,7 +131,7 @@ template <typename Block>
         if (anzahl > TEXT_GROESSE - N) return false;
         for (; t != 0; t &= t - 1)
             stellen[anzahl++] = static_cast<int>(basis + __builtin_ctzll(t) - attribute);
-        if (zeilen < 4) continue;
+        if (zeilen < TEIL_ZEILEN) continue;
         if (!zeilen_merken(sicht, anfang, zeilenende)) return false;
         // A carriage return dropped at the line's end is no separator.
         if (anzahl > 0 && stellen[anzahl - 1] >= sicht->laenge[TEIL_ATTRIBUTE]) --anzahl;
@@ -173,8 +175,8 @@ bool aus_dem_puffer16(std::FILE *, char, int, teil_sicht *) {
 bool kopiert(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
     teil_daten &teil = sicht->kopie;
     if (!teil_lesen(datei, &teil, &sicht->befund, sicht->abbruch)) return false;
-    const char *texte[4] = {teil.teilename, teil.anzahl, teil.posnr, teil.attribute};
-    for (int k = 0; k < 4; ++k) {
+    const char *texte[TEIL_ZEILEN] = {teil.teilename, teil.anzahl, teil.posnr, teil.attribute};
+    for (int k = 0; k < TEIL_ZEILEN; ++k) {
         sicht->zeile[k] = texte[k];
         sicht->laenge[k] = static_cast<int>(std::strlen(texte[k]));
     }
@@ -213,17 +215,18 @@ bool teil_sicht_lesen_block16(std::FILE *uebergabe, char trenner, int bedarf, te
 
 bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund,
                 const std::atomic<int> *abbruch) {
-    bool lang[4];
+    bool lang[TEIL_ZEILEN];
     if (zeile_lesen_gekuerzt(uebergabe, teil->teilename, &lang[0], abbruch) != LESER_GUT)
         return false;
-    char *weitere[3] = {teil->anzahl, teil->posnr, teil->attribute};
+    char *weitere[TEIL_ZEILEN - 1] = {teil->anzahl, teil->posnr, teil->attribute};
     unsigned b = lang[0] ? BEFUND_ZU_LANG : 0u;
     bool ende = false;
-    for (int k = 1; k < 4; ++k) {
+    for (int k = 1; k < TEIL_ZEILEN; ++k) {
         // Behind the end of the file a line reads as empty.
         bool gut = zeile_lesen_gekuerzt(uebergabe, weitere[k - 1], &lang[k], abbruch) == LESER_GUT;
         // An unterminated last line with text still completes the part.
-        if (!gut && (k < 3 || weitere[k - 1][0] == '\0' || ende)) b |= BEFUND_UNVOLLSTAENDIG;
+        if (!gut && (k < TEIL_ATTRIBUTE || weitere[k - 1][0] == '\0' || ende))
+            b |= BEFUND_UNVOLLSTAENDIG;
         ende = ende || !gut;
         if (lang[k]) b |= BEFUND_ZU_LANG << k;
     }

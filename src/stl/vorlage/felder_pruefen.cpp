@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "vorlage/modell.h"
+#include "lauf/hinweise.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
                                        : std::string_view::npos;
         int spalte = strich == std::string_view::npos ? 0 : static_cast<int>(strich) + 1;
         if (anfang < spalte) continue;
-        char wort[80];
+        char wort[ZITAT_GROESSE];
         wert_zitieren(wort, sizeof wort, kopfzeile.data() + anfang,
                       static_cast<std::size_t>(ende - anfang));
         hinweis_notieren(lauf->hinweise, HINWEIS_FELD_SCHMAL, HDATEI_VORLAGE,

@@ -5,6 +5,7 @@
 
 #include "basis/speicher.h"
 #include "vorlage/modell.h"
+#include "vorlage/spalten.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_definitio
     }
     ziel->bis = *q;
     ziel->einzeln = ziel->bis - ziel->von == 1;
-    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von] : layout_quelle{0, QUELLE_KEINE, 0};
+    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von]
+                                 : layout_quelle{0, QUELLE_KEINE, AUSRICHTUNG_MITTE};
 }
 
 // The start of the grapheme of text (laenge bytes) that holds byte pos,
@@ -174,32 +176,6 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     layout->platzhalter = lauf->platzhalter;
     layout->hinweise = lauf->hinweise;
     return gut;
-}
-
-void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char *text, int laenge,
-                   const teil_sicht *sicht) {
-    if (layout->hinweise == nullptr || hinweis_nur_zaehlen(layout->hinweise, HINWEIS_GEKUERZT))
-        return;
-    const layout_feld &feld = *f;
-    int j = 0; // the line of the field
-    while (j + 1 < layout->zeilen_anzahl && layout->felder + layout->beginn[j + 1] <= f)
-        ++j;
-    // The part's line that holds the value: the name, quantity or position
-    // number itself, else the attribute line.
-    int k = TEIL_ATTRIBUTE;
-    for (int i = TEIL_NAME; i < TEIL_ATTRIBUTE; ++i)
-        if (text == sicht->zeile[i]) k = i;
-    char ganz[80];
-    char gekuerzt[80];
-    wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
-    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(feld.breite));
-    std::int64_t zeile = sicht->nummer > 0 ? 4 * (sicht->nummer - 1) + 1 + k : 0;
-    hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
-                     "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "
-                     "gekuerzt auf %s",
-                     ganz, layout->platzhalter[feld.herkunft].name,
-                     static_cast<long long>(layout->zeilenvorlage_beginn + j + 1), feld.breite,
-                     gekuerzt);
 }
 
 void layout_freigeben(zeilen_layout *layout) {
