@@ -1,6 +1,6 @@
 // feld_test.cpp - tests of the field formatter and of the texts that a
 // placeholder definition shows for a part.
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 #include "vorlage/feld.h"
 
 #include <gtest/gtest.h>

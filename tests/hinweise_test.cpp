@@ -377,22 +377,22 @@ TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
 }
 
 TEST(Hinweise, RunsInSeveralThreadsKeepTheirOwnNotes) {
-    constexpr int N = 8;
+    constexpr std::size_t N = 8;
     std::vector<std::unique_ptr<lauf>> laeufe;
-    for (int i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < N; ++i) {
         laeufe.push_back(std::make_unique<lauf>());
         std::string name = "NAME-" + std::to_string(i);
         laeufe.back()->schreiben(teil(name, "1", "1", ";W;S;1"), LISTE);
     }
     std::vector<std::thread> faeden;
-    for (int i = 0; i < N; ++i)
+    for (std::size_t i = 0; i < N; ++i)
         faeden.emplace_back([&laeufe, i] {
             for (int k = 0; k < 20; ++k)
                 laeufe[i]->datei();
         });
     for (std::thread &t : faeden)
         t.join();
-    for (int i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < N; ++i) {
         ASSERT_EQ(laeufe[i]->zeilen.size(), 1u);
         EXPECT_EQ(laeufe[i]->zeilen[0].rfind(
                       laeufe[i]->ueb + ":1: Teil 1: Wert \"NAME-" + std::to_string(i) + "\"", 0),

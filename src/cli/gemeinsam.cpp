@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "ausgabe.h"
+#include "umschrift.h"
 #include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/zeichen.h"

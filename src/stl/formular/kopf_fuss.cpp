@@ -253,7 +253,7 @@ std::size_t spalten_ueberdecken(zeilen_sammler &aus, const char *zeile, std::siz
 }
 
 // Writes one header or footer line (laenge characters) and its line feed.
-void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
+void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
     char wert[TEXT_GROESSE];
     char leer[TEXT_GROESSE];
     zeilen_sammler sammler;
@@ -263,7 +263,9 @@ void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
     std::size_t i = 0;
     while (i < laenge) {
         const void *dollar = std::memchr(zeile + i, '$', laenge - i);
-        std::size_t stelle = dollar != nullptr ? static_cast<const char *>(dollar) - zeile : laenge;
+        std::size_t stelle =
+            dollar != nullptr ? static_cast<std::size_t>(static_cast<const char *>(dollar) - zeile)
+                              : laenge;
         schreiben(aus, zeile + i, stelle - i);
         i = stelle;
         if (i >= laenge) break;
@@ -339,8 +341,8 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
 
 void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen) {
     for (int j = 0; j < zeilen->anzahl; ++j)
-        zeile_schreiben(f, zeile_text(zeilen, j),
-                        static_cast<std::size_t>(zeile_laenge(zeilen, j)));
+        verweiszeile_schreiben(f, zeile_text(zeilen, j),
+                               static_cast<std::size_t>(zeile_laenge(zeilen, j)));
 }
 
 namespace {

@@ -200,9 +200,10 @@ int summen_ordnen(formular_lauf *f, bool ziel) {
 bool formular_planen(formular_lauf *f) {
     if (!layout_erstellen(&f->vorlage, REGELN_FORMULAR)) return false;
     int s = summen_ordnen(f, false);
-    f->summen.feld = static_cast<int *>(speicher_holen(sizeof(int) * (s + 1)));
-    f->summen.variable =
-        static_cast<formular_variable **>(speicher_holen(sizeof(void *) * (s + 1)));
+    f->summen.feld =
+        static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(s + 1)));
+    f->summen.variable = static_cast<formular_variable **>(
+        speicher_holen(sizeof(void *) * static_cast<std::size_t>(s + 1)));
     if (f->summen.feld == nullptr || f->summen.variable == nullptr) return false;
     f->groesstes_feld = f->vorlage.layout.trenner_bedarf;
     f->summen.anzahl = summen_ordnen(f, true);

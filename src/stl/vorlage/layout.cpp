@@ -152,10 +152,14 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     layout->text = zeilen_kopieren(&lauf->vorlagezeilen);
     layout->versatz = lauf->vorlagezeilen.beginn;
     layout->zeilen_anzahl = n;
-    layout->ueberlappend = static_cast<bool *>(speicher_holen(sizeof(bool) * (n + 1)));
-    layout->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
-    layout->felder = static_cast<layout_feld *>(speicher_holen(sizeof(layout_feld) * (m + 1)));
-    layout->quellen = static_cast<layout_quelle *>(speicher_holen(sizeof(layout_quelle) * (d + 1)));
+    layout->ueberlappend =
+        static_cast<bool *>(speicher_holen(sizeof(bool) * static_cast<std::size_t>(n + 1)));
+    layout->beginn =
+        static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(n + 2)));
+    layout->felder = static_cast<layout_feld *>(
+        speicher_holen(sizeof(layout_feld) * static_cast<std::size_t>(m + 1)));
+    layout->quellen = static_cast<layout_quelle *>(
+        speicher_holen(sizeof(layout_quelle) * static_cast<std::size_t>(d + 1)));
     bool gut =
         layout->text && layout->ueberlappend && layout->beginn && layout->felder && layout->quellen;
     if (gut) {
