@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -406,6 +407,22 @@ TEST(PdfBefehl, AFailedRunKeepsAnOldPdfAndUsageErrorsSaySo) {
     programm_ergebnis s = programm_starten(o.pfad, "pdf - - < t.txt");
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(s.ausgabe.compare(0, 5, "%PDF-"), 0);
+}
+
+TEST(PdfBefehl, AProgramWithoutItsPdfModuleSaysWhyAndWritesNoPdf) {
+    // The program alone in a bin/ of its own, without lib/stl/stl-pdf.so.
+    ordner o;
+    std::filesystem::create_directories(o / "bin");
+    std::filesystem::copy_file(STL_BEFEHL, o / "bin/stl");
+    datei_schreiben(o / "t.txt", "x\n");
+    std::string stl = wort(o / "bin/stl");
+    int status = std::system(
+        ("cd " + wort(o.pfad) + " && " + stl + " pdf t.txt t.pdf 2>err; echo $? >status").c_str());
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(datei_lesen(o / "status"), "1\n");
+    EXPECT_EQ(datei_lesen(o / "err").rfind("stl: pdf: cannot load the PDF module (", 0), 0u)
+        << datei_lesen(o / "err");
+    EXPECT_FALSE(gibt_es(o / "t.pdf"));
 }
 
 TEST(PdfBefehl, PngWritesAnImageOfEveryPageAtTheResolution) {

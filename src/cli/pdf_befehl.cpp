@@ -329,7 +329,7 @@ int befehl_pdf(int argc, char **argv) {
         return 1;
     }
     pdf_bericht bericht;
-    bool gut = pdf_setzen(lesen, anzeige, pdf.datei, o, abbruch_flag(), &bericht);
+    bool gut = pdf_setzen_geladen(lesen, anzeige, pdf.datei, o, abbruch_flag(), &bericht);
     if (!zwischen.empty()) unlink(zwischen.c_str());
     std::string fehler = bericht.fehler;
     if (pdf.datei != nullptr && !pdf_schliessen(&pdf, gut, ausgabe, &fehler)) gut = false;
@@ -417,8 +417,8 @@ int pdf_vorbereiten(pdf_begleitung *b, int nummer, const char *ausgabe, char *er
         ursache_setzen(hinweise, "%s", std::strerror(fehler));
         return FEHLER_AUSGABE;
     }
-    bool gut =
-        pdf_setzen(text.c_str(), ausgabe, pdf->datei, b->optionen, abbruch_flag(), &b->bericht);
+    bool gut = pdf_setzen_geladen(text.c_str(), ausgabe, pdf->datei, b->optionen, abbruch_flag(),
+                                  &b->bericht);
     std::string fehler = b->bericht.fehler;
     // Written beside the old PDF; in place once the text output is.
     b->text_name = ausgabe;

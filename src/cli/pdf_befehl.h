@@ -7,6 +7,7 @@
 
 #include "ausgabe.h"
 #include "befehl.h"
+#include "pdf_laden.h"
 #include "pdf_satz.h"
 
 // The options of the PDF as "stl pdf" reads them (--zeilen, --papier, ...)
