@@ -408,23 +408,22 @@ int pdf_vorbereiten(pdf_begleitung *b, int nummer, const char *ausgabe, char *er
     std::string text = !b->zwischen.empty()      ? b->zwischen
                        : !b->schutz->neu.empty() ? b->schutz->neu
                                                  : std::string(ausgabe);
-    pdf_datei *pdf = new pdf_datei;
-    pdf->schutz = ausgabe_schutz{};
-    if (pdf_oeffnen_fuer(pdf, b->ziel.c_str()) == nullptr) {
+    pdf_datei pdf;
+    if (pdf_oeffnen_fuer(&pdf, b->ziel.c_str()) == nullptr) {
         int fehler = errno;
-        delete pdf;
         meldung_setzen(err_msg, FEHLER_AUSGABE, b->ziel.c_str());
         ursache_setzen(hinweise, "%s", std::strerror(fehler));
         return FEHLER_AUSGABE;
     }
-    bool gut = pdf_setzen_geladen(text.c_str(), ausgabe, pdf->datei, b->optionen, abbruch_flag(),
-                                  &b->bericht);
+    // The PDF's title and its notes name the text output, or without one
+    // ("-") the PDF.
+    b->text_name = std::strcmp(ausgabe, "-") == 0 ? b->ziel : std::string(ausgabe);
+    bool gut = pdf_setzen_geladen(text.c_str(), b->text_name.c_str(), pdf.datei, b->optionen,
+                                  abbruch_flag(), &b->bericht);
     std::string fehler = b->bericht.fehler;
     // Written beside the old PDF; in place once the text output is.
-    b->text_name = ausgabe;
-    b->pdf_schutz = pdf->schutz;
-    bool geschrieben = std::fclose(pdf->datei) == 0;
-    delete pdf;
+    b->pdf_schutz = pdf.schutz;
+    bool geschrieben = std::fclose(pdf.datei) == 0;
     if (gut && !geschrieben) {
         fehler = std::strerror(errno);
         gut = false;
