@@ -4,6 +4,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -168,6 +169,9 @@ bool in_hauptschrift(satz *s, char32_t z) {
 }
 
 void satz_einrichten(satz *s, double schrift) {
+    // fontconfig set up here, before pango's font map would do it in a
+    // thread of its own beside this one.
+    FcInit();
     s->schriften = pango_cairo_font_map_new();
     s->kontext = pango_font_map_create_context(s->schriften);
     pango_cairo_context_set_resolution(s->kontext, 72);
