@@ -66,7 +66,7 @@ set(CPACK_DEBIAN_PROGRAMME_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PROGRAMME_PACKAGE_DEPENDS
   "libstl${PROJECT_VERSION_MAJOR} (= ${STL_PAKET_VERSION}), libstlhost${PROJECT_VERSION_MAJOR} (= ${STL_PAKET_VERSION}), fonts-dejavu-core")
 set(CPACK_COMPONENT_PROGRAMME_DESCRIPTION
-  "Parts lists from CAD parts data - commands\n The command stl writes parts lists and paginated parts-list forms from a\n transfer file and templates, and sets them on paper as PDF; stl-lisp runs\n Lisp code with the plug-in loaded.")
+  "Parts lists from CAD parts data - commands\n The command stl writes parts lists and paginated parts-list forms from a\n transfer file and templates, sets them on paper as PDF, and imports\n spreadsheet tables and KiCad netlists; stl-lisp runs Lisp code with the\n plug-in loaded.")
 
 # Each package's copyright file and Debian changelog, in its own doc folder.
 set(stl_changelog ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
