@@ -104,6 +104,8 @@ TEST(PdfSatz, ZeileDekodierenReadsUtf8AndTakesOtherBytesAsWindows1252OrLatin1) {
         {"a sequence cut short", "\xE2\x82", text_kodierung::UTF8, U"\u00e2\u201a", 2},
         {"UTF-8 among the bytes", "\xF6 \xC3\xB6", text_kodierung::UTF8, U"\u00f6 \u00f6", 1},
         {"Latin-1", "Gr\xC3\xB6\x80", text_kodierung::LATIN1, U"Gr\u00c3\u00b6\u0080", 0},
+        {"Windows-1252", "Gr\xC3\xB6\x80\x81", text_kodierung::WINDOWS1252,
+         U"Gr\u00c3\u00b6\u20ac\ufffd", 0},
     };
     for (const kodier_fall &f : faelle) {
         std::int64_t fremd = 0;

@@ -44,9 +44,10 @@ Options:
   --rand=MM          the margin on every side in millimetres (10)
   --linien           draws the frame of "+", "-", "=" and "|" as ruled lines
                      (see stl(1) for the rule; "M8-25" or a lone "|" stay text)
-  --kodierung=utf-8|latin-1
+  --kodierung=utf-8|windows-1252|latin-1
                      how INPUT is read: UTF-8 (default; a byte that is not
-                     UTF-8 is read as Windows-1252, with a note), or Latin-1
+                     UTF-8 is read as Windows-1252, with a note), or every
+                     byte as Windows-1252 or Latin-1
   --titel=TEXT       the document title (default: INPUT's file name)
   --png=PREFIX       also writes every page as the image PREFIX-N.png
   --dpi=N            the images' resolution (150)
@@ -157,8 +158,10 @@ bool option_setzen(int code, const char *wert, pdf_optionen *o, std::string *feh
             else if (gleich_ohne_gross(wert, "latin-1") || gleich_ohne_gross(wert, "latin1") ||
                      gleich_ohne_gross(wert, "iso-8859-1"))
                 o->kodierung = text_kodierung::LATIN1;
+            else if (gleich_ohne_gross(wert, "windows-1252") || gleich_ohne_gross(wert, "cp1252"))
+                o->kodierung = text_kodierung::WINDOWS1252;
             else {
-                *fehler = "--kodierung takes utf-8 or latin-1";
+                *fehler = "--kodierung takes utf-8, windows-1252 or latin-1";
                 return false;
             }
             return true;

@@ -462,6 +462,12 @@ std::u32string zeile_dekodieren(const std::string &zeile, text_kodierung kodieru
             ++i;
             continue;
         }
+        if (kodierung == text_kodierung::WINDOWS1252) {
+            char32_t z = b >= 0xa0 ? b : CP1252[b - 0x80];
+            text.push_back(z != 0 ? z : U'\uFFFD');
+            ++i;
+            continue;
+        }
         utf8proc_int32_t z = 0;
         utf8proc_ssize_t n = utf8proc_iterate(bytes + i, laenge - i, &z);
         if (n > 0) {

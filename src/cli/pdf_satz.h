@@ -26,8 +26,9 @@
 enum class papier_art { A4, A3, LETTER };
 enum class seiten_lage { AUTOMATISCH, HOCH, QUER };
 // UTF8: UTF-8, a byte that is not part of a UTF-8 sequence read as
-// Windows-1252 (with a note); LATIN1: every byte one character of Latin-1.
-enum class text_kodierung { UTF8, LATIN1 };
+// Windows-1252 (with a note); LATIN1, WINDOWS1252: every byte one character
+// of Latin-1 or Windows-1252.
+enum class text_kodierung { UTF8, LATIN1, WINDOWS1252 };
 
 constexpr double GROESSTE_SCHRIFT = 12.0;   // pt, for text in pages
 constexpr double FLIESSTEXT_SCHRIFT = 10.0; // pt at most for text without pages
