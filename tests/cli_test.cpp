@@ -519,7 +519,9 @@ TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEver
                              "einlesen csv a.csv --help",
                              "einlesen kicad -h",
                              "gruppieren --help",
-                             "kicad n.xml --help"};
+                             "kicad n.xml --help",
+                             "pdf --help",
+                             "pdf t.txt --linien --help"};
     for (const char *a : aufrufe) {
         SCOPED_TRACE(a);
         l.starten(a);
@@ -541,7 +543,7 @@ TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEver
         else if (liste && z.rfind("  ", 0) == 0 && z[2] != ' ')
             befehle.push_back(z.substr(2, z.find(' ', 2) - 2));
     }
-    EXPECT_EQ(befehle.size(), 7u);
+    EXPECT_EQ(befehle.size(), 8u);
     for (const char *a : {"", "liste a b"}) {
         l.starten(a);
         EXPECT_EQ(l.status, 2);
