@@ -30,7 +30,10 @@ vervollstaendige() {
 }
 
 vervollstaendige "datei " stl da
-vervollstaendige "--help --version -h csv datei einlesen formular gruppieren kicad pruefen xlsx " stl ""
+vervollstaendige "--help --version -h csv datei einlesen formular gruppieren kicad pdf pruefen xlsx " stl ""
+vervollstaendige "A3 A4 letter " stl pdf --papier ""
+vervollstaendige "--linien " stl pdf --lin
+vervollstaendige "--pdf= " stl formular --pd
 vervollstaendige "--help --version " stl --
 vervollstaendige "teile.ueb " stl datei te
 vervollstaendige "vorlage.txt " stl datei teile.ueb vo
@@ -38,7 +41,7 @@ vervollstaendige "; " stl datei a b c d ";"
 vervollstaendige "0 1 " stl formular a b c d e ";" 27 ""
 vervollstaendige "alle " stl formular a b c d e ";" a
 vervollstaendige "" stl formular a b c d e ";" 2
-vervollstaendige "--help " stl formular --h
+vervollstaendige "--help --hoch " stl formular --h
 # Options anywhere: they and their values are no arguments.
 vervollstaendige "--strict " stl datei a b --st
 vervollstaendige "; " stl datei --strict a --zeichensatz bytes b c d ";"

@@ -641,7 +641,9 @@ TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEver
                              "gruppieren --help",
                              "kicad n.xml --help",
                              "xlsx --help",
-                             "xlsx t.ueb --quiet -h"};
+                             "xlsx t.ueb --quiet -h",
+                             "pdf --help",
+                             "pdf t.txt --linien --help"};
     for (const char *a : aufrufe) {
         SCOPED_TRACE(a);
         l.starten(a);
@@ -663,7 +665,7 @@ TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEver
         else if (liste && z.rfind("  ", 0) == 0 && z[2] != ' ')
             befehle.push_back(z.substr(2, z.find(' ', 2) - 2));
     }
-    EXPECT_EQ(befehle.size(), 8u);
+    EXPECT_EQ(befehle.size(), 9u);
     for (const char *a : {"", "liste a b"}) {
         l.starten(a);
         EXPECT_EQ(l.status, 2);

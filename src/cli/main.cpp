@@ -1,6 +1,6 @@
 // main.cpp - the stl command: dispatches "stl datei", "stl formular",
-// "stl pruefen", "stl csv", "stl xlsx" and the importers "stl einlesen",
-// "stl gruppieren" and "stl kicad".
+// "stl pruefen", "stl csv", "stl xlsx", "stl pdf" and the importers
+// "stl einlesen", "stl gruppieren" and "stl kicad".
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +34,9 @@ Commands:
         (--excel for a spreadsheet in German settings)
   xlsx TRANSFER ATTRIBUTES SEPARATOR OUTPUT
         the parts as a spreadsheet file, numbers as numbers, texts as text
+  pdf INPUT OUTPUT
+        the text of a parts list or form as a PDF to print, one page per
+        form page ("datei" and "formular" take --pdf=FILE for the same)
   einlesen csv|kicad INPUT TRANSFER ATTRIBUTES
         a spreadsheet's table (CSV) or KiCad's netlist XML as a transfer file
         and attribute file, identical parts grouped, sorted
@@ -62,13 +65,10 @@ struct befehl_eintrag {
     int (*ausfuehren)(int argc, char **argv);
 };
 constexpr befehl_eintrag BEFEHLE[] = {
-    {"datei", befehl_datei},
-    {"formular", befehl_formular},
-    {"pruefen", befehl_pruefen},
-    {"csv", befehl_csv},
-    {"xlsx", befehl_xlsx},
-    {"einlesen", befehl_einlesen},
-    {"gruppieren", befehl_gruppieren},
+    {"datei", befehl_datei},       {"formular", befehl_formular},
+    {"pruefen", befehl_pruefen},   {"csv", befehl_csv},
+    {"xlsx", befehl_xlsx},         {"pdf", befehl_pdf},
+    {"einlesen", befehl_einlesen}, {"gruppieren", befehl_gruppieren},
     {"kicad", befehl_kicad},
 };
 
