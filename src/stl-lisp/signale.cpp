@@ -10,12 +10,21 @@
 // does not know, and the collector then aborts at its next stop of the
 // world. So Lisp handles no SIGINT itself; the runtime's handler, fit for
 // any thread, only writes a byte into a pipe, and a Lisp thread that reads
-// the pipe interrupts the booting thread as Lisp does on Ctrl-C (a
-// continuable interactive interrupt). SIGINT is blocked from before the
+// the pipe interrupts the booting thread. SIGINT is blocked from before the
 // boot on in the booting thread and so in every thread started afterwards
 // (the collector's marker threads, Lisp's threads), except the reader: it
 // mostly reaches the reader, and the others' system calls are left alone.
 // A forked child gets SIGINT unblocked and the pipe closed again.
+//
+// Lisp runs an interrupt inside the signal handler of the interrupted
+// thread, wherever that thread stands, so the interrupt itself does nothing
+// that allocates: outside a command it throws to the catch %STRG-C that the
+// host puts around each form, file or --eval it runs (%ABGESICHERT), or,
+// when there is none, notes the Ctrl-C for the next one. Where the throw
+// lands, outside the handler, the Ctrl-C is signalled as Lisp does it (a
+// continuable interactive interrupt), which the host reports. One
+// interrupt at a time: further SIGINTs merge into the one sent until it
+// has been taken, so a storm ends as one Ctrl-C does.
 #include "laufzeit.h"
 
 #include <atomic>
@@ -30,13 +39,15 @@ namespace {
 // The pipe from the handler to the reader; -1 before it is set up.
 int pipe_lesen = -1;
 int pipe_schreiben = -1;
-// An interrupt was sent and the booting thread has not taken it yet: more
-// SIGINTs meanwhile merge into it, as signals of one kind do.
+// An interrupt was sent and its Ctrl-C has not been taken yet (signalled
+// and handled): more SIGINTs meanwhile merge into it.
 std::atomic<bool> ausstehend{false};
-// The interrupt reached the booting thread during a command: Lisp runs a
-// queued interrupt when an allocation ends, even where Lisp interrupts are
-// deferred, so it is noted there and taken when the command returns.
+// The interrupt reached the booting thread during a command or where no
+// form of the host runs: it is noted there and taken when the command
+// returns or the next form begins.
 std::atomic<bool> verschoben{false};
+// The catch tag STL-LISP::%STRG-C, once the runtime's helpers are set up.
+cl_object strg_c_marke = ECL_NIL;
 
 // SIGINT as a signal set.
 sigset_t sigint_menge() {
@@ -67,20 +78,60 @@ void im_kind_freigeben() {
     pthread_sigmask(SIG_UNBLOCK, &menge, nullptr);
 }
 
-// Lisp's Ctrl-C in the calling thread: a continuable interactive interrupt.
+// Lisp's Ctrl-C in the calling thread, outside any signal handler: a
+// continuable interactive interrupt. Once it is handled, the next SIGINT
+// sends a new interrupt. (ECL's unwind-protect macro sets its own frame
+// variable only after the jump back, which GCC cannot see.)
+#pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wclobbered"
+#endif
 void strg_c() {
-    ausstehend = false;
-    cl_funcall(1, ecl_make_symbol("SINGLE-THREADED-TERMINAL-INTERRUPT", "SI"));
+    cl_env_ptr env = ecl_process_env();
+    verschoben = false;
+    ECL_UNWIND_PROTECT_BEGIN(env) {
+        cl_funcall(1, ecl_make_symbol("SINGLE-THREADED-TERMINAL-INTERRUPT", "SI"));
+    }
+    ECL_UNWIND_PROTECT_EXIT {
+        ausstehend = false;
+    }
+    ECL_UNWIND_PROTECT_END;
+}
+#pragma GCC diagnostic pop
+
+// What the interrupted thread runs, inside Lisp's signal handler: nothing
+// that allocates. A throw only unwinds the stacks.
+cl_object unterbrechen() {
+    cl_env_ptr env = ecl_process_env();
+    if (!befehl_laeuft() && strg_c_marke != ECL_NIL && frs_sch(strg_c_marke) != nullptr) {
+        env->nvalues = 1;
+        env->values[0] = strg_c_marke;
+        cl_throw(strg_c_marke);
+    }
+    verschoben = true;
+    env->nvalues = 0;
+    return ECL_NIL;
 }
 
-// What the interrupted thread runs.
-cl_object unterbrechen() {
-    if (befehl_laeuft())
-        verschoben = true;
-    else
-        strg_c();
+// STL-LISP::%STRG-C-NACHHOLEN: takes a Ctrl-C noted while no form ran.
+cl_object lisp_nachholen() {
+    sigint_nachholen();
     ecl_process_env()->nvalues = 0;
     return ECL_NIL;
+}
+
+// STL-LISP::%STRG-C-MELDEN: the Ctrl-C whose throw landed in %STRG-C.
+cl_object lisp_melden() {
+    strg_c();
+    ecl_process_env()->nvalues = 0;
+    return ECL_NIL;
+}
+
+// STL-LISP::%STRG-C-OFFEN: T when a Ctrl-C came that was not taken yet.
+cl_object lisp_offen() {
+    cl_object offen = ausstehend || verschoben ? ECL_T : ECL_NIL;
+    ecl_process_env()->nvalues = 1;
+    return offen;
 }
 
 // A C function as ECL's fixed-argument function type.
@@ -122,6 +173,16 @@ cl_object sigint_dienst(cl_object ziel) {
 void bei_wecken(int) {}
 
 } // namespace
+
+void sigint_lisp_einrichten() {
+    strg_c_marke = ecl_make_symbol("%STRG-C", "STL-LISP");
+    ecl_def_c_function(ecl_make_symbol("%STRG-C-NACHHOLEN", "STL-LISP"),
+                       als_lisp_funktion(lisp_nachholen), 0);
+    ecl_def_c_function(ecl_make_symbol("%STRG-C-MELDEN", "STL-LISP"),
+                       als_lisp_funktion(lisp_melden), 0);
+    ecl_def_c_function(ecl_make_symbol("%STRG-C-OFFEN", "STL-LISP"), als_lisp_funktion(lisp_offen),
+                       0);
+}
 
 void sigint_verschieben() {
     verschoben = true;
