@@ -39,9 +39,12 @@ namespace {
 // The pipe from the handler to the reader; -1 before it is set up.
 int pipe_lesen = -1;
 int pipe_schreiben = -1;
-// An interrupt was sent and its Ctrl-C has not been taken yet (signalled
-// and handled): more SIGINTs meanwhile merge into it.
-std::atomic<bool> ausstehend{false};
+// Where the Ctrl-C stands. FREI: the next SIGINT sends an interrupt.
+// GESENDET: one was sent and its Ctrl-C is not handled yet; more SIGINTs
+// merge into it. GENOMMEN: it ended a form; a SIGINT now is noted for the
+// next form (verschoben), which also frees the state again.
+enum strg_c_stand { FREI, GESENDET, GENOMMEN };
+std::atomic<int> stand{FREI};
 // The interrupt reached the booting thread during a command or where no
 // form of the host runs: it is noted there and taken when the command
 // returns or the next form begins.
@@ -79,8 +82,9 @@ void im_kind_freigeben() {
 }
 
 // Lisp's Ctrl-C in the calling thread, outside any signal handler: a
-// continuable interactive interrupt. Once it is handled, the next SIGINT
-// sends a new interrupt. (ECL's unwind-protect macro sets its own frame
+// continuable interactive interrupt. Once it is handled (continued), the
+// next SIGINT sends a new interrupt; when it ends the form, the next form
+// frees the state. (ECL's unwind-protect macro sets its own frame
 // variable only after the jump back, which GCC cannot see.)
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
@@ -89,21 +93,26 @@ void im_kind_freigeben() {
 void strg_c() {
     cl_env_ptr env = ecl_process_env();
     verschoben = false;
+    bool fortgesetzt = false;
     ECL_UNWIND_PROTECT_BEGIN(env) {
         cl_funcall(1, ecl_make_symbol("SINGLE-THREADED-TERMINAL-INTERRUPT", "SI"));
+        fortgesetzt = true;
     }
     ECL_UNWIND_PROTECT_EXIT {
-        ausstehend = false;
+        stand = fortgesetzt ? FREI : GENOMMEN;
     }
     ECL_UNWIND_PROTECT_END;
 }
 #pragma GCC diagnostic pop
 
 // What the interrupted thread runs, inside Lisp's signal handler: nothing
-// that allocates. A throw only unwinds the stacks.
+// that allocates. A throw only unwinds the stacks. Lisp also runs it where
+// Lisp code defers interrupts (mp:without-interrupts), when a section of
+// its own C code ends: it is noted then, as during a command.
 cl_object unterbrechen() {
     cl_env_ptr env = ecl_process_env();
-    if (!befehl_laeuft() && strg_c_marke != ECL_NIL && frs_sch(strg_c_marke) != nullptr) {
+    if (!befehl_laeuft() && ecl_symbol_value(ECL_INTERRUPTS_ENABLED) != ECL_NIL &&
+        strg_c_marke != ECL_NIL && frs_sch(strg_c_marke) != nullptr) {
         env->nvalues = 1;
         env->values[0] = strg_c_marke;
         cl_throw(strg_c_marke);
@@ -113,8 +122,11 @@ cl_object unterbrechen() {
     return ECL_NIL;
 }
 
-// STL-LISP::%STRG-C-NACHHOLEN: takes a Ctrl-C noted while no form ran.
+// STL-LISP::%STRG-C-NACHHOLEN, as a form begins: frees the state after a
+// Ctrl-C that ended the form before, and takes one noted meanwhile.
 cl_object lisp_nachholen() {
+    int genommen = GENOMMEN;
+    stand.compare_exchange_strong(genommen, FREI);
     sigint_nachholen();
     ecl_process_env()->nvalues = 0;
     return ECL_NIL;
@@ -129,7 +141,7 @@ cl_object lisp_melden() {
 
 // STL-LISP::%STRG-C-OFFEN: T when a Ctrl-C came that was not taken yet.
 cl_object lisp_offen() {
-    cl_object offen = ausstehend || verschoben ? ECL_T : ECL_NIL;
+    cl_object offen = stand == GESENDET || verschoben ? ECL_T : ECL_NIL;
     ecl_process_env()->nvalues = 1;
     return offen;
 }
@@ -153,14 +165,18 @@ cl_object sigint_dienst(cl_object ziel) {
         ssize_t n = read(pipe_lesen, bytes, sizeof bytes);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || mp_process_active_p(ziel) == ECL_NIL) break;
-        if (ausstehend.exchange(true)) continue;
+        int frei = FREI;
+        if (!stand.compare_exchange_strong(frei, GESENDET)) {
+            if (frei == GENOMMEN) verschoben = true;
+            continue;
+        }
         // ziel may end just now: the error that says so is dropped.
         ECL_HANDLER_CASE_BEGIN(env, fehler) {
             mp_interrupt_process(ziel, unterbrechung);
         }
         ECL_HANDLER_CASE(1, bedingung) {
             (void)bedingung;
-            ausstehend = false;
+            stand = FREI;
         }
         ECL_HANDLER_CASE_END;
     }

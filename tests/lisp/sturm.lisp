@@ -2,8 +2,8 @@
 ;;;; sturm_test): it calls the parts-list command in a loop, each call a
 ;;;; form of its own as the host runs them (%ABGESICHERT): an interrupt that
 ;;;; comes during a call stops it (the call returns -11), one that comes
-;;;; between its steps ends that form as an unhandled Ctrl-C does. One that
-;;;; falls on the loop itself ends the session with status 1. When the file
+;;;; between its steps ends that form as an unhandled Ctrl-C does; the
+;;;; loop defers interrupts, so that a call's form takes each. When the file
 ;;;; "stopp" appears, a plain call must still work. Prints "bereit" once
 ;;;; the loop starts and "sturm: N interrupts, M calls" at the end.
 (load (merge-pathnames "pruefung.lisp" *load-truename*))
@@ -31,14 +31,17 @@
                   t)
     (error (c) (unless *abgewiesen* (setf *abgewiesen* (princ-to-string c))) t)))
 
-(format t "bereit~%")
-(finish-output)
-;; The host's report of each Ctrl-C taken between steps goes nowhere.
+;; The host's report of each Ctrl-C taken between steps goes nowhere. The
+;; loop itself defers interrupts from "bereit" on, so that each is taken by
+;; a call's form.
 (let ((*error-output* (make-broadcast-stream)))
-  (loop until (probe-file *stopp*)
-        do (loop repeat 20
-                 do (unless (stl-lisp::%abgesichert () (ein-aufruf))
-                      (incf *unterbrechungen*)))))
+  (mp:without-interrupts
+    (format t "bereit~%")
+    (finish-output)
+    (loop until (probe-file *stopp*)
+          do (loop repeat 20
+                   do (unless (stl-lisp::%abgesichert () (mp:with-local-interrupts (ein-aufruf)))
+                        (incf *unterbrechungen*))))))
 (pruefe "no call refused" *abgewiesen* nil)
 (pruefe "plain call after the storm" (aufruf) '(0 ""))
 (pruefe "its output" (datei-lesen *aus*) '("Pos |Anzahl|Benennung   |" "   1|     2|Antrieb     |"))

@@ -5,9 +5,9 @@
  * Each round sends one SIGINT to every session and waits a millisecond;
  * the storm starts when every session has printed "bereit". Without
  * --abbruch the sessions call a command in a loop (sturm.lisp) until the
- * file "stopp" appears in $STL_TESTORT: each must end with status 0, having
- * taken at least a tenth of the interrupts, or with status 1, as one Ctrl-C
- * outside a command ends a script. With --abbruch the sessions run Lisp
+ * file "stopp" appears in $STL_TESTORT: each must live through the storm
+ * and end with status 0, having taken at least a tenth of the interrupts.
+ * With --abbruch the sessions run Lisp
  * code between commands (a sleep): each must end with status 1, as one
  * Ctrl-C does. Either way every session must have ended within a few
  * seconds of the storm: a hang is killed and fails. $STL_STURM_EINGABE, if
@@ -108,7 +108,7 @@ int main(int argc, char **argv) {
     struct timespec jetzt;
     clock_gettime(CLOCK_MONOTONIC, &jetzt);
     double frist = jetzt.tv_sec + jetzt.tv_nsec / 1e9 + FRIST_SEKUNDEN;
-    int beendet[SITZUNGEN_GROESSE] = {0}, gelebt = 0;
+    int gelebt = 0, beendet = 0;
     for (int i = 0; i < sitzungen; ++i) {
         int status = 0;
         if (!warten(pid[i], &status, frist)) {
@@ -125,8 +125,8 @@ int main(int argc, char **argv) {
         if (WIFSIGNALED(status)) {
             fprintf(stderr, "FAIL session %d ended by signal %d\n", i, WTERMSIG(status));
             fehler = 1;
-        } else if (WEXITSTATUS(status) == 1) {
-            beendet[i] = 1;
+        } else if (abbruch && WEXITSTATUS(status) == 1) {
+            ++beendet;
         } else if (abbruch || WEXITSTATUS(status) != 0) {
             fprintf(stderr, "FAIL session %d exited with %d\n", i, WEXITSTATUS(status));
             fehler = 1;
@@ -141,10 +141,7 @@ int main(int argc, char **argv) {
             ++gelebt;
         }
     }
-    int ende_1 = 0;
-    for (int i = 0; i < sitzungen; ++i)
-        ende_1 += beendet[i];
     printf("%ld SIGINTs sent to %d sessions: %d went on, %d ended with status 1\n", gesendet,
-           sitzungen, gelebt, ende_1);
+           sitzungen, gelebt, beendet);
     return fehler;
 }
