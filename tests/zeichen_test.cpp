@@ -140,6 +140,10 @@ TEST(MeldungDekodieren, WordsAsRoman8AndThePathAsAFileName) {
          "ck nicht zum Lesen er\xCE"
          "ffnen",
          L"Kann Datei /t/St\u00FCck nicht zum Lesen er\u00F6ffnen"},
+        // The words in front of the path are those of -1 as well.
+        {"Kann Datei /t/N\xC3\xB6pe nicht zum Schreiben er\xCE"
+         "ffnen",
+         L"Kann Datei /t/N\u00F6pe nicht zum Schreiben er\u00F6ffnen"},
         {"Syntaxfehler in Zeile 12 in /t/\xC3\xA4.txt",
          L"Syntaxfehler in Zeile 12 in /t/\u00E4.txt"},
         {"Kann Datei /t/\xC3\xA4 nicht zum Les", L"Kann Datei /t/\u00E4 nicht zum Les"},

@@ -54,22 +54,32 @@ constexpr const char *MUSTER_MIT_PFAD[] = {
 };
 
 // Where the path lies in err_msg: sets anfang and ende (byte offsets) and
-// returns true when err_msg is one of the messages with a path. A message
-// cut to fit ends inside the path, or inside the words behind it.
+// returns true when err_msg is one of the messages with a path. Patterns
+// share their words in front of the path ("Kann Datei "), so the one whose
+// words behind it end the message counts; a message cut to fit ends inside
+// the path, or inside the words behind it, and takes the first pattern
+// whose words in front match.
 bool pfad_finden(const char *err_msg, std::size_t &anfang, std::size_t &ende) {
     std::size_t laenge = std::strlen(err_msg);
+    bool gefunden = false;
     for (const char *m : MUSTER_MIT_PFAD) {
         const char *platz = std::strstr(m, "%s");
         std::size_t vor = static_cast<std::size_t>(platz - m);
         const char *hinten = platz + 2;
         std::size_t nach = std::strlen(hinten);
         if (laenge < vor || std::strncmp(err_msg, m, vor) != 0) continue;
-        anfang = vor;
-        ende = laenge;
-        if (laenge >= vor + nach && std::strcmp(err_msg + laenge - nach, hinten) == 0)
+        if (laenge >= vor + nach && std::strcmp(err_msg + laenge - nach, hinten) == 0) {
+            anfang = vor;
             ende = laenge - nach;
-        return true;
+            return true;
+        }
+        if (!gefunden) {
+            gefunden = true;
+            anfang = vor;
+            ende = laenge;
+        }
     }
+    if (gefunden) return true;
     int zeile = 0, n = 0;
     if (std::sscanf(err_msg, "Syntaxfehler in Zeile %d in %n", &zeile, &n) == 1 && n > 0) {
         anfang = static_cast<std::size_t>(n);
