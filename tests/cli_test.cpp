@@ -68,11 +68,12 @@ struct lauf {
         datei_schreiben(pfad("t.var"), "Projekt = Halle\n");
     }
     std::string pfad(const std::string &name) const { return ordner + "/" + name; }
+    std::string vorher; // shell words in front of the program, as "setpriv ..."
     // Runs "stl ARGUMENTE" (shell words), standard input from eingabe.
     void starten(const std::string &argumente, const std::string &eingabe = "/dev/null") {
-        std::string befehl = "cd " + wort(ordner) + " && LC_ALL=C.UTF-8 " + wort(STL_BEFEHL) + " " +
-                             argumente + " <" + wort(eingabe) + " >" + wort(pfad(".out")) + " 2>" +
-                             wort(pfad(".err"));
+        std::string befehl = "cd " + wort(ordner) + " && LC_ALL=C.UTF-8 " + vorher + " " +
+                             wort(STL_BEFEHL) + " " + argumente + " <" + wort(eingabe) + " >" +
+                             wort(pfad(".out")) + " 2>" + wort(pfad(".err"));
         int roh = std::system(befehl.c_str());
         status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
         fehler = datei_lesen(pfad(".err"));
@@ -211,6 +212,118 @@ TEST(Befehl, AFailedRunLeavesTheOldOutputAndASuccessKeepsItsMode) {
     ASSERT_EQ(stat(l.pfad("liste.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(l.weitere(), "kaputt.vorlage liste.txt verweis.txt ");
+    // A link to an input not there yet: refused, and only the file made at
+    // its target goes again.
+    ASSERT_EQ(symlink("fehlt.attr", l.pfad("haengt.txt").c_str()), 0);
+    l.starten("datei --quiet t.ueb t.vorlage haengt.txt fehlt.attr ';'");
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.fehler, "stl: -3: Kann Datei haengt.txt nicht zum Schreiben eröffnen\n");
+    EXPECT_EQ(l.weitere(), "haengt.txt kaputt.vorlage liste.txt verweis.txt ");
+}
+
+// The names in the folder pfad, sorted, one space after each.
+std::string namen_in(const std::string &pfad) {
+    std::string text;
+    std::FILE *p = popen(("ls -A " + wort(pfad) + " | sort | tr '\\n' ' '").c_str(), "r");
+    char puffer[256];
+    while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
+        text += puffer;
+    if (p != nullptr) pclose(p);
+    return text;
+}
+
+// Who may replace an OUTPUT by a new file and who gets it written in place,
+// as root and as the unprivileged user nobody: the new file has the old
+// one's owner, group and mode, and nothing is left beside it.
+TEST(Befehl, TheNewOutputKeepsOwnerGroupAndModeOrIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    const uid_t NOBODY = 65534;
+    const gid_t NOGROUP = 65534;
+    std::FILE *schutz = std::fopen("/proc/sys/fs/protected_regular", "r");
+    int geschuetzt = 0;
+    if (schutz != nullptr) {
+        if (std::fscanf(schutz, "%d", &geschuetzt) != 1) geschuetzt = 0;
+        std::fclose(schutz);
+    }
+    struct fall {
+        const char *name;
+        bool als_nobody;
+        mode_t ordner_modus; // of the folder o, owned by root
+        uid_t besitzer;      // of o/liste.txt
+        gid_t gruppe;
+        mode_t modus;
+        bool zweiter_name; // o/liste.txt has a further hard link
+        bool ersetzt;      // a new file takes its place (else written in place)
+    };
+    const fall faelle[] = {
+        {"root rewrites another user's file", false, 0755, NOBODY, NOGROUP, 0640, false, true},
+        {"a user rewrites its own file", true, 0777, NOBODY, NOGROUP, 0640, false, true},
+        {"no right to create in the folder", true, 0755, NOBODY, NOGROUP, 0644, false, false},
+        {"an owner the user may not give", true, 0777, 0, NOGROUP, 0666, false, false},
+        {"a group the user may not give", true, 0777, NOBODY, 0, 0644, false, false},
+        {"a sticky folder, the user's own file", true, 01777, NOBODY, NOGROUP, 0600, false, true},
+        {"a sticky folder, another user's file", true, 01777, 0, 0, 0666, false, false},
+        {"a file with a further hard link", false, 0755, NOBODY, NOGROUP, 0644, true, false},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.ordner_modus & S_ISVTX && !f.ersetzt && geschuetzt != 0) {
+            std::printf("skipped \"%s\": fs.protected_regular refuses the write\n", f.name);
+            continue;
+        }
+        lauf l;
+        ASSERT_EQ(chmod(l.ordner.c_str(), 0755), 0);
+        const std::string o = l.pfad("o"), liste = o + "/liste.txt";
+        ASSERT_EQ(mkdir(o.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(o.c_str(), f.ordner_modus), 0);
+        datei_schreiben(liste, "die alte Liste\n");
+        ASSERT_EQ(chown(liste.c_str(), f.besitzer, f.gruppe), 0);
+        ASSERT_EQ(chmod(liste.c_str(), f.modus), 0);
+        if (f.zweiter_name) {
+            ASSERT_EQ(link(liste.c_str(), (o + "/zweit.txt").c_str()), 0);
+        }
+        struct stat vorher, nachher;
+        ASSERT_EQ(stat(liste.c_str(), &vorher), 0);
+        if (f.als_nobody) l.vorher = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        l.starten("datei --quiet t.ueb t.vorlage o/liste.txt t.attr ';'");
+        EXPECT_EQ(l.status, 0) << l.fehler;
+        EXPECT_EQ(datei_lesen(liste), LISTE_AUS);
+        ASSERT_EQ(stat(liste.c_str(), &nachher), 0);
+        EXPECT_EQ(nachher.st_ino != vorher.st_ino, f.ersetzt);
+        EXPECT_EQ(nachher.st_uid, f.besitzer);
+        EXPECT_EQ(nachher.st_gid, f.gruppe);
+        EXPECT_EQ(nachher.st_mode & 07777, f.modus);
+        EXPECT_EQ(namen_in(o), f.zweiter_name ? "liste.txt zweit.txt " : "liste.txt ");
+        if (f.ersetzt) { // a failed run leaves it as it was
+            l.starten("datei --quiet t.ueb t.vorlage o/liste.txt fehlt.attr ';'");
+            EXPECT_EQ(l.status, 1);
+            EXPECT_EQ(datei_lesen(liste), LISTE_AUS);
+            EXPECT_EQ(namen_in(o), "liste.txt ");
+        }
+    }
+}
+
+// A run killed while it waits for the rest of its input leaves no file of
+// its own: neither beside an old OUTPUT nor in place of a new one.
+TEST(Befehl, AKilledRunLeavesNoFileBehind) {
+    for (bool alt : {true, false}) {
+        SCOPED_TRACE(alt ? "an old output" : "a new output");
+        lauf l;
+        if (alt) datei_schreiben(l.pfad("liste.txt"), "die alte Liste\n");
+        ASSERT_EQ(mkfifo(l.pfad("teile.fifo").c_str(), 0600), 0);
+        // The writer sends half a part and keeps the FIFO open.
+        std::string befehl = "cd " + wort(l.ordner) +
+                             " && { (printf 'A\\n1\\n'; sleep 5) >teile.fifo & " + "s=$!; " +
+                             wort(STL_BEFEHL) +
+                             " datei teile.fifo t.vorlage liste.txt t.attr ';' 2>/dev/null & " +
+                             "p=$!; sleep 0.5; kill -KILL $p; wait $p; kill $s; } 2>/dev/null";
+        int roh = std::system(befehl.c_str());
+        (void)roh;
+        EXPECT_EQ(l.weitere(), alt ? "liste.txt teile.fifo " : "teile.fifo ");
+        if (alt) {
+            EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "die alte Liste\n");
+        }
+    }
 }
 
 TEST(Befehl, DashReadsStandardInputAndWritesStandardOutput) {

@@ -24,7 +24,8 @@ constexpr const char *HILFE =
 
 Writes the parts-list form OUTPUT: pages of header lines, a fixed number of
 body lines and footer lines, separated by a line holding only a form feed.
-TRANSFER, OUTPUT ("-", a failed run leaves an old OUTPUT as it was),
+TRANSFER, OUTPUT ("-", a failed run leaves an old OUTPUT as it was unless
+it is written in place),
 ATTRIBUTES and SEPARATOR are as for "stl datei" (see stl datei --help). PART_COUNT is the number of parts in TRANSFER: the
 form ends after the page on which the last of them stands, or earlier when
 TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a template line
