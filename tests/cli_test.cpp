@@ -4,13 +4,17 @@
 // standard input and output, and "stl csv" read back by Python's csv module.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "datei/stueckliste.h"
 #include "hilfen.h"
 
 #ifdef STL_BEFEHL
@@ -323,6 +327,69 @@ TEST(Befehl, AKilledRunLeavesNoFileBehind) {
         if (alt) {
             EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "die alte Liste\n");
         }
+    }
+}
+
+// A parts list of a few MiB, written in blocks of 1 MiB by the program's
+// writer thread: the same bytes as the library's direct write; a write that
+// fails at, just before or just after a block's end (the file-size limit
+// at those bytes, a full tmpfs of that size) gives -9 with its cause, and
+// the old output stays as it was with nothing left beside it.
+TEST(Befehl, TheWriterGivesTheDirectBytesAndReportsAFailedWriteAtEveryBlockEnd) {
+    lauf l;
+    std::string teile;
+    for (int i = 0; i < 200000; ++i)
+        teile += "T" + std::to_string(i) + "\n1\n" + std::to_string(i) + "\n;Welle " +
+                 std::to_string(i % 977) + ";St37;0.5\n";
+    datei_schreiben(l.pfad("t.ueb"), teile);
+    l.starten("datei --quiet t.ueb t.vorlage liste.txt t.attr ';'");
+    ASSERT_EQ(l.status, 0);
+    char meldung[1024];
+    ASSERT_EQ(stueckliste_erzeugen(l.pfad("t.ueb").c_str(), l.pfad("t.vorlage").c_str(),
+                                   l.pfad("direkt.txt").c_str(), l.pfad("t.attr").c_str(), ';',
+                                   meldung),
+              0);
+    const std::string liste = datei_lesen(l.pfad("liste.txt"));
+    ASSERT_GT(liste.size(), 3u * 1024 * 1024);
+    EXPECT_TRUE(liste == datei_lesen(l.pfad("direkt.txt")));
+    std::remove(l.pfad("direkt.txt").c_str());
+
+    const long MIB = 1024 * 1024;
+    const long grenzen[] = {MIB - 512, MIB, MIB + 512, 2 * MIB, 3 * MIB + 512};
+    datei_schreiben(l.pfad("liste.txt"), "die alte Liste\n");
+    for (long grenze : grenzen) {
+        SCOPED_TRACE("file-size limit " + std::to_string(grenze));
+        std::string befehl = "cd " + wort(l.ordner) + " && ulimit -f " +
+                             std::to_string(grenze / 512) + " && LC_ALL=C.UTF-8 " +
+                             wort(STL_BEFEHL) + " datei t.ueb t.vorlage liste.txt t.attr ';' 2>" +
+                             wort(l.pfad(".err"));
+        int roh = std::system(befehl.c_str());
+        EXPECT_EQ(WIFEXITED(roh) ? WEXITSTATUS(roh) : -1, 1);
+        std::string fehler = datei_lesen(l.pfad(".err"));
+        std::remove(l.pfad(".err").c_str());
+        EXPECT_EQ(fehler.substr(fehler.rfind('\n', fehler.size() - 2) + 1),
+                  "stl: -9: Fehler beim Schreiben in Datei liste.txt: File too large\n");
+        EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "die alte Liste\n");
+        EXPECT_EQ(l.weitere(), "liste.txt ");
+    }
+
+    if (geteuid() != 0) GTEST_SKIP() << "a tmpfs of a given size needs root";
+    const std::string platte = l.pfad("platte");
+    ASSERT_EQ(mkdir(platte.c_str(), 0755), 0);
+    for (long groesse : {MIB, MIB + 4096, 2 * MIB, 3 * MIB + 8192}) {
+        SCOPED_TRACE("tmpfs of " + std::to_string(groesse));
+        if (mount("tmpfs", platte.c_str(), "tmpfs", 0,
+                  ("size=" + std::to_string(groesse)).c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+        datei_schreiben(platte + "/liste.txt", "die alte Liste\n");
+        l.starten("datei t.ueb t.vorlage platte/liste.txt t.attr ';'");
+        EXPECT_EQ(l.status, 1);
+        EXPECT_EQ(l.fehler.substr(l.fehler.rfind('\n', l.fehler.size() - 2) + 1),
+                  "stl: -9: Fehler beim Schreiben in Datei platte/liste.txt: No space "
+                  "left on device\n");
+        EXPECT_EQ(datei_lesen(platte + "/liste.txt"), "die alte Liste\n");
+        EXPECT_EQ(namen_in(platte), "liste.txt ");
+        EXPECT_EQ(umount(platte.c_str()), 0);
     }
 }
 

@@ -30,6 +30,7 @@
 #endif
 
 #include "lauf/meldungen.h"
+#include "schreiber.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ anlage daneben_anlegen(ausgabe_schutz *schutz, const std::string &ziel, mode_t m
         behalten = fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (behalten < 0) return aufgeben(anlage::fehler);
     }
-    *datei = fdopen(fd, "w");
+    *datei = schreiber_oeffnen(fd);
+    if (*datei == nullptr) *datei = fdopen(fd, "w");
     if (*datei == nullptr) {
         if (behalten >= 0) close(behalten);
         return aufgeben(anlage::fehler);
