@@ -27,7 +27,7 @@
 namespace {
 
 constexpr std::size_t BLOCK_GROESSE = 1024 * 1024;
-constexpr int BLOECKE = 4;
+constexpr int BLOECKE = 3;
 
 struct schreiber {
     int fd = -1;
