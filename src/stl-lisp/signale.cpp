@@ -41,8 +41,8 @@ int pipe_lesen = -1;
 int pipe_schreiben = -1;
 // Where the Ctrl-C stands. FREI: the next SIGINT sends an interrupt.
 // GESENDET: one was sent and its Ctrl-C is not handled yet; more SIGINTs
-// merge into it. GENOMMEN: it ended a form; a SIGINT now is noted for the
-// next form (verschoben), which also frees the state again.
+// merge into it. GENOMMEN: it ended a form; SIGINTs until the next form
+// begins still belong to it (the rest of a storm) and merge into it too.
 enum strg_c_stand { FREI, GESENDET, GENOMMEN };
 std::atomic<int> stand{FREI};
 // The interrupt reached the booting thread during a command or where no
@@ -166,10 +166,7 @@ cl_object sigint_dienst(cl_object ziel) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || mp_process_active_p(ziel) == ECL_NIL) break;
         int frei = FREI;
-        if (!stand.compare_exchange_strong(frei, GESENDET)) {
-            if (frei == GENOMMEN) verschoben = true;
-            continue;
-        }
+        if (!stand.compare_exchange_strong(frei, GESENDET)) continue;
         // ziel may end just now: the error that says so is dropped.
         ECL_HANDLER_CASE_BEGIN(env, fehler) {
             mp_interrupt_process(ziel, unterbrechung);

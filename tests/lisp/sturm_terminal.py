@@ -51,6 +51,10 @@ def main():
             break
         if b"Console interrupt." not in text:
             fehler.append(f"storm {runde}: no report of the Ctrl-C: {text!r}")
+        # SIGINTs that arrive after the prompt is back are a Ctrl-C of their
+        # own at the prompt: they are let through before the next form.
+        while lesen_bis(fd, PROMPT, 0.5).endswith(PROMPT):
+            pass
         os.write(fd, b"(+ 1 2)\n")
         text = lesen_bis(fd, PROMPT, 10)
         if b"\n3\r\n" not in text.replace(b"\r\r", b"\r"):
