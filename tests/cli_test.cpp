@@ -269,42 +269,52 @@ TEST(Befehl, TheNewOutputKeepsOwnerGroupAndModeOrIsWrittenInPlace) {
         {"a sticky folder, another user's file", true, 01777, 0, 0, 0666, false, false},
         {"a file with a further hard link", false, 0755, NOBODY, NOGROUP, 0644, true, false},
     };
-    for (const fall &f : faelle) {
-        SCOPED_TRACE(f.name);
-        if (f.ordner_modus & S_ISVTX && !f.ersetzt && geschuetzt != 0) {
-            std::printf("skipped \"%s\": fs.protected_regular refuses the write\n", f.name);
-            continue;
-        }
-        lauf l;
-        ASSERT_EQ(chmod(l.ordner.c_str(), 0755), 0);
-        const std::string o = l.pfad("o"), liste = o + "/liste.txt";
-        ASSERT_EQ(mkdir(o.c_str(), 0700), 0);
-        ASSERT_EQ(chmod(o.c_str(), f.ordner_modus), 0);
-        datei_schreiben(liste, "die alte Liste\n");
-        ASSERT_EQ(chown(liste.c_str(), f.besitzer, f.gruppe), 0);
-        ASSERT_EQ(chmod(liste.c_str(), f.modus), 0);
-        if (f.zweiter_name) {
-            ASSERT_EQ(link(liste.c_str(), (o + "/zweit.txt").c_str()), 0);
-        }
-        struct stat vorher, nachher;
-        ASSERT_EQ(stat(liste.c_str(), &vorher), 0);
-        if (f.als_nobody) l.vorher = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-        l.starten("datei --quiet t.ueb t.vorlage o/liste.txt t.attr ';'");
-        EXPECT_EQ(l.status, 0) << l.fehler;
-        EXPECT_EQ(datei_lesen(liste), LISTE_AUS);
-        ASSERT_EQ(stat(liste.c_str(), &nachher), 0);
-        EXPECT_EQ(nachher.st_ino != vorher.st_ino, f.ersetzt);
-        EXPECT_EQ(nachher.st_uid, f.besitzer);
-        EXPECT_EQ(nachher.st_gid, f.gruppe);
-        EXPECT_EQ(nachher.st_mode & 07777, f.modus);
-        EXPECT_EQ(namen_in(o), f.zweiter_name ? "liste.txt zweit.txt " : "liste.txt ");
-        if (f.ersetzt) { // a failed run leaves it as it was
-            l.starten("datei --quiet t.ueb t.vorlage o/liste.txt fehlt.attr ';'");
-            EXPECT_EQ(l.status, 1);
+    // Without /proc the new file cannot be named at the end: it is named
+    // .stl-XXXXXX from the start, as on a file system without unnamed files.
+    const std::string OHNE_PROC =
+        "unshare -m sh -c 'mount -t tmpfs none /proc && exec \"$0\" \"$@\"'";
+    const bool proc_verdeckbar = std::system((OHNE_PROC + " true 2>/dev/null").c_str()) == 0;
+    if (!proc_verdeckbar) std::printf("skipped the runs without /proc: unshare -m is refused\n");
+    for (bool ohne_proc : {false, true})
+        for (const fall &f : faelle) {
+            if (ohne_proc && !proc_verdeckbar) break;
+            SCOPED_TRACE(ohne_proc ? "without /proc" : "with /proc");
+            SCOPED_TRACE(f.name);
+            if (f.ordner_modus & S_ISVTX && !f.ersetzt && geschuetzt != 0) {
+                std::printf("skipped \"%s\": fs.protected_regular refuses the write\n", f.name);
+                continue;
+            }
+            lauf l;
+            ASSERT_EQ(chmod(l.ordner.c_str(), 0755), 0);
+            const std::string o = l.pfad("o"), liste = o + "/liste.txt";
+            ASSERT_EQ(mkdir(o.c_str(), 0700), 0);
+            ASSERT_EQ(chmod(o.c_str(), f.ordner_modus), 0);
+            datei_schreiben(liste, "die alte Liste\n");
+            ASSERT_EQ(chown(liste.c_str(), f.besitzer, f.gruppe), 0);
+            ASSERT_EQ(chmod(liste.c_str(), f.modus), 0);
+            if (f.zweiter_name) {
+                ASSERT_EQ(link(liste.c_str(), (o + "/zweit.txt").c_str()), 0);
+            }
+            struct stat vorher, nachher;
+            ASSERT_EQ(stat(liste.c_str(), &vorher), 0);
+            if (ohne_proc) l.vorher = OHNE_PROC;
+            if (f.als_nobody) l.vorher += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+            l.starten("datei --quiet t.ueb t.vorlage o/liste.txt t.attr ';'");
+            EXPECT_EQ(l.status, 0) << l.fehler;
             EXPECT_EQ(datei_lesen(liste), LISTE_AUS);
-            EXPECT_EQ(namen_in(o), "liste.txt ");
+            ASSERT_EQ(stat(liste.c_str(), &nachher), 0);
+            EXPECT_EQ(nachher.st_ino != vorher.st_ino, f.ersetzt);
+            EXPECT_EQ(nachher.st_uid, f.besitzer);
+            EXPECT_EQ(nachher.st_gid, f.gruppe);
+            EXPECT_EQ(nachher.st_mode & 07777, f.modus);
+            EXPECT_EQ(namen_in(o), f.zweiter_name ? "liste.txt zweit.txt " : "liste.txt ");
+            if (f.ersetzt) { // a failed run leaves it as it was
+                l.starten("datei --quiet t.ueb t.vorlage o/liste.txt fehlt.attr ';'");
+                EXPECT_EQ(l.status, 1);
+                EXPECT_EQ(datei_lesen(liste), LISTE_AUS);
+                EXPECT_EQ(namen_in(o), "liste.txt ");
+            }
         }
-    }
 }
 
 // A run killed while it waits for the rest of its input leaves no file of
