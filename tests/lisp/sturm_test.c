@@ -32,7 +32,7 @@ static int warten(pid_t pid, int *status, double frist) {
         if (fertig == pid) return 1;
         struct timespec jetzt;
         clock_gettime(CLOCK_MONOTONIC, &jetzt);
-        if (fertig < 0 || jetzt.tv_sec + jetzt.tv_nsec / 1e9 > frist) break;
+        if (fertig < 0 || (double)jetzt.tv_sec + (double)jetzt.tv_nsec / 1e9 > frist) break;
         nanosleep(&pause, NULL);
     }
     kill(pid, SIGKILL);
@@ -107,7 +107,7 @@ int main(int argc, char **argv) {
 
     struct timespec jetzt;
     clock_gettime(CLOCK_MONOTONIC, &jetzt);
-    double frist = jetzt.tv_sec + jetzt.tv_nsec / 1e9 + FRIST_SEKUNDEN;
+    double frist = (double)jetzt.tv_sec + (double)jetzt.tv_nsec / 1e9 + FRIST_SEKUNDEN;
     int gelebt = 0, beendet = 0;
     for (int i = 0; i < sitzungen; ++i) {
         int status = 0;

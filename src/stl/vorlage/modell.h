@@ -16,13 +16,13 @@
 #include <cstdio>
 
 #include "dml/dml.h"
-#include "basis/grenzen.h"
 #include "basis/namenindex.h"
 #include "basis/suchbaum.h"
-#include "basis/zeilen.h"
 #include "basis/textlager.h"
-#include "lauf/hinweise.h"
+#include "basis/zeilen.h"
 #include "vorlage/layout.h"
+
+struct hinweis_sammler;
 
 // Results of the template readers.
 enum vorlage_ergebnis : int {
@@ -40,8 +40,8 @@ struct platzhalter_definition {
     // The source as written: the attribute's name in the run's attribute
     // names, or "#T", "#A", "#P" (static texts).
     const char *attribut_name;
-    quelle_art art;           // where its text comes from
-    std::int32_t ausrichtung; // 1 right, -1 left, anything else centred
+    quelle_art art; // where its text comes from
+    ausrichtung_art ausrichtung;
     std::int32_t attribut_nr; // QUELLE_ATTRIBUT: position (from 1) in attributnamen; else 0
     std::int32_t naechste;    // the placeholder's next definition in the run's; -1: none
 };
@@ -79,17 +79,17 @@ enum zeichensatz : int {
 // line counter and the template as read. Each command's own run record
 // holds one; nothing of a run lives outside it.
 struct vorlage_lauf {
-    std::FILE *uebergabe; // the transfer file
-    std::FILE *vorlage;   // the template
-    std::FILE *ausgabe;   // the output
-    std::FILE *attribute; // the attribute names
-    char trenner;         // the separator of the attribute values
+    std::FILE *uebergabe;    // the transfer file
+    std::FILE *vorlagedatei; // the template
+    std::FILE *ausgabe;      // the output
+    std::FILE *attribute;    // the attribute names
+    char trenner;            // the separator of the attribute values
     // The caller's choice of how columns count; ZEICHENSATZ_VORLAGE leaves
     // it to the template.
     zeichensatz vorgabe;
     // The character mode is in effect: columns are display columns.
     bool utf8;
-    // The caller's stop flag (vorlage/abbruch.h); NULL: the run is never
+    // The caller's stop flag (basis/abbruch.h); NULL: the run is never
     // asked to stop.
     std::atomic<int> *abbruch;
 
