@@ -266,16 +266,18 @@ TEST(Befehl, TheNewOutputKeepsOwnerGroupAndModeOrIsWrittenInPlace) {
         {"a sticky folder, another user's file", true, 01777, 0, 0, 0666, false, false},
         {"a file with a further hard link", false, 0755, NOBODY, NOGROUP, 0644, true, false},
     };
-    // Without /proc the new file cannot be named at the end: it is named
-    // .stl-XXXXXX from the start, as on a file system without unnamed files.
+    // Without its entry in /proc the new file could not be named at the
+    // end: it is named .stl-XXXXXX from the start, as on a file system
+    // without unnamed files (an empty folder over /proc/PID/fd of the shell
+    // that becomes the program).
     const std::string OHNE_PROC =
-        "unshare -m sh -c 'mount -t tmpfs none /proc && exec \"$0\" \"$@\"'";
+        "unshare -m sh -c 'mount -t tmpfs none /proc/$$/fd && exec \"$0\" \"$@\"'";
     const bool proc_verdeckbar = std::system((OHNE_PROC + " true 2>/dev/null").c_str()) == 0;
     if (!proc_verdeckbar) std::printf("skipped the runs without /proc: unshare -m is refused\n");
     for (bool ohne_proc : {false, true})
         for (const fall &f : faelle) {
             if (ohne_proc && !proc_verdeckbar) break;
-            SCOPED_TRACE(ohne_proc ? "without /proc" : "with /proc");
+            SCOPED_TRACE(ohne_proc ? "without /proc/self/fd" : "with /proc/self/fd");
             SCOPED_TRACE(f.name);
             if (f.ordner_modus & S_ISVTX && !f.ersetzt && geschuetzt != 0) {
                 std::printf("skipped \"%s\": fs.protected_regular refuses the write\n", f.name);

@@ -78,15 +78,16 @@ std::string fd_name(int fd) {
 // (errno set; EOPNOTSUPP where the file system or system has none).
 int unbenannt_anlegen(const std::string &ordner, mode_t modus) {
 #if defined(__linux__) && defined(O_TMPFILE)
-    // linkat gives it a name through /proc; without /proc it would stay
-    // nameless.
-    if (access("/proc/self/fd", X_OK) != 0) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
     int fd = open(ordner.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modus);
     // Kernels without O_TMPFILE take it for O_DIRECTORY (EISDIR).
     if (fd < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
+    // linkat gives it a name through /proc; without its entry there it
+    // would stay nameless.
+    if (fd >= 0 && access(fd_name(fd).c_str(), F_OK) != 0) {
+        close(fd);
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     return fd;
 #else
     (void)ordner;
