@@ -26,6 +26,7 @@ constexpr const char *ART_KURZ[] = {
     "zu lange Zeilen",
     "Hinweise auf die Art der Vorlage",
     "zu schmale Felder",
+    "ungezaehlte Seiten",
 };
 static_assert(std::size(ART_KURZ) == HINWEIS_ARTEN, "a count text for every kind of note");
 

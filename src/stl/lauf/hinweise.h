@@ -37,6 +37,7 @@ enum hinweis_art : int {
     HINWEIS_ZEILE_ZU_LANG,       // an input line cut at the line limit
     HINWEIS_FALSCHE_VORLAGE,     // a template of the other command
     HINWEIS_FELD_SCHMAL,         // a last field narrower than its column heading
+    HINWEIS_SEITEN_UNBEKANNT,    // the number of pages cannot be counted (transfer not seekable)
     HINWEIS_ARTEN
 };
 
