@@ -262,6 +262,15 @@ std::FILE *eingabe_oeffnen(const char *pfad) {
     return datei;
 }
 
+std::string ausgabe_neue_datei(const ausgabe_schutz *schutz) {
+    if (schutz->unbenannt >= 0) return fd_name(schutz->unbenannt);
+    return schutz->neu;
+}
+
+bool ausgabe_ausstehend(const ausgabe_schutz *schutz) {
+    return schutz->unbenannt >= 0 || !schutz->neu.empty() || !schutz->erstellt.empty();
+}
+
 datei_oeffner oeffner_fuer(ausgabe_schutz *schutz) {
     return datei_oeffner{oeffnen, schutz};
 }

@@ -30,6 +30,14 @@ datei_oeffner oeffner_fuer(ausgabe_schutz *schutz);
 int ausgabe_abschliessen(ausgabe_schutz *schutz, int nummer, const char *pfad, char *err_msg,
                          hinweis_sammler *hinweise);
 
+// The path by which the new file can be read back before it takes the old
+// one's place ("/proc/self/fd/N" for an unnamed one); empty when the output
+// is written directly.
+std::string ausgabe_neue_datei(const ausgabe_schutz *schutz);
+
+// Whether ausgabe_abschliessen has a file to put in place or to remove.
+bool ausgabe_ausstehend(const ausgabe_schutz *schutz);
+
 // Opens pfad for reading, "-" as standard input; NULL with errno set.
 std::FILE *eingabe_oeffnen(const char *pfad);
 
