@@ -20,7 +20,7 @@
 
 #include "formular/formular.h"
 #include "pruefung.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 namespace {
 

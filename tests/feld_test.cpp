@@ -1,6 +1,6 @@
 // feld_test.cpp - tests of the field formatter and of the texts that a
 // placeholder definition shows for a part.
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 #include "vorlage/feld.h"
 
 #include <gtest/gtest.h>
@@ -175,11 +175,11 @@ format_lauf mit_format(bool formular, const std::string &vorspann, const std::st
     const std::string ueb = hilfen::datei_schreiben(o / "t.ueb", GEWICHTE);
     const std::string attr = hilfen::datei_schreiben(o / "t.attr", "A\n");
     const std::string v = hilfen::datei_schreiben(o / "t.vorlage", vorlage);
+    const std::string var = hilfen::datei_schreiben(o / "t.var", "");
     const std::string aus = o / "aus.txt";
     char meldung[1024];
-    int nummer = formular ? formular_erzeugen_mit(
-                                ueb.c_str(), hilfen::datei_schreiben(o / "t.var", "").c_str(),
-                                v.c_str(), aus.c_str(), attr.c_str(), ';', 10, 0, meldung, &zusatz)
+    int nummer = formular ? formular_erzeugen_mit(ueb.c_str(), var.c_str(), v.c_str(), aus.c_str(),
+                                                  attr.c_str(), ';', 10, 0, meldung, &zusatz)
                           : stueckliste_erzeugen_mit(ueb.c_str(), v.c_str(), aus.c_str(),
                                                      attr.c_str(), ';', meldung, &zusatz);
     EXPECT_EQ(nummer, 0) << meldung;

@@ -35,7 +35,7 @@ class FormularKopfFuss : public MitZustand {
     std::string geschrieben(const std::string &zeilen) {
         zeilen_speicher gelesen{};
         auto quelle = lesedatei(zeilen);
-        lauf.vorlage.vorlage = quelle.get();
+        lauf.vorlage.vorlagedatei = quelle.get();
         EXPECT_EQ(abschnitt_lesen(&lauf, &gelesen, "ENDE DER ZEILEN"), VORLAGE_GUT);
         verweis_plan plan{};
         verweise_planen(&lauf, &gelesen, &plan);
@@ -49,7 +49,7 @@ class FormularKopfFuss : public MitZustand {
         }
         EXPECT_EQ(text[1], text[0]) << "the plan writes other bytes than the search";
         verweise_freigeben(&plan);
-        lauf.vorlage.vorlage = lauf.vorlage.ausgabe = nullptr;
+        lauf.vorlage.vorlagedatei = lauf.vorlage.ausgabe = nullptr;
         zeilen_freigeben(&gelesen);
         return text[1];
     }

@@ -281,10 +281,13 @@ summen_lauf summe_ueber(const std::string &wert, const std::string &menge, bool 
     hinweise_leeren(&hinweise);
     lauf_zusatz zusatz{&hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
     char meldung[1024];
-    int nummer = formular_erzeugen_mit(
-        datei_schreiben(o / "t.ueb", "a\n" + menge + "\n1\n;" + wert + ";\n").c_str(),
-        datei_schreiben(o / "v.var", "").c_str(), datei_schreiben(o / "f.vorlage", vorlage).c_str(),
-        aus.c_str(), datei_schreiben(o / "a.attr", "A\nB\n").c_str(), ';', 10, 0, meldung, &zusatz);
+    // The notes keep the paths: they stay for the run's end.
+    const std::string ueb = datei_schreiben(o / "t.ueb", "a\n" + menge + "\n1\n;" + wert + ";\n");
+    const std::string var = datei_schreiben(o / "v.var", "");
+    const std::string v = datei_schreiben(o / "f.vorlage", vorlage);
+    const std::string attr = datei_schreiben(o / "a.attr", "A\nB\n");
+    int nummer = formular_erzeugen_mit(ueb.c_str(), var.c_str(), v.c_str(), aus.c_str(),
+                                       attr.c_str(), ';', 10, 0, meldung, &zusatz);
     EXPECT_EQ(nummer, 0) << meldung;
     summen_lauf r;
     std::string text = datei_lesen(aus);

@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #include "datei/stueckliste.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 #include "formular/formular.h"
 #include "basis/zeilen.h"
 

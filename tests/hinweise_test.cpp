@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "datei/stueckliste.h"
 #include "hilfen.h"
@@ -253,6 +256,32 @@ TEST(Hinweise, AGoodRunHasNoNotes) {
     EXPECT_EQ(hinweise_gesamt(&l.hinweise), 0);
 }
 
+TEST(Hinweise, APageCountFromATransferFileThatCannotBeReadTwiceIsNoted) {
+    // A FIFO is read once: SEITEN stays 0, with one note, and the form is
+    // written whole.
+    lauf l;
+    std::string vorlage = FORMULAR;
+    vorlage.replace(vorlage.find("STUECKLISTE KOPF"), 0, "$3=SEITEN,Seiten,1,%.0f\n");
+    vorlage.replace(vorlage.find("Projekt $1\n"), 11, "Projekt $1     von $3\n");
+    l.schreiben(GUT, vorlage);
+    std::filesystem::remove(l.ueb);
+    ASSERT_EQ(mkfifo(l.ueb.c_str(), 0600), 0);
+    std::thread schreiber([&] {
+        std::FILE *rohr = std::fopen(l.ueb.c_str(), "w");
+        if (rohr == nullptr) return;
+        std::fputs(GUT.c_str(), rohr);
+        std::fclose(rohr);
+    });
+    std::string aus = l.formular(2);
+    schreiber.join();
+    EXPECT_EQ(l.nummer, 0) << l.meldung;
+    EXPECT_EQ(aus.substr(0, aus.find('\n')), "Projekt Halle  von 0 ");
+    EXPECT_NE(aus.find("  1|Ring    |"), std::string::npos) << aus;
+    EXPECT_EQ(l.zeilen, std::vector<std::string>{
+                            l.ueb + ": die Uebergabedatei laesst sich nicht ein zweites Mal "
+                                    "lesen: die Seitenzahl (SEITEN) bleibt 0"});
+}
+
 TEST(Hinweise, AKindKeepsItsFirstFiveThenCounts) {
     lauf l;
     std::string transfer;
@@ -386,22 +415,22 @@ TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
 }
 
 TEST(Hinweise, RunsInSeveralThreadsKeepTheirOwnNotes) {
-    constexpr int N = 8;
+    constexpr std::size_t N = 8;
     std::vector<std::unique_ptr<lauf>> laeufe;
-    for (int i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < N; ++i) {
         laeufe.push_back(std::make_unique<lauf>());
         std::string name = "NAME-" + std::to_string(i);
         laeufe.back()->schreiben(teil(name, "1", "1", ";W;S;1"), LISTE);
     }
     std::vector<std::thread> faeden;
-    for (int i = 0; i < N; ++i)
+    for (std::size_t i = 0; i < N; ++i)
         faeden.emplace_back([&laeufe, i] {
             for (int k = 0; k < 20; ++k)
                 laeufe[i]->datei();
         });
     for (std::thread &t : faeden)
         t.join();
-    for (int i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < N; ++i) {
         ASSERT_EQ(laeufe[i]->zeilen.size(), 1u);
         EXPECT_EQ(laeufe[i]->zeilen[0].rfind(
                       laeufe[i]->ueb + ":1: Teil 1: Wert \"NAME-" + std::to_string(i) + "\"", 0),

@@ -5,11 +5,11 @@
 // and every allocation failing in turn.
 #include "lauf/meldungen.h"
 #include "datei/stueckliste.h"
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
 #include "str/leser.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ std::string einfach(const std::string &vorlage, const std::string &attribute,
     auto a = lesedatei(attribute);
     auto u = lesedatei(uebergabe);
     vorlage_lauf lauf{};
-    lauf.vorlage = v.get();
+    lauf.vorlagedatei = v.get();
     lauf.trenner = trenner;
     std::string text;
     EXPECT_TRUE(lauf_anlegen(&lauf));
@@ -64,7 +64,7 @@ void schreiben_in(std::FILE *aus, const std::string &vorlage, const std::string 
     auto u = lesedatei(uebergabe);
     vorlage_lauf lauf{};
     lauf.uebergabe = u.get();
-    lauf.vorlage = v.get();
+    lauf.vorlagedatei = v.get();
     lauf.ausgabe = aus;
     lauf.attribute = a.get();
     lauf.trenner = trenner;
@@ -130,7 +130,7 @@ TEST(Stueckliste, ReadsTheHeaderTrimmedAndCountsItsLines) {
         auto vorlage = lesedatei(fall.vorlage);
         auto ausgabe = schreibdatei();
         vorlage_lauf lauf{};
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         lauf.ausgabe = ausgabe.get();
         EXPECT_EQ(stueckliste_fehlernummer(kopf_lesen(&lauf), &lauf), fall.ergebnis);
         EXPECT_EQ(inhalt(ausgabe.get()), fall.ausgabe);
@@ -142,7 +142,7 @@ TEST(Stueckliste, TheHeaderReaderLeavesTheFileBehindTheLineTemplateMarker) {
     auto vorlage = lesedatei("STUECKLISTE KOPF\nSTUECKLISTE ZEILE\nerste Vorlagezeile\n");
     auto ausgabe = schreibdatei();
     vorlage_lauf lauf{};
-    lauf.vorlage = vorlage.get();
+    lauf.vorlagedatei = vorlage.get();
     lauf.ausgabe = ausgabe.get();
     ASSERT_EQ(kopf_lesen(&lauf), VORLAGE_GUT);
     char rest[64] = {};
@@ -210,6 +210,12 @@ TEST(Stueckliste, NumberFormatsOfTheFirstDefinitionWithATextAreWrittenAsTheSimpl
               "   2.0| 0001.50|1.50e+00  |\n"
               " 4 Stk|13      |          |\n"
               "  -3.0|       x|x         |\n");
+    // A name longer than its field, formatted in the first field, is whole
+    // for the second.
+    EXPECT_EQ(schreiben("#1 |#2     |\nSTUECKLISTE PLATZHALTER\n#1=#T,1 %.0f\n#2=#T,-1\n"
+                        "STUECKLISTE ENDE\n",
+                        "Gewicht\n", "12345.6\n1\n1\n;1\n"),
+              "123|12345.6|\n");
 }
 
 struct zeilen_fall {

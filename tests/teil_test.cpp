@@ -3,7 +3,7 @@
 // same separators, whether a part stands in the stream's buffer or runs
 // past it, for lines with carriage returns, zero bytes and overlong lines,
 // with the pass of this processor and with 16-byte blocks.
-#include "lauf/teil_intern.h"
+#include "stuetze/teil_block16.h"
 #include "vorlage/modell.h"
 #include "str/leser.h"
 

@@ -14,7 +14,7 @@
 #include "formular/formular.h"
 #include "formular/formular_intern.h"
 #include "str/leser.h"
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 #include "vorlage/feld.h"
 #include "vorlage/fueller.h"
 #include "lauf/meldungen.h"
@@ -52,7 +52,8 @@ long spalten_von(const std::string &text) {
             ++i;
             continue;
         }
-        std::uint32_t z = n == 1 ? b : b & (0x7F >> n);
+        std::uint32_t z = b;
+        if (n > 1) z &= 0x7Fu >> n;
         for (std::size_t k = 1; k < n; ++k)
             z = (z << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         if (z >= 0x300 && z <= 0x36F)
@@ -209,7 +210,7 @@ struct utf8_lauf {
     utf8_lauf(const std::string &text, const std::string &namen, bool utf8 = true) {
         vorlage = lesedatei(text);
         attribute = lesedatei(namen);
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         lauf.trenner = ';';
         lauf.utf8 = utf8;
         gut = lauf_anlegen(&lauf) &&

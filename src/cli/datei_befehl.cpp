@@ -1,6 +1,7 @@
 // datei_befehl.cpp - "stl datei": writes a parts-list file from a transfer
 // file, a template and an attribute file.
 #include "befehl.h"
+#include "pdf_befehl.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,14 @@ TEMPLATE. SEPARATOR is one character (only its first byte counts) that
 separates the attribute values of a part. TRANSFER "-" is standard input
 (one input of a run at most may be "-"), OUTPUT "-" standard output. An
 OUTPUT that names one of the input files is refused. A regular OUTPUT file
-is written beside the old one and takes its place (with its mode) only when
-the run succeeds: a failed run leaves it as it was.
+is written beside the old one and takes its place (with its mode, owner and
+group) only when the run succeeds: a failed run leaves it as it was. It is
+written in place instead, so that a failed run leaves it cut short, when it
+has further hard links, when the user may not create files in its folder or
+not give a new file its owner or group (another user's file, a group the
+user is not in), and when it is another user's file in a sticky folder (as
+/tmp) that the user does not own; so are devices, pipes and a link to a
+file not yet there.
 
 TRANSFER holds four lines per part: the part's name, its quantity, its
 position number ("-1" for none) and its attribute values, the line beginning
@@ -110,23 +117,32 @@ TEMPLATE "stl: TEMPLATE:LINE: error: <message> (<number>): <cause>"), or
 )";
 
 const char *const HILFE_TEILE[] = {
-    HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, DEZIMALKOMMA_HILFE, HILFE_ENDE, nullptr};
+    HILFE,      OPTIONEN_HILFE, ZEICHENSATZ_HILFE, DEZIMALKOMMA_HILFE, PDF_OPTIONEN_HILFE,
+    HILFE_ENDE, nullptr};
 
 // TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR: inputs 0, 1 and 3.
-const befehl_syntax SYNTAX = {
-    "datei",     VERWENDUNG,
-    HILFE_TEILE, OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ | OPTION_DEZIMALKOMMA,
-    nullptr,     5,
-    5,           0b01011};
+const befehl_syntax SYNTAX = {"datei",
+                              VERWENDUNG,
+                              HILFE_TEILE,
+                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ |
+                                  OPTION_DEZIMALKOMMA,
+                              PDF_BEGLEIT_OPTIONEN,
+                              5,
+                              5,
+                              0b01011};
 
 } // namespace
 
 int befehl_datei(int argc, char **argv) {
     befehl_aufruf a;
-    if (int status = befehl_lesen(argc, argv, SYNTAX, &a); status >= 0) return status;
+    pdf_begleitung pdf;
+    if (int status = befehl_lesen(argc, argv, SYNTAX, &a, pdf_begleit_option, &pdf); status >= 0)
+        return status;
+    if (int status = pdf_begleitung_pruefen(pdf, "datei", VERWENDUNG); status >= 0) return status;
     char **argument = a.argumente;
     if (argument[4][0] == '\0') return verwendung_melden("datei: empty separator", VERWENDUNG);
-    const lauf_pfade pfade{argument[0], argument[1], argument[2]};
+    lauf_pfade pfade{argument[0], argument[1], argument[2]};
+    if (!pdf.ziel.empty()) pfade.pdf = &pdf;
     return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *zusatz, char *err_msg) {
         return stueckliste_erzeugen_mit(argument[0], argument[1], argument[2], argument[3],
                                         argument[4][0], err_msg, zusatz);

@@ -1,5 +1,6 @@
 // main.cpp - the stl command: dispatches "stl datei", "stl formular",
-// "stl pruefen", "stl csv" and "stl xlsx".
+// "stl pruefen", "stl csv", "stl xlsx", "stl pdf" and the importers
+// "stl einlesen", "stl gruppieren" and "stl kicad".
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "befehl.h"
+#include "einlesen/befehle.h"
 
 #ifndef STL_VERSION
 #define STL_VERSION "0.0.0"
@@ -32,6 +34,16 @@ Commands:
         (--excel for a spreadsheet in German settings)
   xlsx TRANSFER ATTRIBUTES SEPARATOR OUTPUT
         the parts as a spreadsheet file, numbers as numbers, texts as text
+  pdf INPUT OUTPUT
+        the text of a parts list or form as a PDF to print, one page per
+        form page ("datei" and "formular" take --pdf=FILE for the same)
+  einlesen csv|kicad INPUT TRANSFER ATTRIBUTES
+        a spreadsheet's table (CSV) or KiCad's netlist XML as a transfer file
+        and attribute file, identical parts grouped, sorted
+  gruppieren --nach=FIELD,... TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+        parts of a transfer file equal in the fields grouped into one
+  kicad NETLIST.xml OUTPUT_BASE --formular=TEMPLATE
+        the form of a KiCad design in one step (for KiCad's BOM dialog)
 
 "datei", "formular", "csv" and "xlsx" print notes on stderr where they cut,
 skip or misread data ("stl: FILE:LINE: warning: text"); --strict makes a run
@@ -53,8 +65,11 @@ struct befehl_eintrag {
     int (*ausfuehren)(int argc, char **argv);
 };
 constexpr befehl_eintrag BEFEHLE[] = {
-    {"datei", befehl_datei}, {"formular", befehl_formular}, {"pruefen", befehl_pruefen},
-    {"csv", befehl_csv},     {"xlsx", befehl_xlsx},
+    {"datei", befehl_datei},       {"formular", befehl_formular},
+    {"pruefen", befehl_pruefen},   {"csv", befehl_csv},
+    {"xlsx", befehl_xlsx},         {"pdf", befehl_pdf},
+    {"einlesen", befehl_einlesen}, {"gruppieren", befehl_gruppieren},
+    {"kicad", befehl_kicad},
 };
 
 // Prints text and the short usage, which names every command, to stderr;

@@ -25,12 +25,11 @@ constexpr const char *HILFE =
 Writes the parts of TRANSFER as a spreadsheet file (.xlsx) into OUTPUT: a
 header row, bold and frozen, with an autofilter, then one row per part.
 The columns are those of "stl csv" (Position, Menge, Teil and the
-attributes, or those of --spalten). A column whose every value reads as a
-number ("18.870", "-3"; with --dezimalkomma also "37,68" and "1.234,5")
-holds numbers, and so do the columns of --zahlen; every other value stays
-the text it is ("04" stays "04"). Column widths follow the display width
-of their content. TRANSFER, ATTRIBUTES, SEPARATOR and OUTPUT are as for
-"stl csv"; the texts are UTF-8.
+attributes, or those of --spalten). Each value that reads wholly as a
+number ("18.870", "-3"; with --dezimalkomma also "37,68" and "1.234,5") is
+a number; every other value stays the text it is ("04", "1-2", "0.8 l").
+Column widths follow the display width of their content. TRANSFER,
+ATTRIBUTES, SEPARATOR and OUTPUT are as for "stl csv"; the texts are UTF-8.
 
 )";
 
@@ -44,7 +43,7 @@ constexpr const char *XLSX_OPTIONEN_HILFE = R"(  --spalten=NAME,...
                the quantity as two columns, Menge and Einheit ("0.8 l": the
                number 0.8 and the text l)
   --zahlen=NAME,...
-               these columns hold numbers, whatever their values
+               accepted as for "stl csv" (every number is one here already)
   --blatt=NAME the sheet's name (default Stueckliste; at most 31
                characters, none of [ ] : * ? / \)
   --titel=TEXT the document's title
@@ -227,7 +226,7 @@ int befehl_xlsx(int argc, char **argv) {
     if (!blattname_gut(t.blatt))
         return verwendung_melden("xlsx: --blatt takes 1 to 31 characters, none of [ ] : * ? / \\",
                                  VERWENDUNG);
-    t.wahl.zahlen_erkennen = true;
+    t.wahl.zahlen_je_wert = true;
     xlsx_ziel z;
     z.wahl = &t;
     tabelle_ziel ziel{zeile, ende, &z};

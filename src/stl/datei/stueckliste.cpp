@@ -146,7 +146,7 @@ int stueckliste_erzeugen_mit(const char *UebFile, const char *Kdatei, const char
         lauf.hinweise->pfade[HDATEI_ATTRIBUTE] = Attrdatei;
     }
     const lauf_datei dateien[] = {{UebFile, &lauf.uebergabe, FEHLER_UEBERGABE, false},
-                                  {Kdatei, &lauf.vorlage, FEHLER_VORLAGE, false},
+                                  {Kdatei, &lauf.vorlagedatei, FEHLER_VORLAGE, false},
                                   {Datei, &lauf.ausgabe, FEHLER_AUSGABE, true},
                                   {Attrdatei, &lauf.attribute, FEHLER_ATTRIBUTE, false}};
     constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
@@ -166,7 +166,7 @@ int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_samml
         hinweise->pfade[HDATEI_VORLAGE] = Kdatei;
         hinweise->pfade[HDATEI_ATTRIBUTE] = Attrdatei;
     }
-    const lauf_datei dateien[] = {{Kdatei, &lauf.vorlage, FEHLER_VORLAGE, false},
+    const lauf_datei dateien[] = {{Kdatei, &lauf.vorlagedatei, FEHLER_VORLAGE, false},
                                   {Attrdatei, &lauf.attribute, FEHLER_ATTRIBUTE, false}};
     constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
     lauf_zusatz zusatz{hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};

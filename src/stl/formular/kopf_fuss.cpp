@@ -16,12 +16,14 @@
 
 namespace {
 
-// The current value of a page-number or sum variable on page seitennummer.
+// The current value of a page-number, page-count or sum variable on page
+// seitennummer.
 double zahlenwert(const formular_variable *variable, double seitennummer) {
     switch (variable->typ) {
         case VARIABLE_SEITE:
             return seitennummer;
         case VARIABLE_SUMME:
+        case VARIABLE_SEITEN:
             return variable->summe;
         case VARIABLE_TEILSUMME:
             return variable->teilsumme;
@@ -311,14 +313,16 @@ std::size_t wert_schreiben(formular_lauf *f, zeilen_sammler &aus, const char *ze
 
 // Writes one header or footer line (laenge characters) and its line feed,
 // finding its references.
-void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
+void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
     zeilen_sammler aus;
     aus.ausgabe = f->vorlage.ausgabe;
     aus.belegt = 0;
     std::size_t i = 0;
     while (i < laenge) {
         const void *dollar = std::memchr(zeile + i, '$', laenge - i);
-        std::size_t stelle = dollar != nullptr ? static_cast<const char *>(dollar) - zeile : laenge;
+        std::size_t stelle =
+            dollar != nullptr ? static_cast<std::size_t>(static_cast<const char *>(dollar) - zeile)
+                              : laenge;
         schreiben(aus, zeile + i, stelle - i);
         i = stelle;
         if (i >= laenge) break;
@@ -397,8 +401,8 @@ void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen,
                          const verweis_plan *plan) {
     if (plan == nullptr || !plan->gueltig) {
         for (int j = 0; j < zeilen->anzahl; ++j)
-            zeile_schreiben(f, zeile_text(zeilen, j),
-                            static_cast<std::size_t>(zeile_laenge(zeilen, j)));
+            verweiszeile_schreiben(f, zeile_text(zeilen, j),
+                                   static_cast<std::size_t>(zeile_laenge(zeilen, j)));
         return;
     }
     const verweis_stelle *stelle = plan->stellen;

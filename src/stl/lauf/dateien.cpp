@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,21 +77,20 @@ const char *ausgabe_ist_eingabe(const lauf_datei *dateien, int anzahl, const cha
 }
 
 // The OS's text for the error number fehler.
-const char *os_grund(int fehler, char *puffer, std::size_t groesse) {
+const char *os_grund(int fehler, char *text, std::size_t groesse) {
 #if defined(__GLIBC__) && defined(_GNU_SOURCE)
-    return strerror_r(fehler, puffer, groesse);
+    return strerror_r(fehler, text, groesse);
 #else
-    if (strerror_r(fehler, puffer, groesse) != 0)
-        std::snprintf(puffer, groesse, "Fehler %d", fehler);
-    return puffer;
+    if (strerror_r(fehler, text, groesse) != 0) std::snprintf(text, groesse, "Fehler %d", fehler);
+    return text;
 #endif
 }
 
 // Sets the cause of a failed open or transfer of d to the OS's reason.
 void os_ursache(const lauf_zusatz *zusatz, int fehler) {
     if (zusatz == nullptr || zusatz->hinweise == nullptr || fehler == 0) return;
-    char puffer[200];
-    ursache_setzen(zusatz->hinweise, "%s", os_grund(fehler, puffer, sizeof puffer));
+    char grund[200];
+    ursache_setzen(zusatz->hinweise, "%s", os_grund(fehler, grund, sizeof grund));
 }
 
 // True when the open streams a and b are the same regular file.
@@ -97,6 +98,19 @@ bool dieselbe_offene_datei(std::FILE *a, std::FILE *b) {
     struct stat x, y;
     if (fstat(fileno(a), &x) != 0 || fstat(fileno(b), &y) != 0) return false;
     return S_ISREG(x.st_mode) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+// Removes the output file that the run created at pfad: the file itself,
+// or the file that pfad, a link the user made, leads to; the link stays.
+void erstellte_ausgabe_entfernen(const char *pfad) {
+    struct stat verweis;
+    if (lstat(pfad, &verweis) != 0) return;
+    if (!S_ISLNK(verweis.st_mode)) {
+        unlink(pfad);
+        return;
+    }
+    char ziel[PATH_MAX];
+    if (realpath(pfad, ziel) != nullptr) unlink(ziel);
 }
 
 } // namespace
@@ -173,7 +187,7 @@ int dateien_oeffnen(const lauf_datei *dateien, int anzahl, const lauf_zusatz *zu
             *d.datei = nullptr;
             datei_schliessen(*ausgabe->datei);
             *ausgabe->datei = nullptr;
-            if (ausgabe_neu && oeffner == nullptr) unlink(ausgabe->pfad);
+            if (ausgabe_neu && oeffner == nullptr) erstellte_ausgabe_entfernen(ausgabe->pfad);
             if (zusatz != nullptr)
                 ursache_setzen(zusatz->hinweise, "die Ausgabe nennt eine der Eingabedateien (%s)",
                                d.pfad);

@@ -29,6 +29,7 @@ constexpr const char *ART_KURZ[] = {
     "Mengen, die nur zum Teil Zahlen sind",
     "Hinweise zu Tabellenspalten",
     "Werte, die kein Zahlformat tragen",
+    "ungezaehlte Seiten",
 };
 static_assert(std::size(ART_KURZ) == HINWEIS_ARTEN, "a count text for every kind of note");
 

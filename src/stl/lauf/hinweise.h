@@ -40,6 +40,7 @@ enum hinweis_art : int {
     HINWEIS_MENGE,               // a quantity weighting a sum that reads only partly as a number
     HINWEIS_TABELLE,             // table texts a spreadsheet takes for numbers, and the like
     HINWEIS_ZAHLFORMAT,          // a field's number format that is none, or a value no number
+    HINWEIS_SEITEN_UNBEKANNT,    // the number of pages cannot be counted (transfer not seekable)
     HINWEIS_ARTEN
 };
 

@@ -50,7 +50,6 @@ struct tabelle_lauf {
     const tabelle_ziel *ziel;
     hinweis_sammler *hinweise;
     const std::atomic<int> *abbruch;
-    const char *attribut_pfad;
     dml_list *namen;
     tabelle_spalte *spalten;
     std::size_t spalten_anzahl;
@@ -420,8 +419,8 @@ bool platz_haben(tabelle_lauf *l, std::size_t n) {
 }
 
 // Converts the values of the row to wahl->kodierung into the row's text
-// store (behind belegt bytes of it). False, with the cause set, for a
-// character the charset lacks; teil 0 is the header row.
+// store (behind belegt bytes of it): TABELLE_KODIERUNG, with the cause set,
+// for a character the charset lacks; teil 0 is the header row.
 tabelle_ergebnis umwandeln(tabelle_lauf *l, std::size_t belegt, std::int64_t teil) {
     std::size_t summe = belegt;
     for (std::size_t i = 0; i < l->spalten_anzahl; ++i)
@@ -464,8 +463,8 @@ tabelle_ergebnis umwandeln(tabelle_lauf *l, std::size_t belegt, std::int64_t tei
 
 // Sets the number values of the row (the row's text store holds their texts)
 // and notes texts of text columns that a spreadsheet takes for numbers; then
-// converts the row where the table has a charset of its own. *belegt: the
-// bytes of the store taken.
+// converts the row where the table has a charset of its own (teil: the
+// part, for the notes and the cause).
 tabelle_ergebnis werte_bearbeiten(tabelle_lauf *l, std::int64_t teil) {
     const tabelle_wahl *wahl = l->wahl;
     std::size_t summe = 0;
@@ -477,7 +476,7 @@ tabelle_ergebnis werte_bearbeiten(tabelle_lauf *l, std::int64_t teil) {
         tabelle_wert &w = l->werte[i];
         tabelle_spalte &s = l->spalten[i];
         int laenge = ohne_cr(w.text, w.laenge);
-        if (s.zahl && laenge > 0) {
+        if ((s.zahl || wahl->zahlen_je_wert) && s.anteil != ANTEIL_EINHEIT && laenge > 0) {
             char *platz = l->zahlen_text + belegt;
             int n = tabellenzahl(w.text, laenge, wahl->komma_lesen, platz);
             if (n >= 0) {
@@ -505,7 +504,7 @@ tabelle_ergebnis werte_bearbeiten(tabelle_lauf *l, std::int64_t teil) {
 bool werte_umformen(const tabelle_lauf *l) {
     for (std::size_t i = 0; i < l->spalten_anzahl; ++i)
         if (l->spalten[i].zahl) return true;
-    return l->wahl->zahlen_erkennen || l->mit_umwandlung;
+    return l->wahl->zahlen_erkennen || l->wahl->zahlen_je_wert || l->mit_umwandlung;
 }
 
 // The header row, then a row per part.
@@ -609,7 +608,6 @@ int tabelle_erzeugen_mit(const char *UebFile, const char *Attrdatei, const char 
     l.wahl = &vorgabe;
     l.trenner = trenner;
     l.ziel = ziel;
-    l.attribut_pfad = Attrdatei;
     for (char c : {'"', '\n', '\r', vorgabe.csv_trenner})
         l.zitat_noetig[static_cast<unsigned char>(c)] = true;
     if (zusatz != nullptr) {

@@ -24,6 +24,9 @@ struct tabelle_wahl {
     // column (CSV cannot mark it as text).
     bool zahlen_erkennen;
     const char *zahlen;
+    // Every value that reads wholly as a number is one, whatever its column
+    // holds besides (a spreadsheet file marks each cell); no first pass.
+    bool zahlen_je_wert;
     bool komma_lesen;     // the data's numbers read with a decimal comma ("37,68")
     bool komma_schreiben; // the numbers of number columns written with a decimal comma (CSV)
     // The quantity as two columns, its number (Menge) and its unit

@@ -19,6 +19,11 @@ bool ist_linie(std::string_view zeile) {
     return zeile.find_first_not_of(" \t-+=|_*.:") == std::string_view::npos;
 }
 
+// The character in column i (from 0, inside the text) of text.
+char an(std::string_view text, int i) {
+    return text[static_cast<std::size_t>(i)];
+}
+
 // The heading line above columns erste .. letzte: the last line of kopf
 // with text there that is no ruling.
 std::string_view ueberschrift(const zeilen_speicher *kopf, int erste, int letzte) {
@@ -27,7 +32,7 @@ std::string_view ueberschrift(const zeilen_speicher *kopf, int erste, int letzte
                                static_cast<std::size_t>(zeile_laenge(kopf, k)));
         if (ist_linie(zeile)) continue;
         for (int i = erste; i <= letzte && i < static_cast<int>(zeile.size()); ++i)
-            if (!ist_trenner(zeile[i])) return zeile;
+            if (!ist_trenner(an(zeile, i))) return zeile;
     }
     return {};
 }
@@ -56,13 +61,14 @@ void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
         const int letzte = letztes->letzte_spalte;
         std::string_view kopfzeile = ueberschrift(kopf, erste, letzte);
         const auto n = static_cast<int>(kopfzeile.size());
-        if (n <= letzte + 1 || ist_trenner(kopfzeile[letzte]) || ist_trenner(kopfzeile[letzte + 1]))
+        if (n <= letzte + 1 || ist_trenner(an(kopfzeile, letzte)) ||
+            ist_trenner(an(kopfzeile, letzte + 1)))
             continue;
         int anfang = letzte;
-        while (anfang > 0 && !ist_trenner(kopfzeile[anfang - 1]))
+        while (anfang > 0 && !ist_trenner(an(kopfzeile, anfang - 1)))
             --anfang;
         int ende = letzte + 1;
-        while (ende < n && !ist_trenner(kopfzeile[ende]))
+        while (ende < n && !ist_trenner(an(kopfzeile, ende)))
             ++ende;
         // The heading belongs to the field's column: it begins behind the
         // template line's last bar in front of the field.

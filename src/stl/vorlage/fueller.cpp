@@ -233,12 +233,17 @@ const char *zahl_setzen(const zeilen_layout *layout, int i, const layout_feld &f
             if (text == sicht->zeile[z]) k = z;
         char wort[ZITAT_GROESSE];
         wert_zitieren(wort, sizeof wort, text, static_cast<std::size_t>(*laenge));
-        hinweis_notieren(hinweise, HINWEIS_ZAHLFORMAT, HDATEI_UEBERGABE,
-                         teil_zeile(sicht->nummer, k), sicht->nummer,
-                         "Wert %s in Feld %s ist keine Zahl: er steht ohne das Zahlformat \"%s\" da",
-                         wort, layout->platzhalter[feld.herkunft].name, format);
+        hinweis_notieren(
+            hinweise, HINWEIS_ZAHLFORMAT, HDATEI_UEBERGABE, teil_zeile(sicht->nummer, k),
+            sicht->nummer,
+            "Wert %s in Feld %s ist keine Zahl: er steht ohne das Zahlformat \"%s\" da", wort,
+            layout->platzhalter[feld.herkunft].name, format);
         return text;
     }
+    // A line of the part shown by its format is not cut for the part's
+    // later fields (as the simple twin formats a copy).
+    for (int z = TEIL_NAME; z < TEIL_ATTRIBUTE; ++z)
+        if (text == sicht->zeile[z]) sicht->laenge[z] = *laenge;
     char *platz = sicht->zahlen[sicht->zahlen_naechste++ % TEIL_ZAHLEN];
     *laenge = zahl_formatieren(format, wert, layout->dezimalkomma, platz, TEIL_ZAHL_TEXT);
     return platz;

@@ -243,7 +243,9 @@ inline bool teil_ascii(const teil_sicht *sicht) {
                                                        teil_sicht *sicht, std::FILE *ausgabe,
                                                        bool leere_weglassen) {
     if (!layout->ueberlappend[j]) {
-        const int gesichert[3] = {sicht->laenge[0], sicht->laenge[1], sicht->laenge[2]};
+        // The lines that a field may shorten: name, quantity, position number.
+        const int gesichert[TEIL_ATTRIBUTE] = {sicht->laenge[TEIL_NAME], sicht->laenge[TEIL_ANZAHL],
+                                               sicht->laenge[TEIL_POSNR]};
         char puffer[TEXT_GROESSE + 1];
         char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
         char *zeile = platz != nullptr ? platz : puffer;
@@ -253,7 +255,7 @@ inline bool teil_ascii(const teil_sicht *sicht) {
             return zeile_abgeben(layout, j, ausgabe, platz, zeile, n, gefuellt, leere_weglassen);
         // Too long for the buffer: the texts are chosen again from the
         // part as it was before the line.
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < TEIL_ATTRIBUTE; ++k)
             sicht->laenge[k] = gesichert[k];
     }
     return zeile_utf8_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);

@@ -153,10 +153,14 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     layout->text = zeilen_kopieren(&lauf->vorlagezeilen);
     layout->versatz = lauf->vorlagezeilen.beginn;
     layout->zeilen_anzahl = n;
-    layout->ueberlappend = static_cast<bool *>(speicher_holen(sizeof(bool) * (n + 1)));
-    layout->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
-    layout->felder = static_cast<layout_feld *>(speicher_holen(sizeof(layout_feld) * (m + 1)));
-    layout->quellen = static_cast<layout_quelle *>(speicher_holen(sizeof(layout_quelle) * (d + 1)));
+    layout->ueberlappend =
+        static_cast<bool *>(speicher_holen(sizeof(bool) * static_cast<std::size_t>(n + 1)));
+    layout->beginn =
+        static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(n + 2)));
+    layout->felder = static_cast<layout_feld *>(
+        speicher_holen(sizeof(layout_feld) * static_cast<std::size_t>(m + 1)));
+    layout->quellen = static_cast<layout_quelle *>(
+        speicher_holen(sizeof(layout_quelle) * static_cast<std::size_t>(d + 1)));
     bool gut =
         layout->text && layout->ueberlappend && layout->beginn && layout->felder && layout->quellen;
     // The number formats beside the definitions, where one has one.
@@ -164,8 +168,8 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     for (int k = 0; k < d; ++k)
         mit_format |= lauf->definitionen[k].zahlformat != nullptr;
     if (gut && mit_format) {
-        layout->zahlformate =
-            static_cast<const char **>(speicher_holen(sizeof(const char *) * (d + 1)));
+        layout->zahlformate = static_cast<const char **>(
+            speicher_holen(sizeof(const char *) * static_cast<std::size_t>(d + 1)));
         gut = layout->zahlformate != nullptr;
     }
     layout->dezimalkomma = lauf->dezimalkomma;

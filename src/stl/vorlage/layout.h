@@ -100,7 +100,7 @@ struct zeilen_layout {
     // decimal comma where dezimalkomma) is written by it.
     const char **zahlformate;
     bool dezimalkomma;
-    int trenner_bedarf;     // highest attribute field shown: separators to look for
+    int trenner_bedarf; // highest attribute field shown: separators to look for
     // Character mode: a field's first or last column holds more than its own
     // bytes (a digit that carries a combining mark; marks at the start of
     // the line in front of a field in column 0; a character prepended to

@@ -82,11 +82,11 @@ enum zeichensatz : int {
 // line counter and the template as read. Each command's own run record
 // holds one; nothing of a run lives outside it.
 struct vorlage_lauf {
-    std::FILE *uebergabe; // the transfer file
-    std::FILE *vorlage;   // the template
-    std::FILE *ausgabe;   // the output
-    std::FILE *attribute; // the attribute names
-    char trenner;         // the separator of the attribute values
+    std::FILE *uebergabe;    // the transfer file
+    std::FILE *vorlagedatei; // the template
+    std::FILE *ausgabe;      // the output
+    std::FILE *attribute;    // the attribute names
+    char trenner;            // the separator of the attribute values
     // The caller's choice of how columns count; ZEICHENSATZ_VORLAGE leaves
     // it to the template.
     zeichensatz vorgabe;

@@ -354,7 +354,7 @@ vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
     char satz[TEXT_GROESSE];
     bool lang = false;
     while (!abbrechen(lauf->abbruch) &&
-           zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang, lauf->abbruch) == LESER_GUT) {
+           zeile_lesen_gekuerzt(lauf->vorlagedatei, satz, &lang, lauf->abbruch) == LESER_GUT) {
         ++lauf->zeilenzaehler;
         if (lang) zu_lang_notieren(lauf);
         if (marke_in(satz, MARKE_ENDE)) return VORLAGE_GUT;
@@ -466,7 +466,7 @@ bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
         satz[0] = '\0';
         return false;
     }
-    int ergebnis = zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang, lauf->abbruch);
+    int ergebnis = zeile_lesen_gekuerzt(lauf->vorlagedatei, satz, &lang, lauf->abbruch);
     ++lauf->zeilenzaehler;
     if (lang) zu_lang_notieren(lauf);
     return ergebnis == LESER_GUT;

@@ -86,7 +86,7 @@ STLHOST_API STLHOST_BINDUNG LAOBJ *find_package(LAOBJ *const &name);
 // body left on vs as multiple values. Status SYM_EXTERNAL exports the name.
 // Returns the symbol, or Cnil when the registration failed.
 STLHOST_API STLHOST_BINDUNG LAOBJ *make_package_function(wchar_t const *name, lisp_befehl function,
-                                         LAOBJ *const &package, SYM_STATUS status);
+                                                         LAOBJ *const &package, SYM_STATUS status);
 
 // A new Lisp string holding a copy of the zero-terminated text.
 STLHOST_API STLHOST_BINDUNG LAOBJ *make_simple_string(wchar_t const *text);

@@ -1,5 +1,5 @@
 // einfach.cpp - the simple twin of the layout filler.
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 
 #include <cstring>
 
@@ -42,8 +42,9 @@ char *zahl_einfach(const vorlage_lauf *lauf, const platzhalter_definition *defin
 // The text that decides feld of the run lauf for teil, with its alignment;
 // attribut (TEXT_GROESSE bytes) takes an attribute value or the empty
 // text.
-char *feld_text(const vorlage_lauf *lauf, const platzhalter_feld *feld, layout_regeln regeln,
-                teil_daten *teil, char *attribut, ausrichtung_art *ausrichtung) {
+char *feld_einfach_text(const vorlage_lauf *lauf, const platzhalter_feld *feld,
+                        layout_regeln regeln, teil_daten *teil, char *attribut,
+                        ausrichtung_art *ausrichtung) {
     const char trenner = lauf->trenner;
     char *leer = attribut;
     leer[0] = '\0';
@@ -129,7 +130,7 @@ long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, 
         if (erste > letzte && !regeln.felder_ohne_spalten) continue;
         char attribut[TEXT_GROESSE];
         ausrichtung_art ausrichtung = AUSRICHTUNG_MITTE;
-        char *text = feld_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
+        char *text = feld_einfach_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
         *gefuellt |= text[0] != '\0';
         if (erste > letzte) continue;
         int breite = letzte - erste + 1;
@@ -203,7 +204,7 @@ bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j
         if (erste > letzte && !regeln.felder_ohne_spalten) continue;
         char attribut[TEXT_GROESSE];
         ausrichtung_art ausrichtung = AUSRICHTUNG_MITTE;
-        char *text = feld_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
+        char *text = feld_einfach_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
         gefuellt |= text[0] != '\0';
         if (erste > letzte) continue;
         char formatiert[TEXT_GROESSE];
