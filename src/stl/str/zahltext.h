@@ -47,7 +47,9 @@ inline bool zahl_kurz_lesen(const char *text, std::size_t laenge, bool komma, za
     }
     if (laenge - 1 >= 15) return false;
     std::uint64_t mantisse = 0;
-    std::size_t marke = laenge; // where the decimal mark stands; laenge: none
+    // Where the decimal mark stands; without one, as if behind the last digit.
+    std::size_t marke = laenge - 1;
+    bool mit_marke = false;
     for (std::size_t i = 0; i < laenge; ++i) {
         const unsigned ziffer = static_cast<unsigned char>(text[i]) - unsigned{'0'};
         if (ziffer < 10) {
@@ -55,11 +57,12 @@ inline bool zahl_kurz_lesen(const char *text, std::size_t laenge, bool komma, za
             continue;
         }
         // One decimal mark, and a digit beside it.
-        if (marke != laenge || laenge == 1) return false;
+        if (mit_marke) return false;
         if (text[i] != '.' && !(komma && text[i] == ',' && i > 0 && i + 1 < laenge)) return false;
+        mit_marke = true;
         marke = i;
     }
-    const std::size_t nachkomma = marke != laenge ? laenge - 1 - marke : 0;
+    const std::size_t nachkomma = laenge - 1 - marke;
     // Below 10^15 both are exact doubles, so the quotient is correctly
     // rounded, as the readers divide.
     z->wert = static_cast<double>(static_cast<std::int64_t>(mantisse)) / ZEHNERPOTENZEN[nachkomma];
