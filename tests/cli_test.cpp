@@ -243,7 +243,7 @@ TEST(Befehl, TheTemplateCheckReadsOnlyTheTemplates) {
         {"a good parts-list template", "pruefen datei t.vorlage t.attr", "", 0, ""},
         {"a good form template", "pruefen formular t.form t.attr t.var", "", 0, ""},
         {"a placeholder without definition", "pruefen datei p.vorlage t.attr",
-         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 #2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", 1,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1|#2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", 1,
          "stl: p.vorlage:3: warning: der Platzhalter #2 hat keine Definition: sein Feld bleibt "
          "leer\n"},
         {"a syntax error", "pruefen datei p.vorlage t.attr",

@@ -160,7 +160,7 @@ TEST(Hinweise, EachBadInputGivesItsNote) {
         {"a transfer line over the limit", false, teil("A", "1", "1", ";W;" + lang('x')), LISTE, "",
          0, "@/t.ueb:4: Teil 1: Zeile laenger als 1023 Zeichen, der Rest ist abgeschnitten"},
         {"a placeholder without definition", false, GUT,
-         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 #2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", "", 0,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1|#2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", "", 0,
          "@/t.vorlage:3: der Platzhalter #2 hat keine Definition: sein Feld bleibt leer"},
         {"an alignment that is no number", false, GUT,
          "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n#1=#T,rechts\n", "", 0,
@@ -200,7 +200,7 @@ TEST(Hinweise, EachBadInputGivesItsNote) {
          "ihr Wert bleibt leer"},
         {"a reference without variable", true, GUT,
          "STUECKLISTE ANZAHL/SEITE\n4\nSTUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\nKopf $7\n"
-         "STUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\nSTUECKLISTE ENDE\nFuss\n",
+         "STUECKLISTE ZEILE\n#1    \nSTUECKLISTE PLATZHALTER\n#1=#T,1\nSTUECKLISTE ENDE\nFuss\n",
          VARIABLEN, 5,
          "@/t.vorlage:5: der Verweis \"$7\" im Kopf hat keine Variable und bleibt stehen, wie er "
          "ist"},
@@ -316,8 +316,8 @@ TEST(Hinweise, AFormTemplateErrorNamesWhatItLacks) {
 
 TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
     lauf l;
-    // A last field narrower than its heading, and a placeholder without
-    // definition.
+    // A last field narrower than its heading, two fields that share a
+    // column, and a placeholder without definition.
     l.schreiben("", "STUECKLISTE KOPF\nNr |Benennung\n---+---------\nSTUECKLISTE ZEILE\n#1 |#2 #3\n"
                     "STUECKLISTE PLATZHALTER\n#1=#P,1\n#3=Benennung,-1\n");
     char meldung[1024];
@@ -327,6 +327,10 @@ TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
     EXPECT_EQ(l.zeilen,
               (std::vector<std::string>{
                   l.vorlage + ":5: der Platzhalter #2 hat keine Definition: sein Feld bleibt leer",
+                  l.vorlage + ":5: die Felder #2 und #3 teilen sich die Spalten 7 bis 7: der Wert "
+                              "von #3 ueberschreibt dort den von #2 (Leerzeichen zwischen "
+                              "Platzhaltern gehoeren beiden Feldern; ein \"|\" oder anderer Text "
+                              "statt zweier Leerzeichen haelt sie auseinander)",
                   l.vorlage + ":5: das letzte Feld #3 der Zeile ist 3 Zeichen breit, seine "
                               "Ueberschrift \"Benennung\" 9: laengere Werte werden gekuerzt "
                               "(Leerzeichen hinter dem Platzhalter verbreitern das Feld)"}));
@@ -341,6 +345,160 @@ TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
     ASSERT_EQ(l.zeilen.size(), 1u);
     EXPECT_NE(l.zeilen[0].find("MACRO-Variable $1"), std::string::npos);
     EXPECT_FALSE(hilfen::gibt_es(l.aus));
+}
+
+// A template mistake: the template, the result of the check and of a run,
+// the template's notes both give (each once), and the cause of a failure.
+struct vorlagen_fall {
+    const char *name;
+    bool formular;
+    std::string vorlage;
+    int nummer;
+    std::vector<std::string> hinweise; // "@" stands for the template's path
+    std::string ursache;               // the cause's start; "" none
+};
+
+TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
+    const std::string utf8 = "STUECKLISTE ZEICHENSATZ UTF-8\n";
+    const std::string nur_leerzeichen = "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1   #2   #3\n"
+                                        "STUECKLISTE PLATZHALTER\n#1=#P,1\n#2=#A,1\n#3=#T,-1\n";
+    const std::string geteilt_12 =
+        ":3: die Felder #1 und #2 teilen sich die Spalten 3 bis 5: der Wert von #2 ueberschreibt "
+        "dort den von #1 (Leerzeichen zwischen Platzhaltern gehoeren beiden Feldern; ein \"|\" "
+        "oder anderer Text statt zweier Leerzeichen haelt sie auseinander)";
+    const std::string geteilt_23 =
+        ":3: die Felder #2 und #3 teilen sich die Spalten 8 bis 10: der Wert von #3 ueberschreibt "
+        "dort den von #2 (Leerzeichen zwischen Platzhaltern gehoeren beiden Feldern; ein \"|\" "
+        "oder anderer Text statt zweier Leerzeichen haelt sie auseinander)";
+    std::string formular_kopf = FORMULAR;
+    formular_kopf.replace(formular_kopf.find("%s"), 2, "%-10s");
+    formular_kopf.replace(formular_kopf.find("Projekt $1"), 10, "Projekt $1     Blatt 1");
+    std::string formular_ohne_kopf = FORMULAR;
+    formular_ohne_kopf.replace(formular_ohne_kopf.find("STUECKLISTE KOPF"), 16, "STUECKLISTE KOP");
+    const vorlagen_fall faelle[] = {
+        {"fields separated by spaces only",
+         false,
+         nur_leerzeichen,
+         0,
+         {"@" + geteilt_12, "@" + geteilt_23},
+         ""},
+        {"fields separated by spaces only, character mode",
+         false,
+         utf8 + nur_leerzeichen,
+         0,
+         {"@:4" + geteilt_12.substr(2), "@:4" + geteilt_23.substr(2)},
+         ""},
+        {"fields apart by a bar or text",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 |#2 x #3\nSTUECKLISTE PLATZHALTER\n#1=#P,1\n"
+         "#2=#A,1\n#3=#T,-1\n",
+         0,
+         {},
+         ""},
+        {"a heading wider than the last field",
+         false,
+         "STUECKLISTE KOPF\nNr|Benennung\nSTUECKLISTE ZEILE\n#1|#2\nSTUECKLISTE PLATZHALTER\n"
+         "#1=#P,1\n#2=#T,-1\n",
+         0,
+         {"@:4: das letzte Feld #2 der Zeile ist 2 Zeichen breit, seine Ueberschrift "
+          "\"Benennung\" 9: laengere Werte werden gekuerzt (Leerzeichen hinter dem Platzhalter "
+          "verbreitern das Feld)"},
+         ""},
+        {"a heading narrower than the last field, standing off it",
+         false,
+         "STUECKLISTE KOPF\nNr |       Teil\nSTUECKLISTE ZEILE\n#1 |#2      \n"
+         "STUECKLISTE PLATZHALTER\n#1=#P,1\n#2=#T,-1\n",
+         0,
+         {},
+         ""},
+        {"a header value over the text behind it",
+         true,
+         formular_kopf,
+         0,
+         {"@:7: der Wert des Verweises \"$1\" im Kopf ist mit \"%-10s\" mindestens 10 Zeichen "
+          "breit und ueberschreibt \"Bla\" dahinter (Leerzeichen hinter dem Verweis schaffen "
+          "Platz)"},
+         ""},
+        {"a misspelt placeholder marker",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1|#2\nSTUECKLISTE PLATZHALER\n#1=#P,1\n#2=#T,-1\n",
+         -105,
+         {"@:4: die Zeile \"STUECKLISTE PLATZHALER\" ist keine Kennung (meinten Sie "
+          "\"STUECKLISTE PLATZHALTER\"?)"},
+         "der Platzhalter #1 steht zweimal in der Zeilenvorlage, die bis zur Zeile \"STUECKLISTE "
+         "PLATZHALTER\" reicht (Zeile 4 \"STUECKLISTE PLATZHALER\" ist keine Kennung)"},
+        {"the header marker spelt with an umlaut",
+         false,
+         "ST\xC3\x9C"
+         "CKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n",
+         -5,
+         {"@:1: die Zeile \"ST\xC3\x9C"
+          "CKLISTE KOPF\" ist keine Kennung: Kennungen schreiben sich mit UE (meinten Sie "
+          "\"STUECKLISTE KOPF\"?)"},
+         "die Vorlage hat keine Zeile \"STUECKLISTE KOPF\" (Zeile 1 \"ST\xC3\x9C"
+         "CKLISTE KOPF\" ist keine Kennung)"},
+        {"the line-template marker misspelt",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZIELE\n#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n",
+         -6,
+         {"@:2: die Zeile \"STUECKLISTE ZIELE\" ist keine Kennung (meinten Sie \"STUECKLISTE "
+          "ZEILE\"?)"},
+         "die Vorlage hat keine Zeile \"STUECKLISTE ZEILE\" (Zeile 2"},
+        {"a form's header marker misspelt",
+         true,
+         formular_ohne_kopf,
+         -106,
+         {"@:6: die Zeile \"STUECKLISTE KOP\" ist keine Kennung (meinten Sie \"STUECKLISTE "
+          "KOPF\"?)"},
+         "sie beginnt nicht mit $N (eine Variable hat die Form $N=ART,NAME,[Anzahl,]FAKTOR,FORMAT, "
+         "ART MACRO, SEITE, SUMME oder TEILSUMME; Zeile 6 \"STUECKLISTE KOP\" ist keine "
+         "Kennung)"},
+        {"a form without its header marker",
+         true,
+         FORMULAR.substr(0, FORMULAR.find("STUECKLISTE KOPF")),
+         -6,
+         {},
+         "die Vorlage hat keine Zeile \"STUECKLISTE KOPF\""},
+        {"a heading that begins with the word",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE FUER GETRIEBE G-12\nSTUECKLISTE ZEILE\n#1 |\n"
+         "STUECKLISTE PLATZHALTER\n#1=#T,1\n",
+         0,
+         {},
+         ""},
+    };
+    for (const vorlagen_fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        lauf l;
+        l.schreiben(GUT, f.vorlage);
+        std::vector<std::string> erwartet;
+        for (std::string h : f.hinweise)
+            erwartet.push_back(h.replace(0, 1, l.vorlage));
+        // Only the template's notes: the parts may add their own.
+        auto vorlage_hinweise = [&] {
+            std::vector<std::string> v;
+            for (const std::string &z : l.zeilen)
+                if (z.rfind(l.vorlage + ":", 0) == 0) v.push_back(z);
+            return v;
+        };
+        char meldung[1024];
+        hinweise_leeren(&l.hinweise);
+        int nummer = f.formular ? formular_pruefen(l.var.c_str(), l.vorlage.c_str(), l.attr.c_str(),
+                                                   &l.hinweise, meldung)
+                                : stueckliste_pruefen(l.vorlage.c_str(), l.attr.c_str(),
+                                                      &l.hinweise, meldung);
+        l.sammeln();
+        EXPECT_EQ(nummer, f.nummer) << meldung;
+        EXPECT_EQ(vorlage_hinweise(), erwartet);
+        EXPECT_EQ(std::string(l.hinweise.ursache).substr(0, f.ursache.size()), f.ursache);
+        if (f.formular)
+            l.formular(5);
+        else
+            l.datei();
+        EXPECT_EQ(l.nummer, f.nummer) << l.meldung;
+        EXPECT_EQ(vorlage_hinweise(), erwartet);
+        EXPECT_EQ(std::string(l.hinweise.ursache).substr(0, f.ursache.size()), f.ursache);
+    }
 }
 
 TEST(Hinweise, RunsInSeveralThreadsKeepTheirOwnNotes) {

@@ -80,6 +80,7 @@ vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (!formular_planen(f)) return VORLAGE_SPEICHER;
     formular_vorlage_pruefen(f);
+    felder_pruefen(&f->vorlage, &f->kopfzeilen);
     seiten_schreiben(f, teileanzahl);
     return VORLAGE_GUT;
 }

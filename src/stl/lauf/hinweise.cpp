@@ -24,6 +24,9 @@ constexpr const char *ART_KURZ[HINWEIS_ARTEN] = {
     "zu lange Zeilen",
     "Hinweise auf die Art der Vorlage",
     "zu schmale Felder",
+    "Zeilen, die beinahe Kennungen sind",
+    "Felder, die sich Spalten teilen",
+    "Verweise, die Text ueberschreiben",
 };
 
 // Appends text to ziel (groesse bytes, zero-terminated), cut to fit.
@@ -71,6 +74,11 @@ std::size_t abstand(std::string_view a, std::string_view b) {
 }
 
 } // namespace
+
+std::size_t schreibabstand(const char *a, std::size_t laenge_a, const char *b,
+                           std::size_t laenge_b) {
+    return abstand(std::string_view(a, laenge_a), std::string_view(b, laenge_b));
+}
 
 void hinweise_leeren(hinweis_sammler *sammler) {
     if (sammler == nullptr) return;

@@ -37,6 +37,9 @@ enum hinweis_art : int {
     HINWEIS_ZEILE_ZU_LANG,       // an input line cut at the line limit
     HINWEIS_FALSCHE_VORLAGE,     // a template of the other command
     HINWEIS_FELD_SCHMAL,         // a last field narrower than its column heading
+    HINWEIS_KENNUNG,             // a template line that nearly is a marker
+    HINWEIS_FELDER_TEILEN,       // two fields of the line template that share columns
+    HINWEIS_VERWEIS_BREIT,       // a header or footer value wider than the text before the next
     HINWEIS_ARTEN
 };
 
@@ -109,6 +112,12 @@ void hinweise_zeilen(const hinweis_sammler *sammler, const char *vorsatz,
 // Writes text (laenge bytes) quoted into ziel (groesse bytes): at most 60
 // bytes of it, "..." behind a longer one, control characters as "?".
 void wert_zitieren(char *ziel, std::size_t groesse, const char *text, std::size_t laenge);
+
+// The number of single-byte edits (ASCII letters compared without case)
+// that turn a (laenge_a bytes) into b (laenge_b); more than 64 for texts
+// longer than that.
+std::size_t schreibabstand(const char *a, std::size_t laenge_a, const char *b,
+                           std::size_t laenge_b);
 
 // The names of namen (a list of texts) nearest to wort in spelling (fewest
 // edits, at most half of the longer text), up to three joined by ", ", into

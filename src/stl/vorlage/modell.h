@@ -12,6 +12,7 @@
 #define STL_VORLAGE_MODELL_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -75,6 +76,26 @@ enum zeichensatz : int {
     ZEICHENSATZ_UTF8,
 };
 
+// The section markers of the templates ("STUECKLISTE KOPF" ...), for the
+// template check's look at lines that nearly are one (vorlage/marken.cpp).
+enum vorlage_kennung : int {
+    KENNUNG_KOPF,
+    KENNUNG_ZEILE,
+    KENNUNG_PLATZHALTER,
+    KENNUNG_ENDE,
+    KENNUNG_ZEICHENSATZ,
+    KENNUNG_ANZAHL,
+    KENNUNG_VARIABLEN,
+    KENNUNGEN
+};
+
+// A template line that nearly is a marker: its line (0: none) and its text
+// quoted.
+struct beinahe_kennung {
+    std::int64_t zeile;
+    char text[80];
+};
+
 // What a run of either command reads and writes: its files, the template
 // line counter and the template as read. Each command's own run record
 // holds one; nothing of a run lives outside it.
@@ -101,6 +122,10 @@ struct vorlage_lauf {
     std::int64_t zeilenvorlage_beginn;
     // Where the run's notes go; NULL: nowhere.
     hinweis_sammler *hinweise;
+    // The first line that nearly is each marker, and the markers seen (a
+    // line holding one), for the causes of a missing one.
+    beinahe_kennung beinahe[KENNUNGEN];
+    bool kennung_gesehen[KENNUNGEN];
 
     dml_list *attributnamen;       // the attribute names (texts)
     zeilen_speicher vorlagezeilen; // the lines of the line template
@@ -159,10 +184,30 @@ vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf);
 // Appends a heap copy of text to liste.
 vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text);
 
-// Notes the last field of each line of the line template that ends its
-// line and is narrower than the column heading above it, the heading taken
-// from the lines of kopf: its values are cut at the field's width.
+// Notes the fields of the line template that share columns (their values
+// overwrite each other), and, with kopf, the last field of each line that
+// ends its line and is narrower than the column heading above it, the
+// heading taken from the lines of kopf: its values are cut at the field's
+// width. Once per run, after the line template is read.
 void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf);
+
+// The text of a marker ("STUECKLISTE KOPF").
+const char *kennung_text(vorlage_kennung kennung);
+
+// Looks at the template line satz, last read: a line that begins with
+// "STUECKLISTE" (or "STÜCKLISTE") and a word near a marker's but none is
+// noted with the nearest marker and remembered for marke_fehlt; a line
+// holding a marker marks it seen.
+void kennung_pruefen(vorlage_lauf *lauf, const char *satz);
+
+// Sets the cause of a failure for want of the marker kennung: that the
+// file lacks it, and the line that nearly is it, where there is one.
+void kennung_fehlt(vorlage_lauf *lauf, vorlage_kennung kennung);
+
+// The line nearly the marker kennung as " (Zeile N \"...\" ist keine
+// Kennung)" into ziel (groesse bytes); empty when there is none.
+void beinahe_beschreiben(const vorlage_lauf *lauf, vorlage_kennung kennung, char *ziel,
+                         std::size_t groesse);
 
 // Release callback of a plain item.
 void eintrag_freigeben(void *eintrag);

@@ -139,7 +139,14 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
     std::memcpy(pl, satz + anfang, name_laenge);
     pl[name_laenge] = '\0';
     if (platzhalter_finden(lauf, pl) != nullptr) {
-        ursache_setzen(lauf->hinweise, "der Platzhalter %s steht zweimal in der Zeilenvorlage", pl);
+        // Definitions read as lines of the line template, behind a marker
+        // line misspelt, repeat the placeholders.
+        char beinahe[160];
+        beinahe_beschreiben(lauf, KENNUNG_PLATZHALTER, beinahe, sizeof beinahe);
+        ursache_setzen(
+            lauf->hinweise, "der Platzhalter %s steht zweimal in der Zeilenvorlage%s%s", pl,
+            beinahe[0] != '\0' ? ", die bis zur Zeile \"STUECKLISTE PLATZHALTER\" reicht" : "",
+            beinahe);
         return syntaxfehler(lauf);
     }
 
@@ -337,6 +344,7 @@ vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
            zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang, lauf->abbruch) == LESER_GUT) {
         ++lauf->zeilenzaehler;
         if (lang) zu_lang_notieren(lauf);
+        kennung_pruefen(lauf, satz);
         if (std::strstr(satz, MARKE_ENDE) != nullptr) return VORLAGE_GUT;
         trimmen(satz);
         if (satz[0] == '\0') continue;
@@ -420,6 +428,7 @@ bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
     int ergebnis = zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang, lauf->abbruch);
     ++lauf->zeilenzaehler;
     if (lang) zu_lang_notieren(lauf);
+    kennung_pruefen(lauf, satz);
     return ergebnis == LESER_GUT;
 }
 
