@@ -69,7 +69,8 @@ struct lauf {
     int nummer = 0;
     char meldung[1024] = "";
     hinweis_sammler hinweise{};
-    std::vector<std::string> zeilen; // the notes as lines
+    zeichensatz vorgabe = ZEICHENSATZ_VORLAGE; // the caller's column mode
+    std::vector<std::string> zeilen;           // the notes as lines
     std::string pfad(const std::string &name) const { return ordner + "/" + name; }
 
     void schreiben(const std::string &transfer, const std::string &vorlage_text,
@@ -89,7 +90,7 @@ struct lauf {
     // Runs the parts list with notes; returns the output.
     std::string datei() {
         hinweise_leeren(&hinweise);
-        lauf_zusatz zusatz{&hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
+        lauf_zusatz zusatz{&hinweise, nullptr, vorgabe, nullptr};
         nummer = stueckliste_erzeugen_mit(ueb.c_str(), vorlage.c_str(), aus.c_str(), attr.c_str(),
                                           ';', meldung, &zusatz);
         sammeln();
@@ -97,7 +98,7 @@ struct lauf {
     }
     std::string formular(int teile) {
         hinweise_leeren(&hinweise);
-        lauf_zusatz zusatz{&hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
+        lauf_zusatz zusatz{&hinweise, nullptr, vorgabe, nullptr};
         nummer = formular_erzeugen_mit(ueb.c_str(), var.c_str(), vorlage.c_str(), aus.c_str(),
                                        attr.c_str(), ';', teile, 0, meldung, &zusatz);
         sammeln();
@@ -498,6 +499,114 @@ TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
         EXPECT_EQ(l.nummer, f.nummer) << l.meldung;
         EXPECT_EQ(vorlage_hinweise(), erwartet);
         EXPECT_EQ(std::string(l.hinweise.ursache).substr(0, f.ursache.size()), f.ursache);
+    }
+}
+
+// Text that a run's column mode does not count as it is meant: the mode,
+// the command, template and parts, and the notes of that kind ("@" the
+// folder).
+struct kodierung_fall {
+    const char *name;
+    zeichensatz vorgabe;
+    bool formular;
+    std::string vorlage, transfer;
+    std::vector<std::string> hinweise;
+};
+
+TEST(Hinweise, TextTheColumnModeDoesNotCountAsMeantGivesANote) {
+    const std::string umlaut_vorlage =
+        "STUECKLISTE KOPF\nGr\xC3\xB6\xC3\x9F"
+        "e\nSTUECKLISTE ZEILE\n#1 |\xC3\x9C|\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n";
+    const std::string oel = teil("\xC3\x96lablass", "1", "1", ";W;S;1");
+    const std::string latin1 = teil("\xD6lablass", "1", "1", ";W;S;1");
+    const std::string nach_utf8 =
+        ": die Spalten zaehlen Bytes, und ein Zeichen aus mehreren Bytes verschiebt die Spalten "
+        "dahinter (die Zeile \"STUECKLISTE ZEICHENSATZ UTF-8\" vor der ersten Kennung der "
+        "Vorlage laesst sie Zeichen zaehlen)";
+    const std::string nach_ungueltig =
+        "): jedes solche Byte gilt als ein Zeichen und steht in der Ausgabe, wie es ist";
+    const std::string utf8 = "STUECKLISTE ZEICHENSATZ UTF-8\n";
+    const kodierung_fall faelle[] = {
+        {"UTF-8 in the template, byte mode",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         umlaut_vorlage,
+         GUT,
+         {"@/t.vorlage:2: die Zeile \"Gr\xC3\xB6\xC3\x9F"
+          "e\" haelt UTF-8-Text" +
+          nach_utf8}},
+        {"UTF-8 in the parts, byte mode",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         LISTE,
+         GUT + oel + oel,
+         {"@/t.ueb:9: Teil 3: die Zeile \"\xC3\x96lablass\" haelt UTF-8-Text" + nach_utf8}},
+        {"UTF-8 in both gives one note",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         umlaut_vorlage,
+         oel,
+         {"@/t.vorlage:2: die Zeile \"Gr\xC3\xB6\xC3\x9F"
+          "e\" haelt UTF-8-Text" +
+          nach_utf8}},
+        {"UTF-8 in the parts of a form",
+         ZEICHENSATZ_VORLAGE,
+         true,
+         FORMULAR,
+         oel,
+         {"@/t.ueb:1: Teil 1: die Zeile \"\xC3\x96lablass\" haelt UTF-8-Text" + nach_utf8}},
+        {"Latin-1 in the byte mode is no UTF-8 text",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         LISTE,
+         latin1 + oel,
+         {}},
+        {"UTF-8 in the character mode", ZEICHENSATZ_UTF8, false, umlaut_vorlage, oel, {}},
+        {"Latin-1 parts in the character mode, once per file",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         utf8 + LISTE,
+         oel + latin1 + latin1,
+         {"@/t.ueb:5: Teil 2: die Zeile \"\xD6lablass\" ist kein UTF-8 (Byte 0xD6 an Stelle 1; "
+          "Windows-1252?" +
+          nach_ungueltig}},
+        {"a byte no code page has",
+         ZEICHENSATZ_UTF8,
+         true,
+         FORMULAR,
+         teil("A", "1", "1", ";W\x81;S;1"),
+         {"@/t.ueb:4: Teil 1: die Zeile \";W\x81;S;1\" ist kein UTF-8 (Byte 0x81 an Stelle 3" +
+          nach_ungueltig}},
+        {"Latin-1 in the template and the parts",
+         ZEICHENSATZ_UTF8,
+         false,
+         "STUECKLISTE KOPF\nGr\xF6\xDF"
+         "e\nSTUECKLISTE ZEILE\n#1 |\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n",
+         latin1,
+         {"@/t.vorlage:2: die Zeile \"Gr\xF6\xDF"
+          "e\" ist kein UTF-8 (Byte 0xF6 an Stelle 3; Windows-1252?" +
+              nach_ungueltig,
+          "@/t.ueb:1: Teil 1: die Zeile \"\xD6lablass\" ist kein UTF-8 (Byte 0xD6 an Stelle 1; "
+          "Windows-1252?" +
+              nach_ungueltig}},
+    };
+    for (const kodierung_fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        lauf l;
+        l.vorgabe = f.vorgabe;
+        l.schreiben(f.transfer, f.vorlage);
+        if (f.formular)
+            l.formular(5);
+        else
+            l.datei();
+        EXPECT_EQ(l.nummer, 0) << l.meldung;
+        std::vector<std::string> erwartet;
+        for (std::string h : f.hinweise)
+            erwartet.push_back(h.replace(0, 1, l.ordner));
+        std::vector<std::string> gesehen;
+        for (int i = 0; i < l.hinweise.anzahl; ++i)
+            if (l.hinweise.eintraege[i].art == HINWEIS_ZEICHENSATZ) gesehen.push_back(l.zeilen[i]);
+        EXPECT_EQ(gesehen, erwartet);
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr const char *VERWENDUNG = "stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR";
 
 constexpr const char *HILFE =
-    R"(usage: stl datei [--strict] [--quiet] [--zeichensatz=utf-8|bytes] TRANSFER TEMPLATE OUTPUT
+    R"(usage: stl datei [--strict] [--quiet] [--zeichensatz=utf-8|bytes|auto] TRANSFER TEMPLATE OUTPUT
                  ATTRIBUTES SEPARATOR
 
 Writes the parts list OUTPUT from the parts in TRANSFER, laid out by
@@ -72,7 +72,9 @@ mark none; bytes that are not UTF-8 count one each and pass unchanged).
     STUECKLISTE ZEICHENSATZ UTF-8
     STUECKLISTE KOPF
     Pos | Stück | Benennung           |
---zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
+--zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line;
+--zeichensatz=auto counts characters when the template holds UTF-8 text
+(characters of several bytes, no byte that is not UTF-8) and no such line.
 
 Notes: what the run changed in the data or could not use is printed on
 stderr after the run, one line each, "stl: FILE:LINE: warning: text" (the
@@ -116,7 +118,7 @@ int befehl_datei(int argc, char **argv) {
     }
     zeichensatz wahl = ZEICHENSATZ_VORLAGE;
     if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
-        return verwendung_melden("datei: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
+        return verwendung_melden("datei: --zeichensatz takes utf-8, bytes or auto", VERWENDUNG);
     if (argc < 5) return verwendung_melden("datei: too few arguments", VERWENDUNG);
     if (argc > 5) return verwendung_melden("datei: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)

@@ -19,7 +19,7 @@ constexpr const char *VERWENDUNG = "stl formular TRANSFER VARIABLES TEMPLATE OUT
                                    "SEPARATOR PART_COUNT SUPPRESS";
 
 constexpr const char *HILFE =
-    R"(usage: stl formular [--strict] [--quiet] [--zeichensatz=utf-8|bytes] TRANSFER VARIABLES
+    R"(usage: stl formular [--strict] [--quiet] [--zeichensatz=utf-8|bytes|auto] TRANSFER VARIABLES
                     TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
 
 Writes the parts-list form OUTPUT: pages of header lines, a fixed number of
@@ -77,7 +77,9 @@ texts UTF-8 and every column a display column, as for "stl datei": the
 fields, the columns that a reference's value covers, and the width and
 precision of "%s" for a MACRO value ("%-20s", "%.10s") count characters
 (a wide East Asian character two, a combining mark none).
---zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
+--zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line;
+--zeichensatz=auto counts characters when the template holds UTF-8 text
+(characters of several bytes, no byte that is not UTF-8) and no such line.
 
 Notes: as for "stl datei" (see there), and for the form, for example:
     stl: teile.ueb:8: warning: Teil 2: Gewicht = "0,520" hat ein Dezimalkomma:
@@ -128,7 +130,7 @@ int befehl_formular(int argc, char **argv) {
     }
     zeichensatz wahl = ZEICHENSATZ_VORLAGE;
     if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
-        return verwendung_melden("formular: --zeichensatz takes utf-8 or bytes", VERWENDUNG);
+        return verwendung_melden("formular: --zeichensatz takes utf-8, bytes or auto", VERWENDUNG);
     if (argc < 8) return verwendung_melden("formular: too few arguments", VERWENDUNG);
     if (argc > 8) return verwendung_melden("formular: too many arguments", VERWENDUNG);
     for (int i = 0; i < argc; ++i)

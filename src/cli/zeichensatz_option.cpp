@@ -1,5 +1,5 @@
-// zeichensatz_option.cpp - the option --zeichensatz=utf-8|bytes of "stl
-// datei" and "stl formular".
+// zeichensatz_option.cpp - the option --zeichensatz=utf-8|bytes|auto of
+// "stl datei" and "stl formular".
 #include <cstring>
 
 #include "befehl.h"
@@ -13,6 +13,8 @@ int zeichensatz_optionen(int *argc, char ***argv, zeichensatz *wahl) {
             *wahl = ZEICHENSATZ_UTF8;
         else if (std::strcmp(wert, "bytes") == 0)
             *wahl = ZEICHENSATZ_BYTES;
+        else if (std::strcmp(wert, "auto") == 0)
+            *wahl = ZEICHENSATZ_AUTO;
         else
             return -1;
         --*argc;

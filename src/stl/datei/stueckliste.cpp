@@ -50,7 +50,9 @@ void teile_schreiben(vorlage_lauf *lauf) {
                teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
             ++sicht.nummer;
             teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
-            if (!layout->graphem_am_feldrand && teil_ascii(&sicht))
+            const bool ascii = teil_ascii(&sicht);
+            teil_kodierung_pruefen(lauf, &sicht, ascii);
+            if (!layout->graphem_am_feldrand && ascii)
                 for (int j = 0; j < layout->zeilen_anzahl; ++j)
                     zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
             else
@@ -63,6 +65,7 @@ void teile_schreiben(vorlage_lauf *lauf) {
            teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
         ++sicht.nummer;
         teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
+        teil_kodierung_pruefen(lauf, &sicht);
         for (int j = 0; j < layout->zeilen_anzahl; ++j)
             zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
     }
@@ -90,6 +93,7 @@ void formularvorlage_erkennen(vorlage_lauf *lauf, const char *satz) {
 vorlage_ergebnis erzeugen(vorlage_lauf *lauf) {
     // The header lines are kept for the check of the fields' headings when
     // someone reads the notes.
+    zeichensatz_raten(lauf);
     zeilen_speicher kopf{};
     vorlage_ergebnis ergebnis = kopf_lesen(lauf, lauf->hinweise != nullptr ? &kopf : nullptr);
     if (ergebnis == VORLAGE_GUT) ergebnis = stueckliste_schreiben(lauf, &kopf);

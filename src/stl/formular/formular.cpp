@@ -66,6 +66,7 @@ void seiten_schreiben(formular_lauf *f, long long teileanzahl) {
 // Reads the variables, the attribute names and the form template into f.
 vorlage_ergebnis eingaben_lesen(formular_lauf *f) {
     if (!formular_lauf_anlegen(f)) return VORLAGE_SPEICHER;
+    zeichensatz_raten(&f->vorlage);
     vorlage_ergebnis ergebnis = variablen_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen, f->vorlage.abbruch) !=

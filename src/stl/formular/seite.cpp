@@ -124,6 +124,7 @@ bool teil_holen(formular_lauf *f) {
     }
     ++f->teil.nummer; // the readers leave it alone
     teil_pruefen(lauf->hinweise, &f->teil, lauf->trenner);
+    teil_kodierung_pruefen(lauf, &f->teil);
     return true;
 }
 

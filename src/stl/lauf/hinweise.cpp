@@ -27,6 +27,7 @@ constexpr const char *ART_KURZ[HINWEIS_ARTEN] = {
     "Zeilen, die beinahe Kennungen sind",
     "Felder, die sich Spalten teilen",
     "Verweise, die Text ueberschreiben",
+    "Hinweise auf den Zeichensatz",
 };
 
 // Appends text to ziel (groesse bytes, zero-terminated), cut to fit.

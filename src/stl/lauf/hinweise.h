@@ -40,6 +40,7 @@ enum hinweis_art : int {
     HINWEIS_KENNUNG,             // a template line that nearly is a marker
     HINWEIS_FELDER_TEILEN,       // two fields of the line template that share columns
     HINWEIS_VERWEIS_BREIT,       // a header or footer value wider than the text before the next
+    HINWEIS_ZEICHENSATZ,         // text that the column mode does not count as it is meant
     HINWEIS_ARTEN
 };
 

@@ -74,6 +74,11 @@ enum zeichensatz : int {
     ZEICHENSATZ_VORLAGE = 0,
     ZEICHENSATZ_BYTES,
     ZEICHENSATZ_UTF8,
+    // The character mode when the template holds UTF-8 text with
+    // characters of several bytes and no byte that is not UTF-8 (a template
+    // that cannot be read twice, a pipe, is left to its line); a line
+    // "STUECKLISTE ZEICHENSATZ ..." still decides.
+    ZEICHENSATZ_AUTO,
 };
 
 // The section markers of the templates ("STUECKLISTE KOPF" ...), for the
@@ -126,6 +131,12 @@ struct vorlage_lauf {
     // line holding one), for the causes of a missing one.
     beinahe_kennung beinahe[KENNUNGEN];
     bool kennung_gesehen[KENNUNGEN];
+    // The encodings seen (vorlage/kodierung.cpp): in the byte mode the one
+    // note on UTF-8 text is given; in the character mode the note on bytes
+    // that are not UTF-8 is given for a file; the parts need no further look.
+    bool utf8_bemerkt;
+    bool ungueltig_bemerkt[HDATEI_ARTEN];
+    bool teile_entschieden;
 
     dml_list *attributnamen;       // the attribute names (texts)
     zeilen_speicher vorlagezeilen; // the lines of the line template
@@ -169,6 +180,42 @@ inline vorlage_ergebnis syntaxfehler(vorlage_lauf *lauf) {
 // chose one (lauf->vorgabe). For the lines before a template's first
 // marker.
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz);
+
+// Notes what the laenge bytes of text, line zeile of datei (of part teil,
+// 0: none), hold of the encodings (see kodierung_pruefen).
+[[gnu::cold]] void kodierung_notieren(vorlage_lauf *lauf, hinweis_datei datei, std::int64_t zeile,
+                                      std::int64_t teil, const char *text, long laenge);
+
+// Looks at a line that the run shows: in the byte mode, valid UTF-8 text
+// with characters of several bytes gives one note for the run (its columns
+// count bytes); in the character mode, bytes that are not UTF-8 give one
+// note per file. Inline only the test for ASCII.
+inline void kodierung_pruefen(vorlage_lauf *lauf, hinweis_datei datei, std::int64_t zeile,
+                              const char *text, long laenge) {
+    if (lauf->hinweise != nullptr && !nur_ascii(text, laenge)) [[unlikely]]
+        kodierung_notieren(lauf, datei, zeile, 0, text, laenge);
+}
+
+// kodierung_pruefen for the four lines of the part in sicht, until the
+// parts need no further look; with ascii, teil_ascii(sicht) as the caller
+// knows it.
+[[gnu::cold]] void teil_kodierung_notieren(vorlage_lauf *lauf, const teil_sicht *sicht);
+inline void teil_kodierung_pruefen(vorlage_lauf *lauf, const teil_sicht *sicht, bool ascii) {
+    if (!ascii && !lauf->teile_entschieden && lauf->hinweise != nullptr) [[unlikely]]
+        teil_kodierung_notieren(lauf, sicht);
+}
+inline void teil_kodierung_pruefen(vorlage_lauf *lauf, const teil_sicht *sicht) {
+    if (lauf->teile_entschieden || lauf->hinweise == nullptr) return;
+    if (!teil_ascii(sicht)) [[unlikely]]
+        teil_kodierung_notieren(lauf, sicht);
+}
+
+// With the caller's choice ZEICHENSATZ_AUTO: reads the open template of
+// lauf to its end, sets the character mode when it holds UTF-8 text of
+// several bytes and no byte that is not UTF-8, and rewinds it; the
+// template's own line decides after that. Nothing for a template that
+// cannot be rewound.
+void zeichensatz_raten(vorlage_lauf *lauf);
 
 // Reads the next template line into satz (TEXT_GROESSE bytes) and counts
 // it. False when the file has ended (satz holds the text read before) or

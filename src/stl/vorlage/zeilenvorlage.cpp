@@ -429,6 +429,13 @@ bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
     ++lauf->zeilenzaehler;
     if (lang) zu_lang_notieren(lauf);
     kennung_pruefen(lauf, satz);
+    // The lines in front of the first marker are not shown.
+    bool gezeigt = false;
+    for (bool gesehen : lauf->kennung_gesehen)
+        gezeigt |= gesehen;
+    if (gezeigt && std::strstr(satz, "STUECKLISTE") == nullptr)
+        kodierung_pruefen(lauf, HDATEI_VORLAGE, lauf->zeilenzaehler, satz,
+                          static_cast<long>(strnlen(satz, ZEILE_MAX)));
     return ergebnis == LESER_GUT;
 }
 
