@@ -101,6 +101,12 @@ const std::string SCHNITT = "stl: t.ueb:1: warning: Teil 1: Wert \"VR-001\" pass
 const std::string SCHNITT_FORMULAR =
     "stl: t.ueb:1: warning: Teil 1: Wert \"VR-001\" passt nicht in Feld #1 (Vorlage Zeile 8, 3 "
     "Zeichen breit), gekuerzt auf \"VR-\"\n";
+const std::string TRENNER =
+    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen beginnen nicht mit dem Trenner \",\", "
+    "diese mit \";\": ist \";\" der Trenner? (die Werte stehen hinter dem Trenner)\n";
+const std::string TRENNER_WORT =
+    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen beginnen nicht mit dem Trenner \"s\", "
+    "diese mit \";\": ist \";\" der Trenner? (die Werte stehen hinter dem Trenner)\n";
 const std::string LISTE_AUS = "Nr |Benennung |\nVR-|Welle     |\nA  |Ring      |\n";
 
 TEST(Befehl, NotesGoToStderrAndTheOptionsDecideTheExitStatus) {
@@ -116,6 +122,10 @@ TEST(Befehl, NotesGoToStderrAndTheOptionsDecideTheExitStatus) {
         {"datei --strict --quiet t.ueb t.vorlage aus.txt t.attr ';'", 1, ""},
         {"formular --strict t.ueb t.var t.form aus.txt t.attr ';' 2 0", 1, SCHNITT_FORMULAR},
         {"formular --quiet t.ueb t.var t.form aus.txt t.attr ';' 2 0", 0, ""},
+        // A wrong separator: the attribute lines begin with another.
+        {"datei --strict t.ueb t.vorlage aus.txt t.attr ','", 1, SCHNITT + TRENNER},
+        {"formular --strict t.ueb t.var t.form aus.txt t.attr semikolon 2 0", 1,
+         SCHNITT_FORMULAR + TRENNER_WORT},
     };
     for (const fall &f : faelle) {
         SCOPED_TRACE(f.argumente);

@@ -70,7 +70,8 @@ struct lauf {
     char meldung[1024] = "";
     hinweis_sammler hinweise{};
     zeichensatz vorgabe = ZEICHENSATZ_VORLAGE; // the caller's column mode
-    std::vector<std::string> zeilen;           // the notes as lines
+    char trenner = ';';
+    std::vector<std::string> zeilen; // the notes as lines
     std::string pfad(const std::string &name) const { return ordner + "/" + name; }
 
     void schreiben(const std::string &transfer, const std::string &vorlage_text,
@@ -92,7 +93,7 @@ struct lauf {
         hinweise_leeren(&hinweise);
         lauf_zusatz zusatz{&hinweise, nullptr, vorgabe, nullptr};
         nummer = stueckliste_erzeugen_mit(ueb.c_str(), vorlage.c_str(), aus.c_str(), attr.c_str(),
-                                          ';', meldung, &zusatz);
+                                          trenner, meldung, &zusatz);
         sammeln();
         return datei_lesen(aus);
     }
@@ -100,7 +101,7 @@ struct lauf {
         hinweise_leeren(&hinweise);
         lauf_zusatz zusatz{&hinweise, nullptr, vorgabe, nullptr};
         nummer = formular_erzeugen_mit(ueb.c_str(), var.c_str(), vorlage.c_str(), aus.c_str(),
-                                       attr.c_str(), ';', teile, 0, meldung, &zusatz);
+                                       attr.c_str(), trenner, teile, 0, meldung, &zusatz);
         sammeln();
         return datei_lesen(aus);
     }
@@ -607,6 +608,62 @@ TEST(Hinweise, TextTheColumnModeDoesNotCountAsMeantGivesANote) {
         for (int i = 0; i < l.hinweise.anzahl; ++i)
             if (l.hinweise.eintraege[i].art == HINWEIS_ZEICHENSATZ) gesehen.push_back(l.zeilen[i]);
         EXPECT_EQ(gesehen, erwartet);
+    }
+}
+
+// A separator the parts' attribute lines do not use: the separator given,
+// the parts, the column mode and command, and the note ("" none).
+struct trenner_fall {
+    const char *name;
+    char trenner;
+    std::string transfer;
+    zeichensatz vorgabe;
+    int formular_teile; // 0: the parts list
+    std::string hinweis;
+};
+
+TEST(Hinweise, ASeparatorMostAttributeLinesDoNotBeginWithGivesANote) {
+    const std::string drei = GUT + teil("C3", "1", "2", ";Welle;St37;1");
+    const std::string komma = "@/t.ueb:4: Teil 1: 3 von 3 Attributzeilen beginnen nicht mit dem "
+                              "Trenner \",\", diese mit \";\": ist \";\" der Trenner? (die Werte "
+                              "stehen hinter dem Trenner)";
+    const trenner_fall faelle[] = {
+        {"a comma for semicolons", ',', drei, ZEICHENSATZ_VORLAGE, 0, komma},
+        {"a comma for semicolons, character mode", ',', drei, ZEICHENSATZ_UTF8, 0, komma},
+        {"a comma for semicolons in a form", ',', drei, ZEICHENSATZ_VORLAGE, 5, komma},
+        {"a form that stops at its part count", ',', drei + drei, ZEICHENSATZ_VORLAGE, 2,
+         "@/t.ueb:4: Teil 1: 5 von 5 Attributzeilen beginnen nicht mit dem Trenner \",\", diese "
+         "mit \";\": ist \";\" der Trenner? (die Werte stehen hinter dem Trenner)"},
+        {"the word for the character (its first byte)", 's', drei, ZEICHENSATZ_VORLAGE, 0,
+         "@/t.ueb:4: Teil 1: 3 von 3 Attributzeilen beginnen nicht mit dem Trenner \"s\", diese "
+         "mit \";\": ist \";\" der Trenner? (die Werte stehen hinter dem Trenner)"},
+        {"lines without any separator", ';',
+         teil("A", "1", "1", "Welle St37") + teil("B", "1", "2", "Ring"), ZEICHENSATZ_VORLAGE, 0,
+         "@/t.ueb:4: Teil 1: 2 von 2 Attributzeilen beginnen nicht mit dem Trenner \";\", diese "
+         "mit \"W\": ist \"W\" der Trenner? (die Werte stehen hinter dem Trenner)"},
+        {"one line of three", ';', GUT + teil("C3", "1", "2", "Welle;St37;1"), ZEICHENSATZ_VORLAGE,
+         0, ""},
+        {"empty attribute lines", ';', teil("A", "1", "1", "") + teil("B", "1", "2", ""),
+         ZEICHENSATZ_VORLAGE, 0, ""},
+    };
+    for (const trenner_fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        lauf l;
+        l.vorgabe = f.vorgabe;
+        l.trenner = f.trenner;
+        l.schreiben(f.transfer, f.formular_teile > 0 ? FORMULAR : LISTE);
+        if (f.formular_teile > 0)
+            l.formular(f.formular_teile);
+        else
+            l.datei();
+        EXPECT_EQ(l.nummer, 0) << l.meldung;
+        std::vector<std::string> gesehen;
+        for (int i = 0; i < l.hinweise.anzahl; ++i)
+            if (l.hinweise.eintraege[i].art == HINWEIS_TRENNER) gesehen.push_back(l.zeilen[i]);
+        std::string erwartet = f.hinweis;
+        if (!erwartet.empty()) erwartet.replace(0, 1, l.ordner);
+        EXPECT_EQ(gesehen, erwartet.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{erwartet});
     }
 }
 

@@ -59,15 +59,15 @@ void teile_schreiben(vorlage_lauf *lauf) {
                 for (int j = 0; j < layout->zeilen_anzahl; ++j)
                     zeile_utf8_schreiben(layout, j, &sicht, lauf->ausgabe, false);
         }
-        return;
-    }
-    while (!abbrechen(abbruch) &&
-           teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
-        ++sicht.nummer;
-        teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
-        teil_kodierung_pruefen(lauf, &sicht);
-        for (int j = 0; j < layout->zeilen_anzahl; ++j)
-            zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+    } else {
+        while (!abbrechen(abbruch) &&
+               teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
+            ++sicht.nummer;
+            teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
+            teil_kodierung_pruefen(lauf, &sicht);
+            for (int j = 0; j < layout->zeilen_anzahl; ++j)
+                zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
+        }
     }
     uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
 }

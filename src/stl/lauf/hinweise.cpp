@@ -28,6 +28,7 @@ constexpr const char *ART_KURZ[HINWEIS_ARTEN] = {
     "Felder, die sich Spalten teilen",
     "Verweise, die Text ueberschreiben",
     "Hinweise auf den Zeichensatz",
+    "Hinweise auf den Trenner",
 };
 
 // Appends text to ziel (groesse bytes, zero-terminated), cut to fit.

@@ -41,6 +41,7 @@ enum hinweis_art : int {
     HINWEIS_FELDER_TEILEN,       // two fields of the line template that share columns
     HINWEIS_VERWEIS_BREIT,       // a header or footer value wider than the text before the next
     HINWEIS_ZEICHENSATZ,         // text that the column mode does not count as it is meant
+    HINWEIS_TRENNER,             // attribute lines that mostly do not begin with the separator
     HINWEIS_ARTEN
 };
 
@@ -74,7 +75,14 @@ struct hinweis_sammler {
     hinweis eintraege[HINWEISE_JE_ART * HINWEIS_ARTEN]; // in the order noted
     std::int64_t je_art[HINWEIS_ARTEN];                 // notes of each kind, kept or not
     const char *pfade[HDATEI_ARTEN];                    // the run's paths, for the texts
-    char ursache[URSACHE_GROESSE];                      // "" when there is none
+    // The attribute lines with text that do not begin with the separator
+    // (a wrong one), the first of them (its part and first byte), and the
+    // separator: noted at the end of the transfer file when they are most.
+    std::int64_t trenner_fremd;
+    std::int64_t trenner_fremd_teil;
+    char trenner_fremd_zeichen;
+    char trenner;
+    char ursache[URSACHE_GROESSE]; // "" when there is none
 };
 
 // Empties the collector (paths included).

@@ -19,9 +19,16 @@ bool liest_als_zahl(const char *text, int laenge) {
     return i < laenge && ist_ziffer(text[i]);
 }
 
-void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
+void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char trenner) {
     if (hinweise == nullptr) return;
     const std::int64_t n = sicht->nummer;
+    if (sicht->laenge[TEIL_ATTRIBUTE] > 0 && sicht->zeile[TEIL_ATTRIBUTE][0] != trenner) {
+        if (hinweise->trenner_fremd++ == 0) {
+            hinweise->trenner_fremd_teil = n;
+            hinweise->trenner_fremd_zeichen = sicht->zeile[TEIL_ATTRIBUTE][0];
+        }
+        hinweise->trenner = trenner;
+    }
     if (sicht->befund & BEFUND_UNVOLLSTAENDIG)
         hinweis_notieren(hinweise, HINWEIS_TEIL_UNVOLLSTAENDIG, HDATEI_UEBERGABE, zeile_von(n, 0),
                          n,
@@ -54,9 +61,28 @@ void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
     }
 }
 
+void trenner_pruefen(hinweis_sammler *hinweise, std::int64_t letzter) {
+    if (hinweise == nullptr || hinweise->je_art[HINWEIS_TRENNER] > 0 ||
+        hinweise->trenner_fremd == 0 || 2 * hinweise->trenner_fremd <= letzter)
+        return;
+    char trenner[8];
+    char zeichen[8];
+    wert_zitieren(trenner, sizeof trenner, &hinweise->trenner, 1);
+    wert_zitieren(zeichen, sizeof zeichen, &hinweise->trenner_fremd_zeichen, 1);
+    const std::int64_t teil = hinweise->trenner_fremd_teil;
+    hinweis_notieren(hinweise, HINWEIS_TRENNER, HDATEI_UEBERGABE, zeile_von(teil, TEIL_ATTRIBUTE),
+                     teil,
+                     "%lld von %lld Attributzeilen beginnen nicht mit dem Trenner %s, diese mit "
+                     "%s: ist %s der Trenner? (die Werte stehen hinter dem Trenner)",
+                     static_cast<long long>(hinweise->trenner_fremd),
+                     static_cast<long long>(letzter), trenner, zeichen, zeichen);
+}
+
 void uebergabe_ende_pruefen(hinweis_sammler *hinweise, const teil_sicht *sicht,
                             std::int64_t letzter) {
-    if (hinweise == nullptr || sicht->kopie.teilename[0] == '\0') return;
+    if (hinweise == nullptr) return;
+    trenner_pruefen(hinweise, letzter);
+    if (sicht->kopie.teilename[0] == '\0') return;
     char wert[80];
     wert_zitieren(wert, sizeof wert, sicht->kopie.teilename,
                   strnlen(sicht->kopie.teilename, ZEILE_MAX));
