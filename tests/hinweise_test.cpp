@@ -667,6 +667,154 @@ TEST(Hinweise, ASeparatorMostAttributeLinesDoNotBeginWithGivesANote) {
     }
 }
 
+// A loss the run must note in either column mode: the command (a form's
+// part count, 0 the parts list), template, parts, and the notes of the
+// kind expected ("@" the folder), each mode giving the same.
+struct verlust_fall {
+    const char *name;
+    int formular_teile;
+    std::string vorlage, transfer;
+    hinweis_art art;
+    std::vector<std::string> hinweise;
+    std::vector<std::string> byteweise = {}; // the byte mode's, where they differ
+};
+
+TEST(Hinweise, EveryCutLossAndPartlyReadNumberGivesANoteInBothModes) {
+    const std::string umlaute =
+        teil("Verschlussschraube (\xC3\x96lablass)", "1.5", "1", ";Stopfen;St\xC3\xA4hl;1");
+    const std::string schmal = "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n|#1      |#2|#3 |\n"
+                               "STUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n#3=Material,-1\n";
+    // Fields that overlap: the line is put together column by column.
+    const std::string ueberlappt = "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1   #2\n"
+                                   "STUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n";
+    std::string gewichtet = FORMULAR;
+    std::string ungewichtet = FORMULAR;
+    ungewichtet.replace(ungewichtet.find("Anzahl,"), 7, "");
+    const verlust_fall faelle[] = {
+        {"values of a part with umlauts cut",
+         0,
+         schmal,
+         umlaute,
+         HINWEIS_GEKUERZT,
+         {"@/t.ueb:1: Teil 1: Wert \"Verschlussschraube (\xC3\x96lablass)\" passt nicht in Feld "
+          "#1 (Vorlage Zeile 3, 8 Zeichen breit), gekuerzt auf \"Verschlu\"",
+          "@/t.ueb:2: Teil 1: Wert \"1.5\" passt nicht in Feld #2 (Vorlage Zeile 3, 2 Zeichen "
+          "breit), gekuerzt auf \"1.\"",
+          "@/t.ueb:4: Teil 1: Wert \"St\xC3\xA4hl\" passt nicht in Feld #3 (Vorlage Zeile 3, 3 "
+          "Zeichen breit), gekuerzt auf \"St\xC3\xA4\""},
+         {"@/t.ueb:1: Teil 1: Wert \"Verschlussschraube (\xC3\x96lablass)\" passt nicht in Feld "
+          "#1 (Vorlage Zeile 3, 8 Zeichen breit), gekuerzt auf \"Verschlu\"",
+          "@/t.ueb:2: Teil 1: Wert \"1.5\" passt nicht in Feld #2 (Vorlage Zeile 3, 2 Zeichen "
+          "breit), gekuerzt auf \"1.\"",
+          "@/t.ueb:4: Teil 1: Wert \"St\xC3\xA4hl\" passt nicht in Feld #3 (Vorlage Zeile 3, 3 "
+          "Zeichen breit), gekuerzt auf \"St\xC3\""}},
+        {"values of a part with umlauts cut in a form",
+         5,
+         "STUECKLISTE ANZAHL/SEITE\n4\nSTUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\n"
+         "STUECKLISTE ZEILE\n|#1      |#2|\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n"
+         "STUECKLISTE ENDE\n",
+         umlaute,
+         HINWEIS_GEKUERZT,
+         {"@/t.ueb:1: Teil 1: Wert \"Verschlussschraube (\xC3\x96lablass)\" passt nicht in Feld "
+          "#1 (Vorlage Zeile 6, 8 Zeichen breit), gekuerzt auf \"Verschlu\"",
+          "@/t.ueb:2: Teil 1: Wert \"1.5\" passt nicht in Feld #2 (Vorlage Zeile 6, 2 Zeichen "
+          "breit), gekuerzt auf \"1.\""}},
+        {"a value cut in a line of overlapping fields",
+         0,
+         ueberlappt,
+         teil("\xC3\x96lablassschraube", "12345", "1", ";"),
+         HINWEIS_GEKUERZT,
+         {"@/t.ueb:1: Teil 1: Wert \"\xC3\x96lablassschraube\" passt nicht in Feld #1 (Vorlage "
+          "Zeile 3, 5 Zeichen breit), gekuerzt auf \"\xC3\x96labl\""},
+         {"@/t.ueb:1: Teil 1: Wert \"\xC3\x96lablassschraube\" passt nicht in Feld #1 (Vorlage "
+          "Zeile 3, 5 Zeichen breit), gekuerzt auf \"\xC3\x96lab\""}},
+        {"a last name without its line feed",
+         0,
+         LISTE,
+         teil("\xC3\x96l", "1", "1", ";W;S;1") + "B",
+         HINWEIS_TEIL_UNVOLLSTAENDIG,
+         {"@/t.ueb:5: Teil 2: die Datei endet nach der ersten Zeile \"B\" (ohne Zeilenende) eines "
+          "Teils; es fehlt in der Ausgabe"}},
+        {"a quantity with a decimal comma weights a sum",
+         5,
+         gewichtet,
+         teil("A", "0,8", "1", ";W;S;2"),
+         HINWEIS_DEZIMALKOMMA,
+         {"@/t.ueb:2: Teil 1: die Menge \"0,8\" hat ein Dezimalkomma: die Summen gewichten mit 0 "
+          "(Zahlen mit Punkt schreiben)"}},
+        {"a quantity read partly weights a sum",
+         5,
+         gewichtet,
+         teil("A", "4 Stk", "1", ";W;S;2") + teil("B", "4,5", "2", ";W;S;2"),
+         HINWEIS_KEINE_ZAHL,
+         {"@/t.ueb:2: Teil 1: die Menge \"4 Stk\" ist nur zum Teil eine Zahl: die Summen "
+          "gewichten mit 4"}},
+        {"a quantity no sum weights",
+         5,
+         ungewichtet,
+         teil("A", "0,8", "1", ";W;S;2"),
+         HINWEIS_DEZIMALKOMMA,
+         {}},
+        {"a zero byte in a name and an attribute line",
+         0,
+         LISTE,
+         teil(std::string("Wel\0le", 6), "1", "1", std::string(";W;S\0T;1", 8)),
+         HINWEIS_NULLBYTE,
+         {"@/t.ueb:1: Teil 1: ein Null-Byte beendet die Zeile hinter \"Wel\": was dahinter "
+          "steht, fehlt",
+          "@/t.ueb:4: Teil 1: ein Null-Byte beendet die Zeile hinter \";W;S\": was dahinter "
+          "steht, fehlt"}},
+        {"a zero byte in a form's part",
+         5,
+         FORMULAR,
+         GUT + teil("B", "1", std::string("2\0", 2), ";W;S;1"),
+         HINWEIS_NULLBYTE,
+         {"@/t.ueb:11: Teil 3: ein Null-Byte beendet die Zeile hinter \"2\": was dahinter steht, "
+          "fehlt"}},
+    };
+    for (const verlust_fall &f : faelle)
+        for (zeichensatz modus : {ZEICHENSATZ_BYTES, ZEICHENSATZ_UTF8}) {
+            SCOPED_TRACE(std::string(f.name) + (modus == ZEICHENSATZ_UTF8 ? ", characters" : ""));
+            lauf l;
+            l.vorgabe = modus;
+            l.schreiben(f.transfer, f.vorlage);
+            if (f.formular_teile > 0)
+                l.formular(f.formular_teile);
+            else
+                l.datei();
+            EXPECT_EQ(l.nummer, 0) << l.meldung;
+            std::vector<std::string> erwartet;
+            // The byte mode cuts a value of several bytes at its bytes.
+            for (std::string h :
+                 modus == ZEICHENSATZ_BYTES && !f.byteweise.empty() ? f.byteweise : f.hinweise)
+                erwartet.push_back(h.replace(0, 1, l.ordner));
+            std::vector<std::string> gesehen;
+            for (int i = 0; i < l.hinweise.anzahl; ++i)
+                if (l.hinweise.eintraege[i].art == f.art) gesehen.push_back(l.zeilen[i]);
+            EXPECT_EQ(gesehen, erwartet);
+        }
+}
+
+TEST(Hinweise, TheShippedDemoNotesItsCutName) {
+    const std::string beispiele = std::string(STL_BEISPIELE) + "/";
+    lauf l;
+    l.ueb = beispiele + "getriebe-utf8.ueb";
+    l.vorlage = beispiele + "stueckliste-utf8.vorlage";
+    l.attr = beispiele + "getriebe.attr";
+    l.datei();
+    EXPECT_EQ(l.nummer, 0) << l.meldung;
+    EXPECT_NE(std::find_if(l.zeilen.begin(), l.zeilen.end(),
+                           [](const std::string &z) {
+                               return z.find("Teil 21: Wert \"Verschlussschraube (\xC3\x96"
+                                             "lablass)\" passt nicht in Feld #3") !=
+                                          std::string::npos &&
+                                      z.find("gekuerzt auf \"Verschlussschraube (\xC3\x96l\"") !=
+                                          std::string::npos;
+                           }),
+              l.zeilen.end())
+        << ::testing::PrintToString(l.zeilen);
+}
+
 TEST(Hinweise, RunsInSeveralThreadsKeepTheirOwnNotes) {
     constexpr int N = 8;
     std::vector<std::unique_ptr<lauf>> laeufe;

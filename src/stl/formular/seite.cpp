@@ -52,6 +52,38 @@ namespace {
     }
 }
 
+// Notes the quantity of the part teil (text, laenge bytes) that reads only
+// partly as a number (gelesen of its bytes) and weights a sum of summen as
+// wert. A quantity that does not begin with a digit is noted with the part
+// (lauf/teil_pruefung.h).
+[[gnu::cold]] void menge_notieren(hinweis_sammler *hinweise, const summen_plan *summen,
+                                  const teil_sicht *teil, const char *text, int laenge,
+                                  std::size_t gelesen, double wert) {
+    if (hinweise == nullptr || gelesen == 0) return;
+    std::size_t n = static_cast<std::size_t>(laenge);
+    std::size_t rest = gelesen;
+    while (rest < n && (text[rest] == ' ' || text[rest] == '\t'))
+        ++rest;
+    bool gewichtet = false;
+    for (int i = 0; i < summen->anzahl; ++i)
+        gewichtet |= summen->variable[i]->mit_anzahl != 0;
+    if (rest == n || !gewichtet) return;
+    bool komma = text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
+    if (hinweis_nur_zaehlen(hinweise, komma ? HINWEIS_DEZIMALKOMMA : HINWEIS_KEINE_ZAHL)) return;
+    char zitat[80];
+    wert_zitieren(zitat, sizeof zitat, text, n);
+    std::int64_t zeile = teil->nummer > 0 ? 4 * (teil->nummer - 1) + 2 : 0;
+    if (komma)
+        hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "die Menge %s hat ein Dezimalkomma: die Summen gewichten mit %g (Zahlen "
+                         "mit Punkt schreiben)",
+                         zitat, wert);
+    else
+        hinweis_notieren(hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "die Menge %s ist nur zum Teil eine Zahl: die Summen gewichten mit %g",
+                         zitat, wert);
+}
+
 // Adds the part's attribute values to the sum variables: x * faktor * q,
 // or x * faktor without the quantity weighting. Values that do not begin
 // with a digit are not added.
@@ -265,9 +297,13 @@ int seite_schreiben(formular_lauf *f) {
     while (zeilen + zeilen_anzahl <= f->zeilen_pro_seite) {
         if (!naechster_teil(f)) break;
         ++teile;
-        double menge = zahl_lesen(f->teil.zeile[TEIL_ANZAHL],
-                                  static_cast<std::size_t>(f->teil.laenge[TEIL_ANZAHL]));
-        summieren(&f->summen, &f->teil, menge, f->vorlage.hinweise);
+        const int laenge = f->teil.laenge[TEIL_ANZAHL];
+        zahl_gelesen menge =
+            zahl_lesen_genau(f->teil.zeile[TEIL_ANZAHL], static_cast<std::size_t>(laenge));
+        if (menge.gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
+            menge_notieren(f->vorlage.hinweise, &f->summen, &f->teil, f->teil.zeile[TEIL_ANZAHL],
+                           laenge, menge.gelesen, menge.wert);
+        summieren(&f->summen, &f->teil, menge.wert, f->vorlage.hinweise);
         zeilen += teil_schreiben(f);
     }
     f->zeilen_auf_seite = zeilen;

@@ -29,6 +29,7 @@ constexpr const char *ART_KURZ[HINWEIS_ARTEN] = {
     "Verweise, die Text ueberschreiben",
     "Hinweise auf den Zeichensatz",
     "Hinweise auf den Trenner",
+    "Zeilen mit Null-Byte",
 };
 
 // Appends text to ziel (groesse bytes, zero-terminated), cut to fit.

@@ -42,6 +42,7 @@ enum hinweis_art : int {
     HINWEIS_VERWEIS_BREIT,       // a header or footer value wider than the text before the next
     HINWEIS_ZEICHENSATZ,         // text that the column mode does not count as it is meant
     HINWEIS_TRENNER,             // attribute lines that mostly do not begin with the separator
+    HINWEIS_NULLBYTE,            // a transfer line ended early by a zero byte
     HINWEIS_ARTEN
 };
 

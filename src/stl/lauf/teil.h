@@ -41,6 +41,7 @@ enum : int { TEIL_NAME = 0, TEIL_ANZAHL = 1, TEIL_POSNR = 2, TEIL_ATTRIBUTE = 3 
 enum : unsigned {
     BEFUND_UNVOLLSTAENDIG = 1u, // the file ended inside the part
     BEFUND_ZU_LANG = 2u,        // line k cut at ZEILE_MAX: bit 2 << k (2 .. 16)
+    BEFUND_NULL = 32u,          // a zero byte ends line k early: bit 32 << k (32 .. 256)
 };
 struct teil_sicht {
     const char *zeile[4];                      // TEIL_NAME .. TEIL_ATTRIBUTE

@@ -33,14 +33,24 @@ void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char tr
         hinweis_notieren(hinweise, HINWEIS_TEIL_UNVOLLSTAENDIG, HDATEI_UEBERGABE, zeile_von(n, 0),
                          n,
                          "die Datei endet mitten im Teil; seine fehlenden Zeilen gelten als leer");
-    for (int k = TEIL_NAME; k <= TEIL_ATTRIBUTE; ++k)
+    char wert[80];
+    for (int k = TEIL_NAME; k <= TEIL_ATTRIBUTE; ++k) {
         if (sicht->befund & (BEFUND_ZU_LANG << k))
             hinweis_notieren(hinweise, HINWEIS_ZEILE_ZU_LANG, HDATEI_UEBERGABE, zeile_von(n, k), n,
                              "Zeile laenger als %d Zeichen, der Rest ist abgeschnitten", ZEILE_MAX);
+        if ((sicht->befund & (BEFUND_NULL << k)) &&
+            !hinweis_nur_zaehlen(hinweise, HINWEIS_NULLBYTE)) {
+            wert_zitieren(wert, sizeof wert, sicht->zeile[k],
+                          static_cast<std::size_t>(sicht->laenge[k]));
+            hinweis_notieren(hinweise, HINWEIS_NULLBYTE, HDATEI_UEBERGABE, zeile_von(n, k), n,
+                             "ein Null-Byte beendet die Zeile hinter %s: was dahinter steht, "
+                             "fehlt",
+                             wert);
+        }
+    }
     // Behind the end of the file the lines are empty, which the note above
     // says already.
     if (sicht->befund & BEFUND_UNVOLLSTAENDIG) return;
-    char wert[80];
     bool anzahl_falsch = !liest_als_zahl(sicht->zeile[TEIL_ANZAHL], sicht->laenge[TEIL_ANZAHL]);
     if ((anzahl_falsch || sicht->laenge[TEIL_POSNR] == 0) &&
         hinweis_nur_zaehlen(hinweise, HINWEIS_VERSCHOBEN))

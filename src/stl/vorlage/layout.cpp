@@ -173,6 +173,7 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     layout->zeilenvorlage_beginn = lauf->zeilenvorlage_beginn;
     layout->platzhalter = lauf->platzhalter;
     layout->hinweise = lauf->hinweise;
+    layout->utf8 = lauf->utf8;
     return gut;
 }
 
@@ -191,8 +192,10 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
         if (text == sicht->zeile[i]) k = i;
     char ganz[80];
     char gekuerzt[80];
+    long spalten = 0;
+    long bleibt = layout->utf8 ? spalten_schnitt(text, laenge, feld.breite, &spalten) : feld.breite;
     wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
-    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(feld.breite));
+    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(bleibt));
     std::int64_t zeile = sicht->nummer > 0 ? 4 * (sicht->nummer - 1) + 1 + k : 0;
     hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
                      "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "

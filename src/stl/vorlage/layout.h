@@ -113,6 +113,7 @@ struct zeilen_layout {
     std::int64_t zeilenvorlage_beginn;
     const platzhalter_feld *platzhalter;
     hinweis_sammler *hinweise;
+    bool utf8; // the character mode: a cut value is quoted as far as its columns fit
 };
 
 // Line j of the layout and its length.
@@ -133,6 +134,17 @@ void layout_freigeben(zeilen_layout *layout);
 // the part in sicht (its value is longer than the field).
 [[gnu::cold]] void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *feld,
                                  const char *text, int laenge, const teil_sicht *sicht);
+
+// wert_gekuerzt where the filler found a cut: past the notes kept, a cut
+// value is only counted, inline.
+inline void kuerzung_melden(const zeilen_layout *layout, const layout_feld *feld, const char *text,
+                            int laenge, const teil_sicht *sicht) {
+    hinweis_sammler *hinweise = layout->hinweise;
+    if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
+        ++hinweise->je_art[HINWEIS_GEKUERZT];
+    else
+        wert_gekuerzt(layout, feld, text, laenge, sicht);
+}
 
 // Line k of the part (name, quantity or position number) with its length
 // in laenge; a line longer than a field of breite columns is cut to it for
@@ -218,14 +230,8 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
-                                             ausrichtung, blank)) [[unlikely]] {
-            // Past the notes kept, a cut value is only counted.
-            hinweis_sammler *hinweise = layout->hinweise;
-            if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
-                ++hinweise->je_art[HINWEIS_GEKUERZT];
-            else
-                wert_gekuerzt(layout, feld, text, text_laenge, sicht);
-        }
+                                             ausrichtung, blank)) [[unlikely]]
+            kuerzung_melden(layout, feld, text, text_laenge, sicht);
     }
     zeile[laenge] = '\n';
     return gefuellt;
@@ -260,9 +266,9 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
 // bytes, into zeile, mehr bytes behind its place in the template line, and
 // moves the rest of the template line behind it: the new count of bytes
 // beyond the template line's, or -1 when the line would not fit
-// TEXT_GROESSE bytes.
+// TEXT_GROESSE bytes. *gekuerzt: the text was cut to the field.
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
-                         const char *text, int laenge, int ausrichtung, long mehr);
+                         const char *text, int laenge, int ausrichtung, long mehr, bool *gekuerzt);
 
 // zeile_schreiben's general path in the character mode: line j put
 // together column by column, for lines whose fields overlap or that do not
@@ -292,12 +298,17 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
         if (feld->breite <= 0) continue;
         long pruefen = text_laenge <= feld->breite ? text_laenge : feld->breite + 1L;
         if (nur_ascii(text, pruefen)) {
-            feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite, ausrichtung,
-                         true);
+            if (feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite,
+                             ausrichtung, true)) [[unlikely]]
+                kuerzung_melden(layout, feld, text, text_laenge, sicht);
             continue;
         }
-        mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr);
+        bool gekuerzt = false;
+        mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr,
+                                   &gekuerzt);
         if (mehr < 0) return -1;
+        if (gekuerzt) [[unlikely]]
+            kuerzung_melden(layout, feld, text, text_laenge, sicht);
     }
     zeile[laenge + mehr] = '\n';
     *gefuellt_aus = gefuellt;

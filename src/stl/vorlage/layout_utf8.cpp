@@ -119,6 +119,12 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
         feld_inhalt &f = inhalt[k];
         f.text = feld_text<true>(layout, feld, sicht, &f.laenge, &f.ausrichtung);
         gefuellt |= f.laenge > 0;
+        // A text has at most as many columns as bytes.
+        if (feld.breite > 0 && f.laenge > feld.breite) {
+            long spalten = 0;
+            if (spalten_schnitt(f.text, f.laenge, feld.breite, &spalten) < f.laenge) [[unlikely]]
+                kuerzung_melden(layout, &feld, f.text, f.laenge, sicht);
+        }
         for (int b = feld.erste; b < feld.erste + feld.breite && b < laenge; ++b)
             besitzer[b] = static_cast<short>(k);
         // Combining marks behind the field's last digit are part of the
@@ -166,11 +172,12 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
 } // namespace
 
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
-                         const char *text, int laenge, int ausrichtung, long mehr) {
+                         const char *text, int laenge, int ausrichtung, long mehr, bool *gekuerzt) {
     const char *vorlage = layout_text(layout, j);
     const int zeilen_laenge = layout_laenge(layout, j);
     long spalten = 0;
     long n = spalten_schnitt(text, laenge, feld.breite, &spalten);
+    *gekuerzt = n < laenge;
     long zusatz = n - spalten;
     if (zeilen_laenge + mehr + zusatz > TEXT_GROESSE - 1) return -1;
     char *ziel = zeile + feld.erste + mehr;
