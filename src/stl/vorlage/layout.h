@@ -336,6 +336,11 @@ inline bool teil_ascii(const teil_sicht *sicht) {
                                                        bool leere_weglassen) {
     if (!layout->ueberlappend[j]) {
         const int gesichert[3] = {sicht->laenge[0], sicht->laenge[1], sicht->laenge[2]};
+        // The cuts noted in a pass that gives up are noted again by the
+        // general path: the notes are taken back.
+        hinweis_sammler *hinweise = layout->hinweise;
+        const std::int64_t schnitte = hinweise ? hinweise->je_art[HINWEIS_GEKUERZT] : 0;
+        const int behalten = hinweise ? hinweise->anzahl : 0;
         char puffer[TEXT_GROESSE + 1];
         char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
         char *zeile = platz != nullptr ? platz : puffer;
@@ -353,6 +358,10 @@ inline bool teil_ascii(const teil_sicht *sicht) {
         // part as it was before the line.
         for (int k = 0; k < 3; ++k)
             sicht->laenge[k] = gesichert[k];
+        if (hinweise != nullptr) {
+            hinweise->je_art[HINWEIS_GEKUERZT] = schnitte;
+            hinweise->anzahl = behalten;
+        }
     }
     return zeile_utf8_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
 }
