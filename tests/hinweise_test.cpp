@@ -446,6 +446,14 @@ TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
          {"@:2: die Zeile \"STUECKLISTE ZIELE\" ist keine Kennung (meinten Sie \"STUECKLISTE "
           "ZEILE\"?)"},
          "die Vorlage hat keine Zeile \"STUECKLISTE ZEILE\" (Zeile 2"},
+        {"the placeholder marker misspelt at the end",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTR\n",
+         -7,
+         {"@:4: die Zeile \"STUECKLISTE PLATZHALTR\" ist keine Kennung (meinten Sie "
+          "\"STUECKLISTE PLATZHALTER\"?)"},
+         "die Vorlage hat keine Zeile \"STUECKLISTE PLATZHALTER\" (Zeile 4 \"STUECKLISTE "
+         "PLATZHALTR\" ist keine Kennung)"},
         {"a form's header marker misspelt",
          true,
          formular_ohne_kopf,
@@ -739,21 +747,23 @@ TEST(Hinweise, EveryCutLossAndPartlyReadNumberGivesANoteInBothModes) {
          5,
          gewichtet,
          teil("A", "0,8", "1", ";W;S;2"),
-         HINWEIS_DEZIMALKOMMA,
+         HINWEIS_MENGE,
          {"@/t.ueb:2: Teil 1: die Menge \"0,8\" hat ein Dezimalkomma: die Summen gewichten mit 0 "
           "(Zahlen mit Punkt schreiben)"}},
         {"a quantity read partly weights a sum",
          5,
          gewichtet,
          teil("A", "4 Stk", "1", ";W;S;2") + teil("B", "4,5", "2", ";W;S;2"),
-         HINWEIS_KEINE_ZAHL,
+         HINWEIS_MENGE,
          {"@/t.ueb:2: Teil 1: die Menge \"4 Stk\" ist nur zum Teil eine Zahl: die Summen "
-          "gewichten mit 4"}},
+          "gewichten mit 4",
+          "@/t.ueb:6: Teil 2: die Menge \"4,5\" hat ein Dezimalkomma: die Summen gewichten mit 4 "
+          "(Zahlen mit Punkt schreiben)"}},
         {"a quantity no sum weights",
          5,
          ungewichtet,
          teil("A", "0,8", "1", ";W;S;2"),
-         HINWEIS_DEZIMALKOMMA,
+         HINWEIS_MENGE,
          {}},
         {"a zero byte in a name and an attribute line",
          0,

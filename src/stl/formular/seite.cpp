@@ -69,17 +69,17 @@ namespace {
         gewichtet |= summen->variable[i]->mit_anzahl != 0;
     if (rest == n || !gewichtet) return;
     bool komma = text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
-    if (hinweis_nur_zaehlen(hinweise, komma ? HINWEIS_DEZIMALKOMMA : HINWEIS_KEINE_ZAHL)) return;
+    if (hinweis_nur_zaehlen(hinweise, HINWEIS_MENGE)) return;
     char zitat[80];
     wert_zitieren(zitat, sizeof zitat, text, n);
     std::int64_t zeile = teil->nummer > 0 ? 4 * (teil->nummer - 1) + 2 : 0;
     if (komma)
-        hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
+        hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "die Menge %s hat ein Dezimalkomma: die Summen gewichten mit %g (Zahlen "
                          "mit Punkt schreiben)",
                          zitat, wert);
     else
-        hinweis_notieren(hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil->nummer,
+        hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "die Menge %s ist nur zum Teil eine Zahl: die Summen gewichten mit %g",
                          zitat, wert);
 }

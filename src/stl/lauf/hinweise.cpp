@@ -30,6 +30,7 @@ constexpr const char *ART_KURZ[HINWEIS_ARTEN] = {
     "Hinweise auf den Zeichensatz",
     "Hinweise auf den Trenner",
     "Zeilen mit Null-Byte",
+    "Mengen, die nur zum Teil als Zahl lesbar sind",
 };
 
 // Appends text to ziel (groesse bytes, zero-terminated), cut to fit.

@@ -43,6 +43,7 @@ enum hinweis_art : int {
     HINWEIS_ZEICHENSATZ,         // text that the column mode does not count as it is meant
     HINWEIS_TRENNER,             // attribute lines that mostly do not begin with the separator
     HINWEIS_NULLBYTE,            // a transfer line ended early by a zero byte
+    HINWEIS_MENGE,               // a quantity that weights a sum and reads only partly
     HINWEIS_ARTEN
 };
 
