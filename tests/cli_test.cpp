@@ -102,11 +102,13 @@ const std::string SCHNITT_FORMULAR =
     "stl: t.ueb:1: warning: Teil 1: Wert \"VR-001\" passt nicht in Feld #1 (Vorlage Zeile 8, 3 "
     "Zeichen breit), gekuerzt auf \"VR-\"\n";
 const std::string TRENNER =
-    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen beginnen nicht mit dem Trenner \",\", "
-    "diese mit \";\": ist \";\" der Trenner? (die Werte stehen hinter dem Trenner)\n";
+    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen trennen ihre Werte nicht mit dem "
+    "Trenner \",\": ist \";\" der Trenner? (die Werte stehen je hinter einem Trenner; ohne ihn "
+    "bleiben sie leer)\n";
 const std::string TRENNER_WORT =
-    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen beginnen nicht mit dem Trenner \"s\", "
-    "diese mit \";\": ist \";\" der Trenner? (die Werte stehen hinter dem Trenner)\n";
+    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen trennen ihre Werte nicht mit dem "
+    "Trenner \"s\": ist \";\" der Trenner? (die Werte stehen je hinter einem Trenner; ohne ihn "
+    "bleiben sie leer)\n";
 const std::string LISTE_AUS = "Nr |Benennung |\nVR-|Welle     |\nA  |Ring      |\n";
 
 TEST(Befehl, NotesGoToStderrAndTheOptionsDecideTheExitStatus) {

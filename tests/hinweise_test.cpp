@@ -630,27 +630,35 @@ struct trenner_fall {
     std::string hinweis;
 };
 
-TEST(Hinweise, ASeparatorMostAttributeLinesDoNotBeginWithGivesANote) {
+TEST(Hinweise, ASeparatorMostAttributeLinesDoNotUseGivesANote) {
     const std::string drei = GUT + teil("C3", "1", "2", ";Welle;St37;1");
-    const std::string komma = "@/t.ueb:4: Teil 1: 3 von 3 Attributzeilen beginnen nicht mit dem "
-                              "Trenner \",\", diese mit \";\": ist \";\" der Trenner? (die Werte "
-                              "stehen hinter dem Trenner)";
+    const std::string rest =
+        " (die Werte stehen je hinter einem Trenner; ohne ihn bleiben sie leer)";
+    const std::string komma = "@/t.ueb:4: Teil 1: 3 von 3 Attributzeilen trennen ihre Werte nicht "
+                              "mit dem Trenner \",\": ist \";\" der Trenner?" +
+                              rest;
     const trenner_fall faelle[] = {
         {"a comma for semicolons", ',', drei, ZEICHENSATZ_VORLAGE, 0, komma},
         {"a comma for semicolons, character mode", ',', drei, ZEICHENSATZ_UTF8, 0, komma},
         {"a comma for semicolons in a form", ',', drei, ZEICHENSATZ_VORLAGE, 5, komma},
         {"a form that stops at its part count", ',', drei + drei, ZEICHENSATZ_VORLAGE, 2,
-         "@/t.ueb:4: Teil 1: 5 von 5 Attributzeilen beginnen nicht mit dem Trenner \",\", diese "
-         "mit \";\": ist \";\" der Trenner? (die Werte stehen hinter dem Trenner)"},
+         "@/t.ueb:4: Teil 1: 5 von 5 Attributzeilen trennen ihre Werte nicht mit dem Trenner "
+         "\",\": ist \";\" der Trenner?" +
+             rest},
         {"the word for the character (its first byte)", 's', drei, ZEICHENSATZ_VORLAGE, 0,
-         "@/t.ueb:4: Teil 1: 3 von 3 Attributzeilen beginnen nicht mit dem Trenner \"s\", diese "
-         "mit \";\": ist \";\" der Trenner? (die Werte stehen hinter dem Trenner)"},
+         "@/t.ueb:4: Teil 1: 3 von 3 Attributzeilen trennen ihre Werte nicht mit dem Trenner "
+         "\"s\": ist \";\" der Trenner?" +
+             rest},
         {"lines without any separator", ';',
          teil("A", "1", "1", "Welle St37") + teil("B", "1", "2", "Ring"), ZEICHENSATZ_VORLAGE, 0,
-         "@/t.ueb:4: Teil 1: 2 von 2 Attributzeilen beginnen nicht mit dem Trenner \";\", diese "
-         "mit \"W\": ist \"W\" der Trenner? (die Werte stehen hinter dem Trenner)"},
-        {"one line of three", ';', GUT + teil("C3", "1", "2", "Welle;St37;1"), ZEICHENSATZ_VORLAGE,
-         0, ""},
+         "@/t.ueb:4: Teil 1: 2 von 2 Attributzeilen trennen ihre Werte nicht mit dem Trenner "
+         "\";\"" +
+             rest},
+        {"an id in front of the first separator", ';',
+         teil("A", "1", "1", "4711;Welle;St37;1") + teil("B", "1", "2", "4712;Ring;;1"),
+         ZEICHENSATZ_VORLAGE, 0, ""},
+        {"one line of three", ';', GUT + teil("C3", "1", "2", "Welle St37"), ZEICHENSATZ_VORLAGE, 0,
+         ""},
         {"empty attribute lines", ';', teil("A", "1", "1", "") + teil("B", "1", "2", ""),
          ZEICHENSATZ_VORLAGE, 0, ""},
     };

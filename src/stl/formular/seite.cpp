@@ -320,7 +320,7 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl) {
     if (lauf->hinweise == nullptr || !weiterer_teil(f)) return;
     // The parts behind the first one left are only counted.
     std::int64_t erster = f->teil.nummer;
-    trenner_pruefen(lauf->hinweise, erster);
+    trenner_pruefen(lauf->hinweise);
     std::int64_t uebrig = 1;
     while (!abbrechen(lauf->abbruch) &&
            teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))

@@ -77,9 +77,11 @@ struct hinweis_sammler {
     hinweis eintraege[HINWEISE_JE_ART * HINWEIS_ARTEN]; // in the order noted
     std::int64_t je_art[HINWEIS_ARTEN];                 // notes of each kind, kept or not
     const char *pfade[HDATEI_ARTEN];                    // the run's paths, for the texts
-    // The attribute lines with text that do not begin with the separator
-    // (a wrong one), the first of them (its part and first byte), and the
-    // separator: noted at the end of the transfer file when they are most.
+    // The attribute lines with text looked at for the separator, those that
+    // show a wrong one, the first of them (its part) and the character that
+    // separates its values instead ('\0': none seen), and the separator:
+    // noted at the end of the parts when they are most.
+    std::int64_t trenner_geprueft;
     std::int64_t trenner_fremd;
     std::int64_t trenner_fremd_teil;
     char trenner_fremd_zeichen;

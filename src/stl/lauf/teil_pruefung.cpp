@@ -1,6 +1,9 @@
 // teil_pruefung.cpp - the notes about the parts of the transfer file.
 #include "lauf/teil_pruefung.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 // Line k (TEIL_NAME .. TEIL_ATTRIBUTE) of part nummer in the transfer file.
@@ -19,16 +22,9 @@ bool liest_als_zahl(const char *text, int laenge) {
     return i < laenge && ist_ziffer(text[i]);
 }
 
-void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char trenner) {
+void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
     if (hinweise == nullptr) return;
     const std::int64_t n = sicht->nummer;
-    if (sicht->laenge[TEIL_ATTRIBUTE] > 0 && sicht->zeile[TEIL_ATTRIBUTE][0] != trenner) {
-        if (hinweise->trenner_fremd++ == 0) {
-            hinweise->trenner_fremd_teil = n;
-            hinweise->trenner_fremd_zeichen = sicht->zeile[TEIL_ATTRIBUTE][0];
-        }
-        hinweise->trenner = trenner;
-    }
     if (sicht->befund & BEFUND_UNVOLLSTAENDIG)
         hinweis_notieren(hinweise, HINWEIS_TEIL_UNVOLLSTAENDIG, HDATEI_UEBERGABE, zeile_von(n, 0),
                          n,
@@ -71,27 +67,58 @@ void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char tr
     }
 }
 
-void trenner_pruefen(hinweis_sammler *hinweise, std::int64_t letzter) {
+namespace {
+
+// The characters that separate values in files of this kind.
+bool trennt_werte(char c) {
+    return c == ';' || c == ',' || c == '|' || c == '\t' || c == ':';
+}
+
+} // namespace
+
+void trenner_zaehlen(hinweis_sammler *hinweise, const teil_sicht *sicht, char trenner) {
+    const int laenge = sicht->laenge[TEIL_ATTRIBUTE];
+    if (hinweise == nullptr || laenge == 0) return;
+    const char *zeile = sicht->zeile[TEIL_ATTRIBUTE];
+    ++hinweise->trenner_geprueft;
+    hinweise->trenner = trenner;
+    const char erstes = zeile[0];
+    bool ohne = std::memchr(zeile, trenner, static_cast<std::size_t>(laenge)) == nullptr;
+    if (!ohne && (erstes == trenner || !trennt_werte(erstes))) return;
+    if (hinweise->trenner_fremd++ > 0) return;
+    hinweise->trenner_fremd_teil = sicht->nummer;
+    // The character that separates the values instead: the line's first,
+    // or the first of that kind in it.
+    char statt = '\0';
+    for (int i = 0; i < laenge && statt == '\0'; ++i)
+        if (trennt_werte(zeile[i]) && zeile[i] != trenner) statt = zeile[i];
+    hinweise->trenner_fremd_zeichen = trennt_werte(erstes) ? erstes : statt;
+}
+
+void trenner_pruefen(hinweis_sammler *hinweise) {
     if (hinweise == nullptr || hinweise->je_art[HINWEIS_TRENNER] > 0 ||
-        hinweise->trenner_fremd == 0 || 2 * hinweise->trenner_fremd <= letzter)
+        hinweise->trenner_fremd == 0 || 2 * hinweise->trenner_fremd <= hinweise->trenner_geprueft)
         return;
     char trenner[8];
     char zeichen[8];
     wert_zitieren(trenner, sizeof trenner, &hinweise->trenner, 1);
     wert_zitieren(zeichen, sizeof zeichen, &hinweise->trenner_fremd_zeichen, 1);
     const std::int64_t teil = hinweise->trenner_fremd_teil;
+    char frage[40] = "";
+    if (hinweise->trenner_fremd_zeichen != '\0')
+        std::snprintf(frage, sizeof frage, ": ist %s der Trenner?", zeichen);
     hinweis_notieren(hinweise, HINWEIS_TRENNER, HDATEI_UEBERGABE, zeile_von(teil, TEIL_ATTRIBUTE),
                      teil,
-                     "%lld von %lld Attributzeilen beginnen nicht mit dem Trenner %s, diese mit "
-                     "%s: ist %s der Trenner? (die Werte stehen hinter dem Trenner)",
+                     "%lld von %lld Attributzeilen trennen ihre Werte nicht mit dem Trenner "
+                     "%s%s (die Werte stehen je hinter einem Trenner; ohne ihn bleiben sie leer)",
                      static_cast<long long>(hinweise->trenner_fremd),
-                     static_cast<long long>(letzter), trenner, zeichen, zeichen);
+                     static_cast<long long>(hinweise->trenner_geprueft), trenner, frage);
 }
 
 void uebergabe_ende_pruefen(hinweis_sammler *hinweise, const teil_sicht *sicht,
                             std::int64_t letzter) {
     if (hinweise == nullptr) return;
-    trenner_pruefen(hinweise, letzter);
+    trenner_pruefen(hinweise);
     if (sicht->kopie.teilename[0] == '\0') return;
     char wert[80];
     wert_zitieren(wert, sizeof wert, sicht->kopie.teilename,

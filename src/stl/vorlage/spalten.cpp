@@ -115,6 +115,11 @@ long grapheme_grenze(const char *text, long laenge, long grenze) {
 utf8_befund utf8_pruefen(const char *text, long laenge, long *stelle) {
     utf8_befund befund = UTF8_ASCII;
     for (long pos = 0; pos < laenge;) {
+        // ASCII in blocks of 8 where it can.
+        if (pos + 8 <= laenge && nur_ascii(text + pos, 8)) {
+            pos += 8;
+            continue;
+        }
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             ++pos;
             continue;
