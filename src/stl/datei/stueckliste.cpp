@@ -50,9 +50,8 @@ void teile_schreiben(vorlage_lauf *lauf) {
                teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
             ++sicht.nummer;
             teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
-            const bool ascii = teil_ascii(&sicht);
-            teil_kodierung_pruefen(lauf, &sicht, ascii);
-            if (!layout->graphem_am_feldrand && ascii)
+            teil_kodierung_pruefen(lauf, &sicht);
+            if (!layout->graphem_am_feldrand && teil_ascii(&sicht))
                 for (int j = 0; j < layout->zeilen_anzahl; ++j)
                     zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
             else

@@ -317,8 +317,10 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
 
 // True when the four lines of the part in sicht are all ASCII: in the
 // character mode its lines are then filled by zeile_schreiben, as in the
-// byte mode, since every field of the layout stands on ASCII columns.
-inline bool teil_ascii(const teil_sicht *sicht) {
+// byte mode, since every field of the layout stands on ASCII columns. The
+// readers tell it (teil_sicht::hoch); teil_ascii_pruefen looks at the
+// bytes, which the tests compare with.
+inline bool teil_ascii_pruefen(const teil_sicht *sicht) {
     // Lines that follow each other with one line feed between are checked
     // as one text.
     const char *const *z = sicht->zeile;
@@ -328,6 +330,10 @@ inline bool teil_ascii(const teil_sicht *sicht) {
     for (int k = 0; k < 4; ++k)
         if (!nur_ascii(sicht->zeile[k], sicht->laenge[k])) return false;
     return true;
+}
+inline bool teil_ascii(const teil_sicht *sicht) {
+    assert(sicht->hoch == !teil_ascii_pruefen(sicht));
+    return !sicht->hoch;
 }
 
 // zeile_schreiben in the character mode.

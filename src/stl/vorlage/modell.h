@@ -197,16 +197,11 @@ inline void kodierung_pruefen(vorlage_lauf *lauf, hinweis_datei datei, std::int6
 }
 
 // kodierung_pruefen for the four lines of the part in sicht, until the
-// parts need no further look; with ascii, teil_ascii(sicht) as the caller
-// knows it.
+// parts need no further look: a part of ASCII lines (as its reader tells)
+// needs none.
 [[gnu::cold]] void teil_kodierung_notieren(vorlage_lauf *lauf, const teil_sicht *sicht);
-inline void teil_kodierung_pruefen(vorlage_lauf *lauf, const teil_sicht *sicht, bool ascii) {
-    if (!ascii && !lauf->teile_entschieden && lauf->hinweise != nullptr) [[unlikely]]
-        teil_kodierung_notieren(lauf, sicht);
-}
 inline void teil_kodierung_pruefen(vorlage_lauf *lauf, const teil_sicht *sicht) {
-    if (lauf->teile_entschieden || lauf->hinweise == nullptr) return;
-    if (!teil_ascii(sicht)) [[unlikely]]
+    if (sicht->hoch && !lauf->teile_entschieden && lauf->hinweise != nullptr) [[unlikely]]
         teil_kodierung_notieren(lauf, sicht);
 }
 
