@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# pakete.sh - builds the Debian packages libstl1, libstl-dev and stl with
-# CPack, installs them with dpkg -i, uses them as a user would (stl datei on
-# the example, stl-lisp, the man pages, a C program built with pkg-config)
-# and removes them again. Needs root (dpkg -i).
+# pakete.sh - builds the Debian packages (libstl1, libstlhost1, libstl-dev,
+# stl and their -dbgsym) with CPack, checks them with lintian (no error, no
+# warning), installs them with dpkg -i, uses them as a user would (each
+# command on the installed examples, stl-lisp, the man pages, a C program
+# built with pkg-config that uses the string functions and loads no Lisp
+# runtime) and removes them again; then builds the source package and runs
+# the README's test command in it, unpacked. Also checks that CPack works
+# from a build with the default install prefix. Needs root (dpkg -i).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quelle=$PWD
 ort=$(mktemp -d)
-pakete=(stl libstl-dev libstl1)
+pakete=(stl libstl-dev libstlhost1 libstl1)
 aufraeumen() {
   dpkg -r "${pakete[@]}" >/dev/null 2>&1 || true
   rm -rf "$ort"
@@ -18,17 +22,43 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$quelle" -B "$ort/bau" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DSTL_TESTS=OFF -DSTL_BENCH=OFF -DSTL_WERROR=ON >/dev/null
 cmake --build "$ort/bau" -j "$jobs" >/dev/null
-(cd "$ort/bau" && cpack -G DEB >/dev/null 2>&1)
+(cd "$ort/bau" && cpack -G DEB >/dev/null 2>&1) || { (cd "$ort/bau" && cpack -G DEB); exit 1; }
 for p in "${pakete[@]}"; do
   echo "$p: $(dpkg-deb -f "$ort"/bau/"${p}"_*.deb Depends)"
 done
-dpkg -i "$ort"/bau/libstl1_*.deb "$ort"/bau/libstl-dev_*.deb "$ort"/bau/stl_*.deb >/dev/null
+# lintian: every tag of severity error or warning fails (overrides, each
+# with its reason, live in debian/lintian-overrides).
+befund=$(lintian --fail-on none \
+  "$ort"/bau/*.deb "$ort"/bau/*.ddeb 2>/dev/null | grep -E '^[EW]: ' || true)
+if [ -n "$befund" ]; then
+  echo "lintian:" >&2
+  echo "$befund" >&2
+  exit 1
+fi
+# Debug symbols apart: the packaged binaries are stripped and carry a build id.
+for p in libstl1 libstlhost1 stl; do
+  mkdir -p "$ort/inhalt/$p"
+  dpkg-deb -x "$ort"/bau/${p}_*.deb "$ort/inhalt/$p"
+done
+for b in "$ort"/inhalt/libstl1/usr/lib/*/libstl.so.1.* "$ort"/inhalt/stl/usr/bin/stl; do
+  file "$b" | grep -q 'stripped' && ! file "$b" | grep -q 'not stripped'
+  file "$b" | grep -q 'BuildID'
+done
+dpkg -i "$ort"/bau/libstl1_*.deb "$ort"/bau/libstlhost1_*.deb "$ort"/bau/libstl-dev_*.deb \
+  "$ort"/bau/stl_*.deb >/dev/null
 
-# The commands on the installed example.
+# The commands on the installed examples, from the installed files alone.
 beispiele=/usr/share/doc/stl/examples
 cd "$ort"
 stl datei $beispiele/getriebe.ueb $beispiele/stueckliste.vorlage liste.txt $beispiele/getriebe.attr ';'
 cmp liste.txt "$quelle/tests/daten/datei/getriebe.erwartet"
+stl formular $beispiele/getriebe.ueb $beispiele/getriebe.var $beispiele/formular.vorlage \
+  formular.txt $beispiele/getriebe.attr ';' 27 0
+stl datei $beispiele/getriebe-utf8.ueb $beispiele/stueckliste-utf8.vorlage liste-utf8.txt \
+  $beispiele/getriebe.attr ';' 2>/dev/null
+grep -q 'Gehäuse-Unterteil' liste-utf8.txt
+stl pruefen datei $beispiele/stueckliste.vorlage $beispiele/getriebe.attr
+stl csv $beispiele/getriebe.ueb $beispiele/getriebe.attr ';' liste.csv
 mkdir lisp
 STL_AUSGABE="$ort/lisp" stl-lisp $beispiele/stueckliste.lisp >/dev/null
 cmp lisp/getriebe-lisp.ueb $beispiele/getriebe.ueb
@@ -38,10 +68,15 @@ for seite in stl stl-lisp "5 stl-vorlage"; do
   # shellcheck disable=SC2086
   [ -z "$(MANWIDTH=80 man --warnings $seite 2>&1 >/dev/null)" ]
 done
-# A C program built with pkg-config.
+# A C program built with pkg-config: the string functions without the
+# Lisp runtime.
 cc -std=c11 -Wall -Wextra -Werror "$quelle/tests/install/c_programm.c" -o c_programm \
   $(pkg-config --cflags --libs stl)
 ./c_programm
+if ldd ./c_programm | grep -E '(libecl|libgc|libstlhost)\.so'; then
+  echo "pakete: a program that uses the string functions loads the Lisp runtime" >&2
+  exit 1
+fi
 
 dpkg -r "${pakete[@]}" >/dev/null
 for p in "${pakete[@]}"; do
@@ -51,4 +86,18 @@ for p in "${pakete[@]}"; do
   fi
 done
 [ ! -e /usr/bin/stl ] && [ ! -e /usr/include/stl/str.h ]
-echo "packages: built, installed, used (stl datei, stl-lisp, man, pkg-config) and removed"
+echo "packages: built, lintian-clean, installed, used (stl, stl-lisp, man, pkg-config) and removed"
+
+# CPack from a build with the default install prefix.
+cmake -S "$quelle" -B "$ort/standard" -DSTL_TESTS=OFF -DSTL_BENCH=OFF >/dev/null
+cmake --build "$ort/standard" -j "$jobs" >/dev/null
+(cd "$ort/standard" && cpack -G DEB >/dev/null 2>&1) || { (cd "$ort/standard" && cpack -G DEB); exit 1; }
+echo "packages: cpack -G DEB works from a build with the default install prefix"
+
+# The source package: unpacked, the README's test command passes in it.
+(cd "$ort/bau" && cpack --config CPackSourceConfig.cmake >/dev/null)
+mkdir "$ort/quellpaket"
+tar -xzf "$ort"/bau/stl-*.tar.gz -C "$ort/quellpaket"
+(cd "$ort"/quellpaket/stl-* && STL_OHNE_GROSS=1 ./run test >/dev/null 2>&1) \
+  || { echo "pakete: the source package does not pass ./run test" >&2; exit 1; }
+echo "packages: the source package builds and passes ./run test"

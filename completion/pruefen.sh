@@ -30,14 +30,24 @@ vervollstaendige() {
 }
 
 vervollstaendige "datei " stl da
-vervollstaendige "--help --version -h datei formular " stl ""
+vervollstaendige "--help --version -h csv datei formular pruefen " stl ""
 vervollstaendige "--help --version " stl --
 vervollstaendige "teile.ueb " stl datei te
 vervollstaendige "vorlage.txt " stl datei teile.ueb vo
 vervollstaendige "; " stl datei a b c d ";"
 vervollstaendige "0 1 " stl formular a b c d e ";" 27 ""
+vervollstaendige "alle " stl formular a b c d e ";" a
 vervollstaendige "" stl formular a b c d e ";" 2
 vervollstaendige "--help " stl formular --h
+# Options anywhere: they and their values are no arguments.
+vervollstaendige "--strict " stl datei a b --st
+vervollstaendige "; " stl datei --strict a --zeichensatz bytes b c d ";"
+vervollstaendige "bytes " stl formular a --zeichensatz by
+vervollstaendige "0 1 " stl formular a b c d e ";" -1 ""
+vervollstaendige "--spalten= " stl csv --sp
+vervollstaendige "; " stl csv teile.ueb --trenner , a ";"
+vervollstaendige "formular " stl pruefen fo
+vervollstaendige "vorlage.txt " stl pruefen datei vo
 vervollstaendige "probe.lisp " stl-lisp pr
 vervollstaendige "libstl.so.1 " stl-lisp --plugin li
 vervollstaendige "--eval " stl-lisp --ev

@@ -23,9 +23,9 @@
 #include "formular/formular.h"
 #include "formular/formular_intern.h"
 #include "pruefung.h"
-#include "basis/speicher.h"
 #include "str/leser.h"
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
+#include "stuetze/speicher_fehler.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <cstring>
 
 #include "datei/stueckliste.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 #include "pruefung.h"
 #include "str/leser.h"
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ std::string zwilling(const std::string (&pfade)[DATEIEN], char trenner, long *sc
     std::FILE *kopf = std::tmpfile();
     std::string text;
     vorlage_lauf lauf{};
-    lauf.vorlage = vorlage;
+    lauf.vorlagedatei = vorlage;
     lauf.ausgabe = kopf;
     lauf.trenner = trenner;
     lauf.ohne_index = true; // the lookups the simple way too

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <memory>
 
-#include "lauf/teil_intern.h"
+#include "stuetze/teil_block16.h"
 #include "dml/dml.h"
 #include "formular/formular_intern.h"
 #include "str/leser.h"

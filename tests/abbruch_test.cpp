@@ -208,6 +208,45 @@ TEST(Abbruch, TheProgramStopsOnCtrlCAndLeavesNoOutput) {
         EXPECT_EQ(dateien, 3); // vorlage.fifo, err, status
     }
 }
+// A stop while the program waits on standard input in the middle of a part
+// ends the reading as the end of the file would; no note may say that the
+// file ended there (inside part 2, or with a name line of part 3 without a
+// line end).
+TEST(Abbruch, AStopWhileWaitingOnStandardInputIsNoEndOfTheFileInTheNotes) {
+    const std::string DATEN = BEISPIELE + "getriebe.";
+    const struct {
+        const char *befehl;
+        std::string argumente;
+    } faelle[] = {
+        {"datei", "- " + hilfen::wort(BEISPIELE + "stueckliste.vorlage") + " liste.txt " +
+                      hilfen::wort(DATEN + "attr") + " ';'"},
+        {"formular", "- " + hilfen::wort(DATEN + "var") + " " +
+                         hilfen::wort(BEISPIELE + "formular.vorlage") + " liste.txt " +
+                         hilfen::wort(DATEN + "attr") + " ';' 100 0"},
+        {"csv", "- " + hilfen::wort(DATEN + "attr") + " ';' liste.txt"},
+        // Standard input kept in a temporary file to count its parts.
+        {"formular", "- " + hilfen::wort(DATEN + "var") + " " +
+                         hilfen::wort(BEISPIELE + "formular.vorlage") + " liste.txt " +
+                         hilfen::wort(DATEN + "attr") + " ';' alle 0"},
+    };
+    for (const char *vorrat : {"Welle\n1\n1\n;Welle\nDeckel\n2\n", "Welle\n1\n1\n;Welle\nDeck"}) {
+        for (const auto &f : faelle) {
+            SCOPED_TRACE(std::string(f.befehl) + ", " + vorrat);
+            ordner o;
+            ASSERT_EQ(mkfifo((o / "ein").c_str(), 0600), 0);
+            datei_schreiben(o / "vorrat", vorrat);
+            const std::string befehl =
+                "cd " + hilfen::wort(o.pfad) + " && { LC_ALL=C.UTF-8 env --default-signal=INT " +
+                hilfen::wort(STL_BEFEHL) + " " + f.befehl + " " + f.argumente +
+                " <ein 2>err & p=$!; exec 3>ein; cat vorrat >&3; sleep 0.3; kill -INT $p; "
+                "wait $p; echo $? >status; exec 3>&-; }";
+            ASSERT_EQ(std::system(befehl.c_str()), 0);
+            EXPECT_EQ(hilfen::datei_lesen(o / "status"), "130\n");
+            EXPECT_EQ(hilfen::datei_lesen(o / "err"), "stl: -11: " + ABBRUCH_MELDUNG + "\n");
+            EXPECT_FALSE(hilfen::gibt_es(o / "liste.txt"));
+        }
+    }
+}
 #endif
 
 } // namespace

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "hilfen.h"
 
@@ -20,13 +24,7 @@ namespace {
 using hilfen::datei_lesen;
 using hilfen::datei_schreiben;
 using hilfen::gibt_es;
-
-std::string wort(const std::string &text) {
-    std::string ergebnis = "'";
-    for (char z : text)
-        ergebnis += z == '\'' ? std::string("'\\''") : std::string(1, z);
-    return ergebnis + "'";
-}
+using hilfen::wort;
 
 const std::string ATTRIBUTE = "Benennung\nMaterial\nGewicht\n";
 const std::string LISTE = "STUECKLISTE KOPF\n"
@@ -57,7 +55,6 @@ const std::string TEILE = "VR-001\n1\n1\n;Welle;St37;0.5\nA\n2\n-1\n;Ring;;1\n";
 // as its working directory.
 struct lauf {
     hilfen::ordner ort; // removed with everything in it at the end
-    std::string ordner = ort.pfad;
     int status = -1;
     std::string fehler, ausgabe; // stderr, stdout
     lauf() {
@@ -67,31 +64,30 @@ struct lauf {
         datei_schreiben(pfad("t.attr"), ATTRIBUTE);
         datei_schreiben(pfad("t.var"), "Projekt = Halle\n");
     }
-    std::string pfad(const std::string &name) const { return ordner + "/" + name; }
+    std::string pfad(const std::string &name) const { return ort / name; }
+    std::string vorher; // shell words in front of the program, as "cat t.ueb |"
     // Runs "stl ARGUMENTE" (shell words), standard input from eingabe.
     void starten(const std::string &argumente, const std::string &eingabe = "/dev/null") {
-        std::string befehl = "cd " + wort(ordner) + " && LC_ALL=C.UTF-8 " + wort(STL_BEFEHL) + " " +
-                             argumente + " <" + wort(eingabe) + " >" + wort(pfad(".out")) + " 2>" +
-                             wort(pfad(".err"));
-        int roh = std::system(befehl.c_str());
-        status = WIFEXITED(roh) ? WEXITSTATUS(roh) : -1;
-        fehler = datei_lesen(pfad(".err"));
-        ausgabe = datei_lesen(pfad(".out"));
-        std::remove(pfad(".err").c_str());
-        std::remove(pfad(".out").c_str());
+        hilfen::programm_ergebnis e = hilfen::programm_starten(
+            ort.pfad, argumente, "C.UTF-8", vorher, vorher.empty() ? eingabe : "");
+        status = e.status;
+        fehler = e.fehler;
+        ausgabe = e.ausgabe;
     }
     // The names in the folder besides the fixture, sorted (no file left
     // behind by a run).
     std::string weitere() const {
-        std::string befehl = "cd " + wort(ordner) +
-                             " && ls -A | grep -v -x -e t.ueb -e t.vorlage -e t.form -e t.attr "
-                             "-e t.var | sort | tr '\\n' ' '";
-        std::FILE *p = popen(befehl.c_str(), "r");
+        std::vector<std::string> namen;
+        for (const auto &e : std::filesystem::directory_iterator(ort.pfad)) {
+            std::string name = e.path().filename();
+            if (name != "t.ueb" && name != "t.vorlage" && name != "t.form" && name != "t.attr" &&
+                name != "t.var")
+                namen.push_back(name);
+        }
+        std::sort(namen.begin(), namen.end());
         std::string text;
-        char puffer[256];
-        while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
-            text += puffer;
-        if (p != nullptr) pclose(p);
+        for (const std::string &n : namen)
+            text += n + " ";
         return text;
     }
 };
@@ -169,7 +165,7 @@ TEST(Befehl, TheFailureLineNamesTheCause) {
          "-3: Kann Datei ./t.attr nicht zum Schreiben er" + OE + "ffnen",
          "die Ausgabe nennt eine der Eingabedateien (t.attr)"},
         {"an unknown attribute", "t.ueb farbe.vorlage aus.txt t.attr ';'",
-         "-105: Syntaxfehler in Zeile 5 in farbe.vorlage",
+         "farbe.vorlage:5: error: Syntaxfehler in Zeile 5 in farbe.vorlage (-105)",
          "\"Gewichte\" steht nicht in der Attributdatei und ist keins von #T, #A, #P (meinten Sie "
          "Gewicht?)"},
         {"a full disk", "t.ueb t.vorlage /dev/full t.attr ';'",
@@ -182,8 +178,9 @@ TEST(Befehl, TheFailureLineNamesTheCause) {
         if (f.argumente.empty()) continue;
         l.starten("datei " + f.argumente);
         EXPECT_EQ(l.status, 1);
-        std::size_t letzte = l.fehler.rfind("stl: -");
-        ASSERT_NE(letzte, std::string::npos) << l.fehler;
+        // The failure line comes last, behind the notes.
+        std::size_t letzte = l.fehler.rfind('\n', l.fehler.size() - 2);
+        letzte = letzte == std::string::npos ? 0 : letzte + 1;
         EXPECT_EQ(l.fehler.substr(letzte), "stl: " + f.meldung + ": " + f.ursache + "\n");
         // --quiet: the line as it was, and nothing else.
         l.starten("datei --quiet " + f.argumente);
@@ -260,11 +257,13 @@ TEST(Befehl, TheTemplateCheckReadsOnlyTheTemplates) {
          "leer\n"},
         {"a syntax error", "pruefen datei p.vorlage t.attr",
          "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n#1=Farbe,1\n", 1,
-         "stl: -105: Syntaxfehler in Zeile 5 in p.vorlage: \"Farbe\" steht nicht in der "
+         "stl: p.vorlage:5: error: Syntaxfehler in Zeile 5 in p.vorlage (-105): \"Farbe\" steht "
+         "nicht in der "
          "Attributdatei und ist keins von #T, #A, #P (die Attributdatei nennt Benennung, "
          "Material, Gewicht)\n"},
         {"a parts-list template as a form", "pruefen formular t.vorlage t.attr t.var", "", 1,
-         "stl: -109: Syntaxfehler in Zeile 9 in t.vorlage: keine Zeile \"STUECKLISTE "
+         "stl: t.vorlage:9: error: Syntaxfehler in Zeile 9 in t.vorlage (-109): keine Zeile "
+         "\"STUECKLISTE "
          "ANZAHL/SEITE\": ist das eine Vorlage fuer \"stl datei\"?\n"},
         {"a form template as a parts list", "pruefen datei t.form t.attr", "", 1,
          "stl: t.form:1: warning: \"STUECKLISTE ANZAHL/SEITE\" gehoert zu einer Formularvorlage: "
@@ -379,6 +378,283 @@ TEST(Befehl, CsvNotesAPartCutShort) {
                         "fehlenden Zeilen gelten als leer\n");
     EXPECT_EQ(datei_lesen(l.pfad("aus.csv")).substr(datei_lesen(l.pfad("aus.csv")).rfind("\r\n,")),
               "\r\n,3,B,,,\r\n");
+}
+
+// The lines of text.
+std::vector<std::string> zeilen(const std::string &text) {
+    std::vector<std::string> ergebnis;
+    std::istringstream strom(text);
+    for (std::string zeile; std::getline(strom, zeile);)
+        ergebnis.push_back(zeile);
+    return ergebnis;
+}
+
+TEST(Befehl, OptionsStandBeforeBetweenOrAfterTheArgumentsAndGiveTheSameRun) {
+    struct fall {
+        std::string bezug;                  // the command line as it worked before
+        std::vector<std::string> varianten; // the same run, written otherwise
+        std::string ausgabe;                // the file the run writes ("": none)
+    };
+    const fall faelle[] = {
+        {"datei --strict --zeichensatz=bytes t.ueb t.vorlage aus.txt t.attr ';'",
+         {"datei t.ueb t.vorlage aus.txt t.attr ';' --strict --zeichensatz=bytes",
+          "datei t.ueb --zeichensatz bytes t.vorlage --strict aus.txt t.attr ';'",
+          "datei --str --zeichen=bytes -- t.ueb t.vorlage aus.txt t.attr ';'",
+          "datei --zeichensatz=utf-8 --strict t.ueb t.vorlage aus.txt t.attr ';' "
+          "--zeichensatz=bytes"},
+         "aus.txt"},
+        {"datei --quiet t.ueb t.vorlage aus.txt t.attr ';'",
+         {"datei t.ueb t.vorlage aus.txt t.attr ';' --quiet"},
+         "aus.txt"},
+        {"formular --strict t.ueb t.var t.form aus.txt t.attr ';' 2 0",
+         {"formular t.ueb t.var t.form aus.txt t.attr ';' 2 0 --strict",
+          "formular t.ueb t.var t.form --strict aus.txt t.attr -- ';' 2 0"},
+         "aus.txt"},
+        {"formular --quiet t.ueb t.var t.form aus.txt t.attr ';' 1 -1",
+         {"formular t.ueb t.var t.form aus.txt t.attr ';' 1 -1 --quiet"},
+         "aus.txt"},
+        {"csv --strict --spalten=Teil,Menge --trenner=';' t.ueb t.attr ';' aus.csv",
+         {"csv t.ueb t.attr ';' aus.csv --trenner ';' --spalten Teil,Menge --strict",
+          "csv t.ueb --spalten=Teil,Menge t.attr --trenner=';' ';' aus.csv --strict"},
+         "aus.csv"},
+        {"pruefen datei t.vorlage t.attr", {"pruefen datei -- t.vorlage t.attr"}, ""},
+        {"pruefen formular t.form t.attr t.var", {"pruefen -- formular t.form t.attr t.var"}, ""},
+    };
+    for (const fall &f : faelle) {
+        lauf bezug;
+        bezug.starten(f.bezug);
+        const std::string geschrieben = f.ausgabe.empty() ? "" : datei_lesen(bezug.pfad(f.ausgabe));
+        if (!f.ausgabe.empty()) {
+            EXPECT_NE(geschrieben, "") << f.bezug;
+        }
+        for (const std::string &v : f.varianten) {
+            SCOPED_TRACE(v);
+            lauf l;
+            l.starten(v);
+            EXPECT_EQ(l.status, bezug.status);
+            EXPECT_EQ(l.fehler, bezug.fehler);
+            EXPECT_EQ(l.ausgabe, bezug.ausgabe);
+            if (!f.ausgabe.empty()) {
+                EXPECT_EQ(datei_lesen(l.pfad(f.ausgabe)), geschrieben);
+            }
+        }
+    }
+}
+
+TEST(Befehl, AWordBeginningWithADashIsAnArgumentAsANumberAsADashOrBehindTwoDashes) {
+    lauf l;
+    datei_schreiben(l.pfad("-x.ueb"), TEILE);
+    datei_schreiben(l.pfad("strich.ueb"), "Welle\n1\n1\n-Rad-St37\n");
+    struct fall {
+        const char *argumente;
+        int status;
+        std::string ausgabe; // the start of stdout
+    };
+    const fall faelle[] = {
+        // An option's place: no file "-x.ueb" is read.
+        {"datei --quiet -x.ueb t.vorlage - t.attr ';'", 2, ""},
+        {"datei --quiet -- -x.ueb t.vorlage - t.attr ';'", 0, LISTE_AUS},
+        // "-" is standard input here and the separator there.
+        {"datei --quiet - t.vorlage - t.attr -", 0, "Nr |Benennung |\nWel|Rad       |\n"},
+        // Negative numbers: SUPPRESS -1 leaves out empty lines as 1 does.
+        {"formular --quiet t.ueb t.var t.form - t.attr ';' 2 -1", 0, "Projekt Halle\nVR-"},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.argumente);
+        l.starten(f.argumente, l.pfad("strich.ueb"));
+        EXPECT_EQ(l.status, f.status) << l.fehler;
+        EXPECT_EQ(l.ausgabe.substr(0, f.ausgabe.size()), f.ausgabe);
+    }
+}
+
+TEST(Befehl, UsageErrorsNameTheCauseAndCreateNothing) {
+    struct fall {
+        std::string argumente;
+        std::string zeile; // the first line on stderr
+    };
+    const std::string HINTER = " (an argument that begins with \"-\" goes behind \"--\")";
+    const fall faelle[] = {
+        {"datei --foo t.ueb t.vorlage aus.txt t.attr ';'",
+         "stl: datei: unknown option --foo" + HINTER},
+        {"datei t.ueb t.vorlage aus.txt t.attr ';' -x", "stl: datei: unknown option -x" + HINTER},
+        {"datei --strict=ja t.ueb t.vorlage aus.txt t.attr ';'",
+         "stl: datei: option --strict takes no value"},
+        {"datei t.ueb t.vorlage aus.txt t.attr ';' --zeichensatz",
+         "stl: datei: option --zeichensatz needs a value"},
+        {"datei --zeichensatz=latin1 t.ueb t.vorlage aus.txt t.attr ';'",
+         "stl: datei: --zeichensatz takes utf-8, bytes or auto"},
+        {"csv --s t.ueb t.attr ';' aus.txt",
+         "stl: csv: option --s is ambiguous: --strict, --spalten"},
+        {"csv --spalten= t.ueb t.attr ';' aus.txt", "stl: csv: --spalten needs column names"},
+        {"csv --zeichensatz=bytes t.ueb t.attr ';' aus.txt",
+         "stl: csv: unknown option --zeichensatz" + HINTER},
+        {"pruefen --strict datei t.vorlage t.attr",
+         "stl: pruefen: unknown option --strict" + HINTER},
+        // "-" names standard input once at most.
+        {"datei - - aus.txt t.attr ';'",
+         "stl: datei: \"-\" (standard input) names more than one input"},
+        {"formular t.ueb - t.form aus.txt - ';' 2 0",
+         "stl: formular: \"-\" (standard input) names more than one input"},
+        {"csv - - ';' aus.txt", "stl: csv: \"-\" (standard input) names more than one input"},
+        {"pruefen formular t.form - -",
+         "stl: pruefen: \"-\" (standard input) names more than one input"},
+        {"formular t.ueb t.var t.form aus.txt t.attr ';' -1 0",
+         "stl: formular: PART_COUNT must not be negative (0 gives one page, \"alle\" all parts)"},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.argumente);
+        lauf l;
+        l.starten(f.argumente, l.pfad("t.ueb"));
+        EXPECT_EQ(l.status, 2);
+        std::vector<std::string> z = zeilen(l.fehler);
+        ASSERT_EQ(z.size(), 2u) << l.fehler;
+        EXPECT_EQ(z[0], f.zeile);
+        EXPECT_EQ(z[1].rfind("usage: stl ", 0), 0u) << z[1];
+        EXPECT_EQ(l.ausgabe, "");
+        EXPECT_EQ(l.weitere(), "");
+    }
+}
+
+TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEveryCommand) {
+    lauf l;
+    const char *aufrufe[] = {"--help",          "-h",
+                             "datei --help",    "datei t.ueb t.vorlage -h",
+                             "formular --help", "formular t.ueb --strict --help",
+                             "pruefen --help",  "pruefen datei --help",
+                             "csv --help",      "csv t.ueb t.attr --help"};
+    for (const char *a : aufrufe) {
+        SCOPED_TRACE(a);
+        l.starten(a);
+        EXPECT_EQ(l.status, 0);
+        EXPECT_EQ(l.fehler, "");
+        EXPECT_EQ(l.ausgabe.rfind("usage: stl", 0), 0u);
+        for (const std::string &z : zeilen(l.ausgabe))
+            EXPECT_LE(z.size(), 79u) << z;
+    }
+    // Every command of the help's list is in the short usage.
+    l.starten("--help");
+    std::vector<std::string> befehle;
+    bool liste = false;
+    for (const std::string &z : zeilen(l.ausgabe)) {
+        if (z == "Commands:")
+            liste = true;
+        else if (z.empty())
+            liste = false;
+        else if (liste && z.rfind("  ", 0) == 0 && z[2] != ' ')
+            befehle.push_back(z.substr(2, z.find(' ', 2) - 2));
+    }
+    EXPECT_EQ(befehle.size(), 4u);
+    for (const char *a : {"", "liste a b"}) {
+        l.starten(a);
+        EXPECT_EQ(l.status, 2);
+        std::string kurz = zeilen(l.fehler).back();
+        for (const std::string &b : befehle)
+            EXPECT_NE(kurz.find(b), std::string::npos) << b << " missing in " << kurz;
+    }
+}
+
+TEST(Befehl, AnErrorInATemplateLineReadsAsTheLocationOfAnEditor) {
+    // What an editor or CI annotator reads behind the program's name.
+    const std::regex ORT(R"(^([^:]+):(\d+): error: (.*) \((-\d+)\)(: (.*))?$)");
+    const std::string FALSCH = "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\n"
+                               "STUECKLISTE PLATZHALTER\n#1=Farbe,1\n";
+    const std::string URSACHE = "\"Farbe\" steht nicht in der Attributdatei und ist keins von #T, "
+                                "#A, #P (die Attributdatei nennt Benennung, Material, Gewicht)";
+    const std::string FORM_FALSCH = "STUECKLISTE ANZAHL/SEITE\n2\nSTUECKLISTE VARIABLEN\n"
+                                    "$1=MAKRO,Projekt,1,%s\n";
+    struct fall {
+        const char *argumente;
+        const char *eingabe; // standard input ("": none)
+        std::string datei;   // the file the line names
+        int zeile;
+        bool mit_ursache;
+    };
+    const fall faelle[] = {
+        {"datei t.ueb ordner/f.vorlage aus.txt t.attr ';'", "", "ordner/f.vorlage", 5, true},
+        {"datei --quiet t.ueb ordner/f.vorlage aus.txt t.attr ';'", "", "ordner/f.vorlage", 5,
+         false},
+        {"datei t.ueb - aus.txt t.attr ';'", "ordner/f.vorlage", "<stdin>", 5, true},
+        {"pruefen datei ordner/f.vorlage t.attr", "", "ordner/f.vorlage", 5, true},
+        {"formular t.ueb t.var ordner/f.form aus.txt t.attr ';' 2 0", "", "ordner/f.form", 4, true},
+        {"pruefen formular ordner/f.form t.attr t.var", "", "ordner/f.form", 4, true},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.argumente);
+        lauf l;
+        std::filesystem::create_directory(l.pfad("ordner"));
+        datei_schreiben(l.pfad("ordner/f.vorlage"), FALSCH);
+        datei_schreiben(l.pfad("ordner/f.form"), FORM_FALSCH);
+        l.starten(f.argumente, f.eingabe[0] != '\0' ? l.pfad(f.eingabe) : "/dev/null");
+        EXPECT_EQ(l.status, 1);
+        std::vector<std::string> z = zeilen(l.fehler);
+        ASSERT_FALSE(z.empty());
+        const std::string zeile = z.back();
+        ASSERT_EQ(zeile.rfind("stl: ", 0), 0u) << zeile;
+        std::smatch m;
+        const std::string ort = zeile.substr(5);
+        ASSERT_TRUE(std::regex_match(ort, m, ORT)) << zeile;
+        EXPECT_EQ(m[1], f.datei);
+        EXPECT_EQ(m[2], std::to_string(f.zeile));
+        // The number and the message as they were, the cause behind them.
+        EXPECT_EQ(m[4], std::to_string(-100 - f.zeile));
+        EXPECT_EQ(m[3].str().rfind("Syntaxfehler in Zeile " + std::to_string(f.zeile) + " in ", 0),
+                  0u);
+        EXPECT_EQ(m[5].matched, f.mit_ursache);
+        if (f.mit_ursache && f.datei.find("vorlage") != std::string::npos) {
+            EXPECT_EQ(m[6], URSACHE);
+        }
+        if (!f.mit_ursache) {
+            EXPECT_EQ(z.size(), 1u);
+        }
+    }
+    // A failure that names no template line keeps its form.
+    lauf l;
+    l.starten("datei fehlt.ueb t.vorlage aus.txt t.attr ';'");
+    EXPECT_EQ(l.fehler, "stl: -1: Kann Datei fehlt.ueb nicht zum Lesen er\xC3\xB6"
+                        "ffnen: No such file or directory\n");
+}
+
+TEST(Befehl, FormularTakesAlleAsThePartCountFromAFileOrAPipe) {
+    struct fall {
+        const char *name;
+        std::string teile;
+        int anzahl; // the parts the form reads
+    };
+    std::string sieben;
+    for (int i = 0; i < 7; ++i)
+        sieben += "T" + std::to_string(i) + "\n1\n" + std::to_string(i + 1) + "\n;R;;1\n";
+    const fall faelle[] = {
+        {"two parts", TEILE, 2},
+        {"no part", "", 0},
+        {"seven parts on four pages", sieben, 7},
+        {"a last part cut short", TEILE + "B\n3\n", 3},
+        {"a last name without a line end", TEILE + "C", 2},
+        {"a long line", TEILE + std::string(3000, 'n') + "\n1\n1\n;x\n", 3},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        lauf l;
+        datei_schreiben(l.pfad("t.ueb"), f.teile);
+        const std::string REST = "t.var t.form aus.txt t.attr ';' ";
+        l.starten("formular t.ueb " + REST + std::to_string(f.anzahl) + " 0");
+        ASSERT_LE(l.status, 1);
+        const int status = l.status;
+        const std::string fehler = l.fehler, form = datei_lesen(l.pfad("aus.txt"));
+        EXPECT_EQ(fehler.find("Teileanzahl"), std::string::npos) << fehler;
+        for (bool rohr : {false, true}) {
+            SCOPED_TRACE(rohr ? "a pipe" : "a file");
+            std::remove(l.pfad("aus.txt").c_str());
+            l.vorher = rohr ? "cat t.ueb |" : "";
+            l.starten(std::string("formular ") + (rohr ? "-" : "t.ueb") + " " + REST + "alle 0");
+            EXPECT_EQ(l.status, status);
+            EXPECT_EQ(datei_lesen(l.pfad("aus.txt")), form);
+            std::string erwartet = fehler;
+            if (rohr) // the notes name standard input as such
+                erwartet = std::regex_replace(fehler, std::regex("stl: t\\.ueb:"), "stl: <stdin>:");
+            EXPECT_EQ(l.fehler, erwartet);
+            EXPECT_EQ(l.weitere(), "aus.txt ");
+        }
+    }
 }
 
 } // namespace

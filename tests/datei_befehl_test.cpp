@@ -82,8 +82,14 @@ TEST(DateiBefehl, TemplateErrorsLeaveTheirOutput) {
         l.datei(DATEI_DATEN + "beispiel.ueb", l.pfad("t.vorlage"), l.pfad("liste.txt"),
                 DATEI_DATEN + "beispiel.attr");
         EXPECT_EQ(l.status, 1);
-        EXPECT_EQ(l.fehler, "stl: " + std::to_string(fall.nummer) + ": " +
-                                gefuellt(fall.meldung, l.pfad("t.vorlage")) + "\n");
+        const std::string zeile = gefuellt(fall.meldung, l.pfad("t.vorlage"));
+        // An error in a template line names the line as editors read it.
+        if (fall.nummer < -100)
+            EXPECT_EQ(l.fehler, "stl: " + l.pfad("t.vorlage") + ":" +
+                                    std::to_string(-100 - fall.nummer) + ": error: " + zeile +
+                                    " (" + std::to_string(fall.nummer) + ")\n");
+        else
+            EXPECT_EQ(l.fehler, "stl: " + std::to_string(fall.nummer) + ": " + zeile + "\n");
         EXPECT_FALSE(gibt_es(l.pfad("liste.txt")));
         char meldung[1024];
         EXPECT_EQ(stueckliste_erzeugen((DATEI_DATEN + "beispiel.ueb").c_str(),

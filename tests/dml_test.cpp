@@ -2,7 +2,7 @@
 // removal, joining and merging, reversing and sorting, the array
 // conversions, allocation failures, and a randomized run against a model.
 #include "dml/dml.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 #include <gtest/gtest.h>
 
@@ -274,7 +274,7 @@ TEST_F(Dml, InsertsBeforeAndAfterEveryKindOfNode) {
         for (int i : f.ergebnis)
             ergebnis.push_back(p(i));
         dml_list *list = liste_aus(start);
-        dml_node *bezug = f.bezug < 0 ? nullptr : knoten(list)[f.bezug];
+        dml_node *bezug = f.bezug < 0 ? nullptr : knoten(list)[static_cast<std::size_t>(f.bezug)];
         dml_node *neu =
             f.danach ? dml_insert_after(list, bezug, p(9)) : dml_insert_prior(list, bezug, p(9));
         ASSERT_NE(neu, nullptr);

@@ -1,6 +1,6 @@
 // feld_test.cpp - tests of the field formatter and of the texts that a
 // placeholder definition shows for a part.
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 #include "vorlage/feld.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 struct format_fall {
     const char *quelle;
     int breite;
-    int ausrichtung;
+    int ausrichtung; // the code as a definition writes it
     const char *ziel;
     const char *quelle_danach; // the source after the call (shortened in place)
 };
@@ -45,7 +45,7 @@ TEST(Feld, AlignsCutsAndPadsToExactlyTheWidth) {
         std::strcpy(quelle, fall.quelle);
         char ziel[64];
         std::memset(ziel, '*', sizeof ziel);
-        feld_formatieren(ziel, quelle, fall.breite, fall.ausrichtung);
+        feld_formatieren(ziel, quelle, fall.breite, ausrichtung_von(fall.ausrichtung));
         EXPECT_STREQ(ziel, fall.ziel);
         EXPECT_STREQ(quelle, fall.quelle_danach);
     }
@@ -54,7 +54,7 @@ TEST(Feld, AlignsCutsAndPadsToExactlyTheWidth) {
 TEST(Feld, FillsAWholeLineWidth) {
     std::string lang(1500, 'x');
     char ziel[1024];
-    feld_formatieren(ziel, lang.data(), 1023, 0);
+    feld_formatieren(ziel, lang.data(), 1023, AUSRICHTUNG_MITTE);
     EXPECT_EQ(std::strlen(ziel), 1023u);
     EXPECT_EQ(std::strlen(lang.c_str()), 1023u);
 }

@@ -77,6 +77,9 @@ TEST(FormularBefehl, UsageErrorsExitWithTwo) {
         argumente(l, "';' 99999999999 0"),
         argumente(l, "';' 5 ja"),
         argumente(l, "';' 5 0x1"),
+        argumente(l, "';' -3 0"),
+        argumente(l, "';' -2147483648 0"),
+        argumente(l, "';' Alle 0"),
     };
     for (const std::string &a : faelle) {
         SCOPED_TRACE(a);
@@ -87,8 +90,10 @@ TEST(FormularBefehl, UsageErrorsExitWithTwo) {
                   std::string::npos);
         EXPECT_FALSE(gibt_es(l.aus));
     }
-    // Signs are decimal integers too.
-    EXPECT_EQ(formular(l, argumente(l, "';' -3 +1")).status, 0);
+    // Signs are decimal integers too; a negative SUPPRESS is an argument,
+    // not an option.
+    EXPECT_EQ(formular(l, argumente(l, "';' +3 -1")).status, 0);
+    EXPECT_EQ(formular(l, argumente(l, "';' -0 +1")).status, 0);
 }
 
 TEST(FormularBefehl, TheHelpExplainsTheInputs) {

@@ -61,10 +61,10 @@ class MitZustand : public ::testing::Test {
     // Reads the form template text (counter from 0): the error number.
     int vorlage_lesen(const std::string &text) {
         auto datei = lesedatei(text);
-        lauf.vorlage.vorlage = datei.get();
+        lauf.vorlage.vorlagedatei = datei.get();
         lauf.vorlage.zeilenzaehler = 0;
         int ergebnis = nummer(formular_vorlage_lesen(&lauf));
-        lauf.vorlage.vorlage = nullptr;
+        lauf.vorlage.vorlagedatei = nullptr;
         return ergebnis;
     }
     // Reads the variable definition: the error number.

@@ -33,12 +33,12 @@ class FormularKopfFuss : public MitZustand {
     std::string geschrieben(const std::string &zeilen) {
         zeilen_speicher gelesen{};
         auto quelle = lesedatei(zeilen);
-        lauf.vorlage.vorlage = quelle.get();
+        lauf.vorlage.vorlagedatei = quelle.get();
         EXPECT_EQ(abschnitt_lesen(&lauf, &gelesen, "ENDE DER ZEILEN"), VORLAGE_GUT);
         auto aus = schreibdatei();
         lauf.vorlage.ausgabe = aus.get();
         kopf_fuss_schreiben(&lauf, &gelesen);
-        lauf.vorlage.vorlage = lauf.vorlage.ausgabe = nullptr;
+        lauf.vorlage.vorlagedatei = lauf.vorlage.ausgabe = nullptr;
         zeilen_freigeben(&gelesen);
         return formular_test::inhalt(aus.get());
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formular_hilfen.h"
+#include "vorlage/feld.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(FormularSeite, TakesAttributeFieldsAsTheFieldReaderDoes) {
             char feld[TEXT_GROESSE];
             char big[TEXT_GROESSE];
             feld_holen(attribute.c_str(), feld, ';', n);
-            feld_formatieren(big, feld, 6, -1);
+            feld_formatieren(big, feld, 6, AUSRICHTUNG_LINKS);
             soll += std::string(big) + "|";
         }
         EXPECT_EQ(schreiben().text, soll + "\n");

@@ -8,7 +8,7 @@
 
 #include "formular_hilfen.h"
 #include "lauf/meldungen.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 namespace {
 

@@ -93,7 +93,8 @@ TEST(FormularZahl, WritesFixedPointAsSnprintfDoes) {
         double a =
             std::ldexp(static_cast<double>(zufall() >> 11), -static_cast<int>(zufall() % 110));
         werte.push_back(i % 2 == 0 ? a : -a);
-        werte.push_back(static_cast<double>(zufall() % 100000) / 1000.0 * (zufall() % 50));
+        werte.push_back(static_cast<double>(zufall() % 100000) / 1000.0 *
+                        static_cast<double>(zufall() % 50));
     }
     for (double wert : werte) {
         for (int stellen = 0; stellen <= 9; ++stellen) {

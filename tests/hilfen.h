@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #include "datei/stueckliste.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 #include "formular/formular.h"
 #include "basis/zeilen.h"
 
@@ -402,17 +402,23 @@ struct programm_ergebnis {
 };
 
 // Runs "stl ARGUMENTE" (shell words) in the folder ort, in locale gebiet;
-// stdout and stderr go to ort/.out and ort/.err.
-// vorher: shell words run before the program, as "ulimit -f 8 &&".
+// stdout and stderr go to ort/.out and ort/.err, which are removed again.
+// vorher: shell words run before the program, as "ulimit -f 8 &&";
+// eingabe: the file read as standard input ("": the test's own).
 inline programm_ergebnis programm_starten(const std::string &ort, const std::string &argumente,
                                           const std::string &gebiet = "C.UTF-8",
-                                          const std::string &vorher = "") {
+                                          const std::string &vorher = "",
+                                          const std::string &eingabe = "") {
     const std::string aus = ort + "/.out", err = ort + "/.err";
     std::string befehl = "cd " + wort(ort) + " && " + vorher +
                          " LOCPATH=" + wort(STL_GEBIETSSCHEMATA) + " LC_ALL=" + gebiet + " " +
                          wort(STL_BEFEHL) + " " + argumente + " >" + wort(aus) + " 2>" + wort(err);
+    if (!eingabe.empty()) befehl += " <" + wort(eingabe);
     int roh = std::system(befehl.c_str());
-    return {WIFEXITED(roh) ? WEXITSTATUS(roh) : -1, datei_lesen(aus), datei_lesen(err)};
+    programm_ergebnis e{WIFEXITED(roh) ? WEXITSTATUS(roh) : -1, datei_lesen(aus), datei_lesen(err)};
+    std::remove(aus.c_str());
+    std::remove(err.c_str());
+    return e;
 }
 
 // One run of "stl datei" in a scratch folder of its own.

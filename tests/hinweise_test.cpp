@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,10 +67,10 @@ struct lauf {
     std::string ordner = ort.pfad;
     std::string ueb = pfad("t.ueb"), vorlage = pfad("t.vorlage"), attr = pfad("t.attr"),
                 var = pfad("t.var"), aus = pfad("aus.txt");
+    zeichensatz modus = ZEICHENSATZ_VORLAGE; // the column mode of every run
     int nummer = 0;
     char meldung[1024] = "";
     hinweis_sammler hinweise{};
-    zeichensatz vorgabe = ZEICHENSATZ_VORLAGE; // the caller's column mode
     char trenner = ';';
     std::vector<std::string> zeilen; // the notes as lines
     std::string pfad(const std::string &name) const { return ordner + "/" + name; }
@@ -91,7 +92,7 @@ struct lauf {
     // Runs the parts list with notes; returns the output.
     std::string datei() {
         hinweise_leeren(&hinweise);
-        lauf_zusatz zusatz{&hinweise, nullptr, vorgabe, nullptr};
+        lauf_zusatz zusatz{&hinweise, nullptr, modus, nullptr};
         nummer = stueckliste_erzeugen_mit(ueb.c_str(), vorlage.c_str(), aus.c_str(), attr.c_str(),
                                           trenner, meldung, &zusatz);
         sammeln();
@@ -99,7 +100,7 @@ struct lauf {
     }
     std::string formular(int teile) {
         hinweise_leeren(&hinweise);
-        lauf_zusatz zusatz{&hinweise, nullptr, vorgabe, nullptr};
+        lauf_zusatz zusatz{&hinweise, nullptr, modus, nullptr};
         nummer = formular_erzeugen_mit(ueb.c_str(), var.c_str(), vorlage.c_str(), aus.c_str(),
                                        attr.c_str(), trenner, teile, 0, meldung, &zusatz);
         sammeln();
@@ -108,12 +109,12 @@ struct lauf {
     // The same runs without a collector.
     std::string datei_ohne() {
         nummer = stueckliste_erzeugen(ueb.c_str(), vorlage.c_str(), aus.c_str(), attr.c_str(), ';',
-                                      meldung);
+                                      meldung, modus);
         return datei_lesen(aus);
     }
     std::string formular_ohne(int teile) {
         nummer = formular_erzeugen(ueb.c_str(), var.c_str(), vorlage.c_str(), aus.c_str(),
-                                   attr.c_str(), ';', teile, 0, meldung);
+                                   attr.c_str(), ';', teile, 0, meldung, modus);
         return datei_lesen(aus);
     }
 };
@@ -133,7 +134,9 @@ std::string lang(char c) {
     return std::string(1100, c);
 }
 
-TEST(Hinweise, EachBadInputGivesItsNote) {
+// Every case runs in both column modes: a note does not depend on how
+// columns count.
+TEST(Hinweise, EachBadInputGivesItsNoteInBothColumnModes) {
     const std::string zeile = "\n#1 |#2   |#3        |   #4|\n"; // the line template's line
     const fall faelle[] = {
         {"an article number cut to its field", false, teil("VR-001", "1", "1", ";Welle;St37;1"),
@@ -209,24 +212,26 @@ TEST(Hinweise, EachBadInputGivesItsNote) {
         {"a variables line over the limit", true, GUT, FORMULAR, VARIABLEN + lang('v') + "\n", 5,
          "@/t.var:2: Zeile laenger als 1023 Zeichen, der Rest ist abgeschnitten"},
     };
-    for (const fall &f : faelle) {
-        SCOPED_TRACE(f.name);
-        lauf l;
-        l.schreiben(f.transfer, f.vorlage, f.variablen);
-        std::string mit = f.formular ? l.formular(f.teile) : l.datei();
-        EXPECT_EQ(l.nummer, 0) << l.meldung;
-        std::string erwartet = f.hinweis;
-        erwartet.replace(0, 1, l.ordner);
-        // The note expected is there; further notes may follow from it (a
-        // shifted part also shows values cut).
-        EXPECT_NE(std::find(l.zeilen.begin(), l.zeilen.end(), erwartet), l.zeilen.end())
-            << ::testing::PrintToString(l.zeilen);
-        EXPECT_EQ(l.zeilen.size(), f.anzahl);
-        // The notes change nothing of the run.
-        std::string ohne = f.formular ? l.formular_ohne(f.teile) : l.datei_ohne();
-        EXPECT_EQ(l.nummer, 0);
-        EXPECT_EQ(ohne, mit);
-    }
+    for (zeichensatz modus : {ZEICHENSATZ_BYTES, ZEICHENSATZ_UTF8})
+        for (const fall &f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == ZEICHENSATZ_UTF8 ? ", utf-8" : ", bytes"));
+            lauf l;
+            l.modus = modus;
+            l.schreiben(f.transfer, f.vorlage, f.variablen);
+            std::string mit = f.formular ? l.formular(f.teile) : l.datei();
+            EXPECT_EQ(l.nummer, 0) << l.meldung;
+            std::string erwartet = f.hinweis;
+            erwartet.replace(0, 1, l.ordner);
+            // The note expected is there; further notes may follow from it (a
+            // shifted part also shows values cut).
+            EXPECT_NE(std::find(l.zeilen.begin(), l.zeilen.end(), erwartet), l.zeilen.end())
+                << ::testing::PrintToString(l.zeilen);
+            EXPECT_EQ(l.zeilen.size(), f.anzahl);
+            // The notes change nothing of the run.
+            std::string ohne = f.formular ? l.formular_ohne(f.teile) : l.datei_ohne();
+            EXPECT_EQ(l.nummer, 0);
+            EXPECT_EQ(ohne, mit);
+        }
 }
 
 TEST(Hinweise, AGoodRunHasNoNotes) {
@@ -251,6 +256,33 @@ TEST(Hinweise, AKindKeepsItsFirstFiveThenCounts) {
     EXPECT_NE(l.zeilen[4].find("Teil 5: Wert \"LANG-4\""), std::string::npos);
     EXPECT_EQ(l.zeilen[5], l.ueb + ": 995 weitere gekuerzte Werte (nicht einzeln genannt)");
     EXPECT_EQ(hinweise_gesamt(&l.hinweise), 1000);
+}
+
+// A value in a note is quoted with at most ZITAT_HOECHSTENS of its bytes,
+// and the longest quote fits ZITAT_GROESSE whole; a smaller room cuts it.
+TEST(Hinweise, AQuotedValueIsCutAtItsLimitAndFitsItsRoom) {
+    const std::string sechzig(ZITAT_HOECHSTENS, 'x');
+    const struct {
+        std::string wert;
+        std::size_t groesse;
+        std::string zitat;
+    } faelle[] = {
+        {"", ZITAT_GROESSE, "\"\""},
+        {"a\tb\x7F", ZITAT_GROESSE, "\"a?b?\""},
+        {sechzig, ZITAT_GROESSE, "\"" + sechzig + "\""},
+        {sechzig + "y", ZITAT_GROESSE, "\"" + sechzig + "...\""},
+        {sechzig + std::string(900, 'y'), ZITAT_GROESSE, "\"" + sechzig + "...\""},
+        {"abcdef", 4, "\"ab"},
+        {"abcdef", 1, ""},
+    };
+    for (const auto &f : faelle) {
+        char ziel[ZITAT_GROESSE + 8];
+        std::memset(ziel, '#', sizeof ziel);
+        wert_zitieren(ziel, f.groesse, f.wert.data(), f.wert.size());
+        EXPECT_EQ(std::string(ziel), f.zitat) << f.wert;
+        EXPECT_EQ(ziel[f.groesse], '#') << "wrote beyond its room";
+    }
+    EXPECT_EQ(std::string("\"" + sechzig + "...\"").size() + 1, ZITAT_GROESSE);
 }
 
 // A failure and the cause the collector gives for it.
@@ -602,7 +634,7 @@ TEST(Hinweise, TextTheColumnModeDoesNotCountAsMeantGivesANote) {
     for (const kodierung_fall &f : faelle) {
         SCOPED_TRACE(f.name);
         lauf l;
-        l.vorgabe = f.vorgabe;
+        l.modus = f.vorgabe;
         l.schreiben(f.transfer, f.vorlage);
         if (f.formular)
             l.formular(5);
@@ -614,7 +646,8 @@ TEST(Hinweise, TextTheColumnModeDoesNotCountAsMeantGivesANote) {
             erwartet.push_back(h.replace(0, 1, l.ordner));
         std::vector<std::string> gesehen;
         for (int i = 0; i < l.hinweise.anzahl; ++i)
-            if (l.hinweise.eintraege[i].art == HINWEIS_ZEICHENSATZ) gesehen.push_back(l.zeilen[i]);
+            if (l.hinweise.eintraege[i].art == HINWEIS_ZEICHENSATZ)
+                gesehen.push_back(l.zeilen[static_cast<std::size_t>(i)]);
         EXPECT_EQ(gesehen, erwartet);
     }
 }
@@ -665,7 +698,7 @@ TEST(Hinweise, ASeparatorMostAttributeLinesDoNotUseGivesANote) {
     for (const trenner_fall &f : faelle) {
         SCOPED_TRACE(f.name);
         lauf l;
-        l.vorgabe = f.vorgabe;
+        l.modus = f.vorgabe;
         l.trenner = f.trenner;
         l.schreiben(f.transfer, f.formular_teile > 0 ? FORMULAR : LISTE);
         if (f.formular_teile > 0)
@@ -675,7 +708,8 @@ TEST(Hinweise, ASeparatorMostAttributeLinesDoNotUseGivesANote) {
         EXPECT_EQ(l.nummer, 0) << l.meldung;
         std::vector<std::string> gesehen;
         for (int i = 0; i < l.hinweise.anzahl; ++i)
-            if (l.hinweise.eintraege[i].art == HINWEIS_TRENNER) gesehen.push_back(l.zeilen[i]);
+            if (l.hinweise.eintraege[i].art == HINWEIS_TRENNER)
+                gesehen.push_back(l.zeilen[static_cast<std::size_t>(i)]);
         std::string erwartet = f.hinweis;
         if (!erwartet.empty()) erwartet.replace(0, 1, l.ordner);
         EXPECT_EQ(gesehen, erwartet.empty() ? std::vector<std::string>{}
@@ -794,7 +828,7 @@ TEST(Hinweise, EveryCutLossAndPartlyReadNumberGivesANoteInBothModes) {
         for (zeichensatz modus : {ZEICHENSATZ_BYTES, ZEICHENSATZ_UTF8}) {
             SCOPED_TRACE(std::string(f.name) + (modus == ZEICHENSATZ_UTF8 ? ", characters" : ""));
             lauf l;
-            l.vorgabe = modus;
+            l.modus = modus;
             l.schreiben(f.transfer, f.vorlage);
             if (f.formular_teile > 0)
                 l.formular(f.formular_teile);
@@ -808,7 +842,8 @@ TEST(Hinweise, EveryCutLossAndPartlyReadNumberGivesANoteInBothModes) {
                 erwartet.push_back(h.replace(0, 1, l.ordner));
             std::vector<std::string> gesehen;
             for (int i = 0; i < l.hinweise.anzahl; ++i)
-                if (l.hinweise.eintraege[i].art == f.art) gesehen.push_back(l.zeilen[i]);
+                if (l.hinweise.eintraege[i].art == f.art)
+                    gesehen.push_back(l.zeilen[static_cast<std::size_t>(i)]);
             EXPECT_EQ(gesehen, erwartet);
         }
 }
@@ -834,22 +869,22 @@ TEST(Hinweise, TheShippedDemoNotesItsCutName) {
 }
 
 TEST(Hinweise, RunsInSeveralThreadsKeepTheirOwnNotes) {
-    constexpr int N = 8;
+    constexpr std::size_t N = 8;
     std::vector<std::unique_ptr<lauf>> laeufe;
-    for (int i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < N; ++i) {
         laeufe.push_back(std::make_unique<lauf>());
         std::string name = "NAME-" + std::to_string(i);
         laeufe.back()->schreiben(teil(name, "1", "1", ";W;S;1"), LISTE);
     }
     std::vector<std::thread> faeden;
-    for (int i = 0; i < N; ++i)
+    for (std::size_t i = 0; i < N; ++i)
         faeden.emplace_back([&laeufe, i] {
             for (int k = 0; k < 20; ++k)
                 laeufe[i]->datei();
         });
     for (std::thread &t : faeden)
         t.join();
-    for (int i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < N; ++i) {
         ASSERT_EQ(laeufe[i]->zeilen.size(), 1u);
         EXPECT_EQ(laeufe[i]->zeilen[0].rfind(
                       laeufe[i]->ueb + ":1: Teil 1: Wert \"NAME-" + std::to_string(i) + "\"", 0),

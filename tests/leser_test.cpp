@@ -12,7 +12,7 @@
 #include "dml/dml.h"
 #include "str/leser.h"
 #include "str/leser_intern.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 #include "hilfen.h"
 
 namespace {
@@ -118,8 +118,8 @@ TEST_P(Leser, LongLinesStayOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(BeideZeilenleser, Leser,
                          ::testing::Values(zeile_lesen, zeile_lesen_portabel),
-                         [](const ::testing::TestParamInfo<Leser::ParamType> &info) {
-                             return info.param == zeile_lesen ? "schnell" : "portabel";
+                         [](const ::testing::TestParamInfo<Leser::ParamType> &fall) {
+                             return fall.param == zeile_lesen ? "schnell" : "portabel";
                          });
 
 // Random texts of short and long lines, CRs and zero bytes, read with small
@@ -129,7 +129,7 @@ TEST(Leser, TheFastAndThePortableLineReaderAgreeWithAModel) {
     const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\0', '\xCE', ';'};
     for (int runde = 0; runde < 300; ++runde) {
         std::string inhalt;
-        int zeilen = zufall() % 6;
+        int zeilen = static_cast<int>(zufall() % 6);
         for (int z = 0; z < zeilen; ++z) {
             std::size_t laenge = zufall() % 4 == 0 ? 1000 + zufall() % 100 : zufall() % 20;
             for (std::size_t i = 0; i < laenge; ++i)

@@ -1,13 +1,14 @@
 // namenindex_test.cpp - the name index finds every record by its name
 // across the growths of its table while the records move, keeps the first
-// record of a name, and is given up when a table cannot be had.
+// record of a name, and is given up when a table cannot be had; a table
+// without a free place is caught by an assertion.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 #include "basis/namenindex.h"
 
 namespace {
@@ -63,6 +64,22 @@ TEST(Namenindex, IsGivenUpWhenATableCannotBeHad) {
         EXPECT_EQ(namenindex_finden(&index, "#0", name_von, &namen), -1);
         namenindex_freigeben(&index);
     }
+}
+
+// The index keeps half of its places free; a table that has none (a
+// fault of the index) would make a lookup walk for ever: debug builds stop
+// there.
+TEST(Namenindex, ALookupInAFullTableIsCaughtInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are off";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<std::string> namen{"a", "b", "c", "d"};
+    std::int32_t plaetze[] = {0, 1, 2, 3};
+    namenindex voll{plaetze, 3, 4, false};
+    EXPECT_EQ(namenindex_finden(&voll, "c", name_von, &namen), 2);
+    EXPECT_DEATH(namenindex_finden(&voll, "e", name_von, &namen), "versuche");
+#endif
 }
 
 } // namespace

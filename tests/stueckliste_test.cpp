@@ -5,11 +5,11 @@
 // and every allocation failing in turn.
 #include "lauf/meldungen.h"
 #include "datei/stueckliste.h"
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
 #include "str/leser.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ std::string einfach(const std::string &vorlage, const std::string &attribute,
     auto a = lesedatei(attribute);
     auto u = lesedatei(uebergabe);
     vorlage_lauf lauf{};
-    lauf.vorlage = v.get();
+    lauf.vorlagedatei = v.get();
     lauf.trenner = trenner;
     std::string text;
     EXPECT_TRUE(lauf_anlegen(&lauf));
@@ -64,7 +64,7 @@ void schreiben_in(std::FILE *aus, const std::string &vorlage, const std::string 
     auto u = lesedatei(uebergabe);
     vorlage_lauf lauf{};
     lauf.uebergabe = u.get();
-    lauf.vorlage = v.get();
+    lauf.vorlagedatei = v.get();
     lauf.ausgabe = aus;
     lauf.attribute = a.get();
     lauf.trenner = trenner;
@@ -130,7 +130,7 @@ TEST(Stueckliste, ReadsTheHeaderTrimmedAndCountsItsLines) {
         auto vorlage = lesedatei(fall.vorlage);
         auto ausgabe = schreibdatei();
         vorlage_lauf lauf{};
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         lauf.ausgabe = ausgabe.get();
         EXPECT_EQ(stueckliste_fehlernummer(kopf_lesen(&lauf), &lauf), fall.ergebnis);
         EXPECT_EQ(inhalt(ausgabe.get()), fall.ausgabe);
@@ -142,7 +142,7 @@ TEST(Stueckliste, TheHeaderReaderLeavesTheFileBehindTheLineTemplateMarker) {
     auto vorlage = lesedatei("STUECKLISTE KOPF\nSTUECKLISTE ZEILE\nerste Vorlagezeile\n");
     auto ausgabe = schreibdatei();
     vorlage_lauf lauf{};
-    lauf.vorlage = vorlage.get();
+    lauf.vorlagedatei = vorlage.get();
     lauf.ausgabe = ausgabe.get();
     ASSERT_EQ(kopf_lesen(&lauf), VORLAGE_GUT);
     char rest[64] = {};

@@ -3,6 +3,7 @@
 // duplicate placeholder at its line, the sums of repeated attribute names.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ ergebnis stueckliste(const std::string &vorlage, const std::string &attribute,
     auto aus = schreibdatei();
     vorlage_lauf lauf{};
     lauf.uebergabe = u.get();
-    lauf.vorlage = v.get();
+    lauf.vorlagedatei = v.get();
     lauf.ausgabe = aus.get();
     lauf.attribute = a.get();
     lauf.trenner = ';';
@@ -47,7 +48,7 @@ ergebnis formular(const std::string &vorlage, const std::string &variablen,
     auto aus = schreibdatei();
     formular_lauf f{};
     f.vorlage.uebergabe = u.get();
-    f.vorlage.vorlage = v.get();
+    f.vorlage.vorlagedatei = v.get();
     f.vorlage.ausgabe = aus.get();
     f.vorlage.attribute = a.get();
     f.vorlage.trenner = ';';

@@ -4,7 +4,8 @@
 // past it, for lines with carriage returns, zero bytes and overlong lines,
 // with the pass of this processor and with 16-byte blocks; and whether the
 // texts hold bytes above 0x7f.
-#include "lauf/teil_intern.h"
+#include "stuetze/teil_block16.h"
+#include "vorlage/fueller.h"
 #include "vorlage/modell.h"
 #include "str/leser.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 #include "basis/textlager.h"
 
 namespace {
@@ -18,7 +18,8 @@ TEST(Textlager, KeepsEveryTextWholeAcrossBlocksAndLongTexts) {
     // Short texts fill several blocks; texts longer than a block, and one
     // exactly a block long, come between them.
     for (int i = 0; i < 30000; ++i) {
-        std::string text = i % 5000 == 17  ? std::string(LAGER_BLOCK + i % 3, 'L')
+        std::string text = i % 5000 == 17
+                               ? std::string(LAGER_BLOCK + static_cast<std::size_t>(i % 3), 'L')
                            : i % 7000 == 3 ? std::string(LAGER_BLOCK - 1, 'G')
                                            : "#" + std::to_string(i);
         if (i % 1000 == 5) text.clear();

@@ -8,7 +8,7 @@
 #include "lauf/meldungen.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
-#include "basis/speicher.h"
+#include "stuetze/speicher_fehler.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,10 @@ struct zerlegung {
         for (const std::string &name : namen)
             dml_append_data(attributnamen, strdup(name.c_str()));
         auto vorlage = lesedatei(text);
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         lauf.zeilenzaehler = start;
         ergebnis = stueckliste_fehlernummer(zeilenvorlage_lesen(&lauf), &lauf);
-        lauf.vorlage = nullptr;
+        lauf.vorlagedatei = nullptr;
     }
     ~zerlegung() { lauf_freigeben(&lauf); }
     std::vector<std::string> zeilen() const { return hilfen::zeilen_von(lauf.vorlagezeilen); }
@@ -52,7 +52,8 @@ struct zerlegung {
     }
     std::vector<platzhalter_definition *> definitionen(int feld) const {
         std::vector<platzhalter_definition *> liste;
-        for (int k = felder().at(feld)->erste_definition; k >= 0; k = lauf.definitionen[k].naechste)
+        for (int k = felder().at(static_cast<std::size_t>(feld))->erste_definition; k >= 0;
+             k = lauf.definitionen[k].naechste)
             liste.push_back(&lauf.definitionen[k]);
         return liste;
     }
@@ -156,7 +157,8 @@ TEST(Vorlage, StoresDefinitionsWithSourceNumberAndAlignment) {
         std::vector<std::tuple<int, int, std::string>> definitionen;
     };
     const erwartung erwartet[] = {
-        {0, {{-1, 3, "Benennung"}, {1, 0, "#P"}, {7, 0, "#A"}}},
+        // every code but 1 and -1 centres
+        {0, {{-1, 3, "Benennung"}, {1, 0, "#P"}, {0, 0, "#A"}}},
         {1, {{0, 0, "#T"}, {0, 1, "Material"}}},
         {2, {{1, 4, "Preis,Netto"}}},
     };
@@ -314,7 +316,7 @@ TEST(Vorlage, EveryAllocationFailureGivesTheMemoryResult) {
         ASSERT_TRUE(lauf_anlegen(&lauf));
         dml_append_data(lauf.attributnamen, strdup("A"));
         auto vorlage = lesedatei(text);
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         speicher_fehler_setzen(k, false);
         vorlage_ergebnis ergebnis = zeilenvorlage_lesen(&lauf);
         ausgeloest = speicher_fehler_ausgeloest();

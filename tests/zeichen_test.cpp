@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 
+#include "umschrift.h"
 #include "str/zeichen.h"
 #include "lauf/meldungen.h"
 
@@ -113,7 +114,8 @@ TEST(Dateiname, LocaleBytesOrUtf8AndBack) {
         locale_wechsel l(f.gebiet);
         ASSERT_TRUE(l.ok) << f.gebiet;
         char bytes[64];
-        EXPECT_EQ(dateiname_kodieren(f.name, bytes, sizeof bytes, false), kodierung::ganz);
+        EXPECT_EQ(dateiname_kodieren(f.name, std::wcslen(f.name), bytes, sizeof bytes, false),
+                  kodierung::ganz);
         EXPECT_STREQ(bytes, f.bytes) << f.gebiet;
         wchar_t zurueck[64];
         dateiname_dekodieren(bytes, std::strlen(bytes), zurueck, 64);
@@ -122,9 +124,11 @@ TEST(Dateiname, LocaleBytesOrUtf8AndBack) {
     locale_wechsel l("C");
     char klein[4];
     // Too long: refused (empty), or cut at a whole character.
-    EXPECT_EQ(dateiname_kodieren(L"\u00F6\u00F6", klein, sizeof klein, false), kodierung::zu_lang);
+    EXPECT_EQ(dateiname_kodieren(L"\u00F6\u00F6", 2, klein, sizeof klein, false),
+              kodierung::zu_lang);
     EXPECT_STREQ(klein, "");
-    EXPECT_EQ(dateiname_kodieren(L"\u00F6\u00F6", klein, sizeof klein, true), kodierung::zu_lang);
+    EXPECT_EQ(dateiname_kodieren(L"\u00F6\u00F6", 2, klein, sizeof klein, true),
+              kodierung::zu_lang);
     EXPECT_STREQ(klein, "\xC3\xB6");
 }
 
@@ -140,6 +144,12 @@ TEST(MeldungDekodieren, WordsAsRoman8AndThePathAsAFileName) {
          "ck nicht zum Lesen er\xCE"
          "ffnen",
          L"Kann Datei /t/St\u00FCck nicht zum Lesen er\u00F6ffnen"},
+        // Its words begin as the reading message's do: the path is still
+        // only the path.
+        {"Kann Datei /t/St\xC3\xBC"
+         "ck nicht zum Schreiben er\xCE"
+         "ffnen",
+         L"Kann Datei /t/St\u00FCck nicht zum Schreiben er\u00F6ffnen"},
         {"Syntaxfehler in Zeile 12 in /t/\xC3\xA4.txt",
          L"Syntaxfehler in Zeile 12 in /t/\u00E4.txt"},
         {"Kann Datei /t/\xC3\xA4 nicht zum Les", L"Kann Datei /t/\u00E4 nicht zum Les"},

@@ -14,8 +14,9 @@
 #include "formular/formular.h"
 #include "formular/formular_intern.h"
 #include "str/leser.h"
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 #include "vorlage/feld.h"
+#include "vorlage/fueller.h"
 #include "lauf/meldungen.h"
 #include "vorlage/modell.h"
 #include "vorlage/spalten.h"
@@ -51,7 +52,8 @@ long spalten_von(const std::string &text) {
             ++i;
             continue;
         }
-        std::uint32_t z = n == 1 ? b : b & (0x7F >> n);
+        std::uint32_t z = b;
+        if (n > 1) z &= 0x7Fu >> n;
         for (std::size_t k = 1; k < n; ++k)
             z = (z << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         if (z >= 0x300 && z <= 0x36F)
@@ -159,7 +161,8 @@ TEST(Zeichensatz, TheFieldFormatterCountsDisplayColumns) {
         char quelle[64];
         std::strcpy(quelle, fall.text);
         char ziel[128];
-        long n = feld_zeichen_formatieren(ziel, quelle, fall.breite, fall.ausrichtung);
+        long n =
+            feld_zeichen_formatieren(ziel, quelle, fall.breite, ausrichtung_von(fall.ausrichtung));
         EXPECT_EQ(std::string(ziel, static_cast<std::size_t>(n)), fall.feld);
         EXPECT_EQ(ziel[n], '\0');
         EXPECT_STREQ(quelle, fall.gekuerzt);
@@ -168,7 +171,7 @@ TEST(Zeichensatz, TheFieldFormatterCountsDisplayColumns) {
         std::string puffer(128, '*');
         long m =
             feld_zeichen_belegen(&puffer[8], fall.text, static_cast<long>(std::strlen(fall.text)),
-                                 fall.breite, fall.ausrichtung, false);
+                                 fall.breite, ausrichtung_von(fall.ausrichtung), false);
         EXPECT_EQ(puffer.substr(8, static_cast<std::size_t>(m)), fall.feld);
         EXPECT_EQ(puffer.substr(0, 8), std::string(8, '*'));
         EXPECT_EQ(puffer[8 + static_cast<std::size_t>(m)], '*');
@@ -207,7 +210,7 @@ struct utf8_lauf {
     utf8_lauf(const std::string &text, const std::string &namen, bool utf8 = true) {
         vorlage = lesedatei(text);
         attribute = lesedatei(namen);
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         lauf.trenner = ';';
         lauf.utf8 = utf8;
         gut = lauf_anlegen(&lauf) &&

@@ -19,7 +19,7 @@ TEST(Vorlage, SyntaxErrorsBehindTwoBillionLinesStayNegative) {
         auto vorlage = hilfen::lesedatei("#1\nSTUECKLISTE PLATZHALTER\n#1=Unbekannt,1\n");
         vorlage_lauf lauf{};
         ASSERT_TRUE(lauf_anlegen(&lauf));
-        lauf.vorlage = vorlage.get();
+        lauf.vorlagedatei = vorlage.get();
         lauf.zeilenzaehler = davor;
         ASSERT_EQ(zeilenvorlage_lesen(&lauf), VORLAGE_SYNTAXFEHLER);
         EXPECT_EQ(lauf.fehlerzeile, davor + 3);

@@ -14,8 +14,10 @@ widths 2 to 60 and more, several definitions per field, every alignment
 code, quantities, position numbers and attribute values of every kind, and
 transfer files with CRLF, stray carriage returns, NUL and high bytes, lines
 around the 1023-character limit, blank lines, an unterminated last line and
-a cut-short last part. The rest probes the failures: missing markers, syntax
-errors, missing, unreadable or clashing files, wrong arguments. About one
+a cut-short last part, one case in five of them in a column mode chosen by
+the option (the character mode or the byte mode). The rest probes the
+failures: missing markers, syntax errors, missing, unreadable or clashing
+files, wrong arguments. About one
 case in a hundred is large (5,000 to 20,000 parts), longer than the part
 reader's input buffer.
 
@@ -741,8 +743,22 @@ def fall_erzeugen(seed, nummer):
         argv = [b"datei", b"teile.ueb", b"liste.vorlage", ausgabe, b"teile.attr", separator]
     if not gross:
         dateifehler(zufall, fall, argv, formular)
+    spaltenmodus(seed, nummer, fall, argv)
     fall.argv = argv
     return fall
+
+
+def spaltenmodus(seed, nummer, fall, argv):
+    """Now and then the column mode chosen by the option in front of the
+    arguments: the character mode (display columns of UTF-8) or the byte
+    mode. Drawn from a generator of its own, so that the rest of every case
+    stays what it was."""
+    zufall = random.Random("stl-vergleich-spalten:%s:%d" % (seed, nummer))
+    modus = gewichtet(zufall, [(80, None), (15, b"utf-8"), (5, b"bytes")])
+    if modus is None or not argv or argv[0] not in (b"datei", b"formular"):
+        return
+    argv.insert(1, b"--zeichensatz=" + modus)
+    fall.art.append("column mode " + modus.decode())
 
 
 def dateifehler(zufall, fall, argv, formular):

@@ -27,8 +27,7 @@ constexpr const char *VERWENDUNG = "stl csv [--strict] [--quiet] [--spalten=NAME
                                    "[--trenner=C] TRANSFER ATTRIBUTES SEPARATOR OUTPUT";
 
 constexpr const char *HILFE =
-    R"(usage: stl csv [--strict] [--quiet] [--spalten=NAME,...] [--trenner=C]
-               TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+    R"(usage: stl csv [OPTION...] TRANSFER ATTRIBUTES SEPARATOR OUTPUT
 
 Writes the parts of TRANSFER as CSV (RFC 4180: rows end in CR LF, a value
 holding the CSV separator, a double quote or a line break stands in double
@@ -40,10 +39,13 @@ OUTPUT as it was). The columns are Position (the position number, empty
 for "-1"), Menge (the quantity), Teil (the part's name), then the
 attributes in the order of ATTRIBUTES.
 
-  --spalten=NAME,...   these columns in this order: attribute names, or
-                       Position, Menge, Teil (also #P, #A, #T)
-  --trenner=C          the CSV separator, one character (default ","; ";"
-                       for spreadsheets in German settings)
+)";
+
+constexpr const char *SPALTEN_HILFE = R"(  --spalten=NAME,...
+               these columns in this order: attribute names, or Position,
+               Menge, Teil (also #P, #A, #T)
+  --trenner=C  the CSV separator, one character (default ","; ";" for
+               spreadsheets in German settings)
 )";
 
 constexpr const char *HILFE_ENDE = R"(
@@ -249,75 +251,68 @@ bool schreiben(csv_lauf *l, dml_list *namen) {
     return true;
 }
 
+enum : int { OPTION_SPALTEN = BEFEHL_EIGENE_OPTION, OPTION_TRENNER };
+const option CSV_OPTIONEN[] = {{"spalten", required_argument, nullptr, OPTION_SPALTEN},
+                               {"trenner", required_argument, nullptr, OPTION_TRENNER},
+                               {nullptr, 0, nullptr, 0}};
+
+// Takes --spalten or --trenner into the csv_lauf kontext.
+const char *csv_option(void *kontext, int kennung, const char *wert) {
+    auto *l = static_cast<csv_lauf *>(kontext);
+    if (kennung == OPTION_SPALTEN) {
+        l->spalten_wahl = wert;
+        return wert[0] == '\0' ? "--spalten needs column names" : nullptr;
+    }
+    if (wert[0] == '\0' || wert[1] != '\0' || wert[0] == '"' || wert[0] == '\r' || wert[0] == '\n')
+        return "--trenner must be one character other than a double quote or a line break";
+    l->csv_trenner = wert[0];
+    return nullptr;
+}
+
+const char *const CSV_HILFE[] = {HILFE, OPTIONEN_HILFE, SPALTEN_HILFE, HILFE_ENDE, nullptr};
+
+// TRANSFER ATTRIBUTES SEPARATOR OUTPUT: inputs 0 and 1.
+const befehl_syntax CSV_SYNTAX = {"csv",        VERWENDUNG, CSV_HILFE, OPTION_STRENG | OPTION_STILL,
+                                  CSV_OPTIONEN, 4,          4,         0b0011};
+
 } // namespace
 
 int befehl_csv(int argc, char **argv) {
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-        std::fputs(HILFE, stdout);
-        std::fputs(OPTIONEN_HILFE, stdout);
-        std::fputs(HILFE_ENDE, stdout);
-        return 0;
-    }
-    befehl_optionen optionen{};
     csv_lauf l;
-    for (;;) {
-        optionen_lesen(&argc, &argv, &optionen);
-        if (argc > 0 && std::strncmp(argv[0], "--spalten=", 10) == 0) {
-            l.spalten_wahl = argv[0] + 10;
-            if (l.spalten_wahl[0] == '\0')
-                return verwendung_melden("csv: --spalten needs column names", VERWENDUNG);
-        } else if (argc > 0 && std::strncmp(argv[0], "--trenner=", 10) == 0) {
-            const char *c = argv[0] + 10;
-            if (c[0] == '\0' || c[1] != '\0' || c[0] == '"' || c[0] == '\r' || c[0] == '\n')
-                return verwendung_melden("csv: --trenner must be one character other than a "
-                                         "double quote or a line break",
-                                         VERWENDUNG);
-            l.csv_trenner = c[0];
-        } else {
-            break;
-        }
-        --argc;
-        ++argv;
-    }
-    if (argc < 4) return verwendung_melden("csv: too few arguments", VERWENDUNG);
-    if (argc > 4) return verwendung_melden("csv: too many arguments", VERWENDUNG);
-    for (int i = 0; i < argc; ++i)
-        if (!argument_passt(argv[i]))
-            return verwendung_melden("csv: argument longer than 1023 bytes", VERWENDUNG);
+    befehl_aufruf a;
+    if (int status = befehl_lesen(argc, argv, CSV_SYNTAX, &a, csv_option, &l); status >= 0)
+        return status;
+    argv = a.argumente;
     if (argv[2][0] == '\0') return verwendung_melden("csv: empty separator", VERWENDUNG);
     l.trenner = argv[2][0];
 
-    static hinweis_sammler hinweise;
-    hinweise_leeren(&hinweise);
-    hinweise.pfade[HDATEI_UEBERGABE] = std::strcmp(argv[0], "-") == 0 ? "<stdin>" : argv[0];
-    hinweise.pfade[HDATEI_ATTRIBUTE] = argv[1];
-    l.hinweise = &hinweise;
     l.abbruch = abbruch_flag();
-    ausgabe_schutz schutz;
-    datei_oeffner oeffner = oeffner_fuer(&schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, ZEICHENSATZ_VORLAGE, abbruch_flag()};
-    const lauf_datei dateien[] = {{argv[0], &l.uebergabe, FEHLER_UEBERGABE, false},
-                                  {argv[1], &l.attribute, FEHLER_ATTRIBUTE, false},
-                                  {argv[3], &l.ausgabe, FEHLER_AUSGABE, true}};
-    constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
-    int nummer = dateien_oeffnen(dateien, ANZAHL, &zusatz);
-    bool spalten_gut = true;
-    if (nummer == 0) {
-        dml_list *namen = dml_create_list();
-        if (namen == nullptr || liste_lesen(l.attribute, namen, l.abbruch) != LESER_GUT)
-            nummer = FEHLER_SPEICHER;
-        else
-            spalten_gut = schreiben(&l, namen);
-        if (namen != nullptr) dml_destroy_list(namen, eintrag_freigeben);
-    }
-    // An unknown column fails the run like an error of its own.
-    nummer = dateien_schliessen(dateien, ANZAHL, nummer, &zusatz);
-    char err_msg[MELDUNG_GROESSE];
-    meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));
-    nummer = ausgabe_abschliessen(&schutz, spalten_gut ? nummer : 1, argv[3], err_msg, &hinweise);
-    if (!spalten_gut) {
-        std::fprintf(stderr, "stl: %s\n", l.spaltenfehler.c_str());
-        return 1;
-    }
-    return lauf_melden(nummer, err_msg, &hinweise, optionen);
+    const lauf_pfade pfade{argv[0], nullptr, argv[3]};
+    return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *zusatz, char *err_msg) {
+        l.hinweise = zusatz->hinweise;
+        l.hinweise->pfade[HDATEI_UEBERGABE] = argv[0];
+        l.hinweise->pfade[HDATEI_ATTRIBUTE] = argv[1];
+        const lauf_datei dateien[] = {{argv[0], &l.uebergabe, FEHLER_UEBERGABE, false},
+                                      {argv[1], &l.attribute, FEHLER_ATTRIBUTE, false},
+                                      {argv[3], &l.ausgabe, FEHLER_AUSGABE, true}};
+        constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
+        int nummer = dateien_oeffnen(dateien, ANZAHL, zusatz);
+        bool spalten_gut = true;
+        if (nummer == 0) {
+            dml_list *namen = dml_create_list();
+            if (namen == nullptr || liste_lesen(l.attribute, namen, l.abbruch) != LESER_GUT)
+                nummer = FEHLER_SPEICHER;
+            else
+                spalten_gut = schreiben(&l, namen);
+            if (namen != nullptr) dml_destroy_list(namen, eintrag_freigeben);
+        }
+        nummer = dateien_schliessen(dateien, ANZAHL, nummer, zusatz);
+        meldung_setzen(err_msg, nummer, meldungspfad(dateien, ANZAHL, nummer));
+        // An unknown column fails the run like an error of its own.
+        if (!spalten_gut) {
+            std::snprintf(err_msg, MELDUNG_GROESSE, "%s", l.spaltenfehler.c_str());
+            return BEFEHL_EIGENER_FEHLER;
+        }
+        return nummer;
+    });
 }

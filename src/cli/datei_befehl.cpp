@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ausgabe.h"
 #include "datei/stueckliste.h"
 #include "lauf/meldungen.h"
 
@@ -14,16 +13,15 @@ namespace {
 constexpr const char *VERWENDUNG = "stl datei TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR";
 
 constexpr const char *HILFE =
-    R"(usage: stl datei [--strict] [--quiet] [--zeichensatz=utf-8|bytes|auto] TRANSFER TEMPLATE OUTPUT
-                 ATTRIBUTES SEPARATOR
+    R"(usage: stl datei [OPTION...] TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR
 
 Writes the parts list OUTPUT from the parts in TRANSFER, laid out by
 TEMPLATE. SEPARATOR is one character (only its first byte counts) that
-separates the attribute values of a part. TRANSFER "-" is standard input,
-OUTPUT "-" standard output. An OUTPUT that names one of the input files is
-refused. A regular OUTPUT file is written beside the old one and takes its
-place (with its mode) only when the run succeeds: a failed run leaves it as
-it was.
+separates the attribute values of a part. TRANSFER "-" is standard input
+(one input of a run at most may be "-"), OUTPUT "-" standard output. An
+OUTPUT that names one of the input files is refused. A regular OUTPUT file
+is written beside the old one and takes its place (with its mode) only when
+the run succeeds: a failed run leaves it as it was.
 
 TRANSFER holds four lines per part: the part's name, its quantity, its
 position number ("-1" for none) and its attribute values, the line beginning
@@ -72,9 +70,7 @@ mark none; bytes that are not UTF-8 count one each and pass unchanged).
     STUECKLISTE ZEICHENSATZ UTF-8
     STUECKLISTE KOPF
     Pos | Stück | Benennung           |
---zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line;
---zeichensatz=auto counts characters when the template holds UTF-8 text
-(characters of several bytes, no byte that is not UTF-8) and no such line.
+--zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
 
 Notes: what the run changed in the data or could not use is printed on
 stderr after the run, one line each, "stl: FILE:LINE: warning: text" (the
@@ -101,40 +97,28 @@ first five of a kind, then their count). For example:
 
 constexpr const char *HILFE_ENDE = R"(
 Exit status: 0 success, 1 the parts list could not be written (one line
-"stl: <number>: <message>: <cause>" on stderr), or --strict and a note;
-2 wrong arguments.
+"stl: <number>: <message>: <cause>" on stderr; for an error in a line of
+TEMPLATE "stl: TEMPLATE:LINE: error: <message> (<number>): <cause>"), or
+--strict and a note; 2 wrong arguments.
 )";
+
+const char *const HILFE_TEILE[] = {HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, HILFE_ENDE, nullptr};
+
+// TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR: inputs 0, 1 and 3.
+const befehl_syntax SYNTAX = {
+    "datei", VERWENDUNG, HILFE_TEILE, OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
+    nullptr, 5,          5,           0b01011};
 
 } // namespace
 
 int befehl_datei(int argc, char **argv) {
-    befehl_optionen optionen{};
-    optionen_lesen(&argc, &argv, &optionen);
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-        std::fputs(HILFE, stdout);
-        std::fputs(OPTIONEN_HILFE, stdout);
-        std::fputs(HILFE_ENDE, stdout);
-        return 0;
-    }
-    zeichensatz wahl = ZEICHENSATZ_VORLAGE;
-    if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
-        return verwendung_melden("datei: --zeichensatz takes utf-8, bytes or auto", VERWENDUNG);
-    if (argc < 5) return verwendung_melden("datei: too few arguments", VERWENDUNG);
-    if (argc > 5) return verwendung_melden("datei: too many arguments", VERWENDUNG);
-    for (int i = 0; i < argc; ++i)
-        if (!argument_passt(argv[i]))
-            return verwendung_melden("datei: argument longer than 1023 bytes", VERWENDUNG);
-    if (argv[4][0] == '\0') return verwendung_melden("datei: empty separator", VERWENDUNG);
-
-    char err_msg[MELDUNG_GROESSE];
-    static hinweis_sammler hinweise;
-    hinweise_leeren(&hinweise);
-    ausgabe_schutz schutz;
-    datei_oeffner oeffner = oeffner_fuer(&schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag()};
-    int nummer =
-        stueckliste_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4][0], err_msg, &zusatz);
-    nummer = ausgabe_abschliessen(&schutz, nummer, argv[2], err_msg, &hinweise);
-    if (std::strcmp(argv[0], "-") == 0) hinweise.pfade[HDATEI_UEBERGABE] = "<stdin>";
-    return lauf_melden(nummer, err_msg, &hinweise, optionen);
+    befehl_aufruf a;
+    if (int status = befehl_lesen(argc, argv, SYNTAX, &a); status >= 0) return status;
+    char **argument = a.argumente;
+    if (argument[4][0] == '\0') return verwendung_melden("datei: empty separator", VERWENDUNG);
+    const lauf_pfade pfade{argument[0], argument[1], argument[2]};
+    return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *zusatz, char *err_msg) {
+        return stueckliste_erzeugen_mit(argument[0], argument[1], argument[2], argument[3],
+                                        argument[4][0], err_msg, zusatz);
+    });
 }

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ausgabe.h"
 #include "formular/formular.h"
 #include "lauf/meldungen.h"
+#include "lauf/teil.h"
 
 namespace {
 
@@ -19,16 +19,19 @@ constexpr const char *VERWENDUNG = "stl formular TRANSFER VARIABLES TEMPLATE OUT
                                    "SEPARATOR PART_COUNT SUPPRESS";
 
 constexpr const char *HILFE =
-    R"(usage: stl formular [--strict] [--quiet] [--zeichensatz=utf-8|bytes|auto] TRANSFER VARIABLES
-                    TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
+    R"(usage: stl formular [OPTION...] TRANSFER VARIABLES TEMPLATE OUTPUT
+                    ATTRIBUTES SEPARATOR PART_COUNT SUPPRESS
 
 Writes the parts-list form OUTPUT: pages of header lines, a fixed number of
 body lines and footer lines, separated by a line holding only a form feed.
 TRANSFER, OUTPUT ("-", a failed run leaves an old OUTPUT as it was),
-ATTRIBUTES and SEPARATOR are as for "stl datei" (see stl datei --help). PART_COUNT is the number of parts in TRANSFER: the
-form ends after the page on which the last of them stands, or earlier when
-TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a template line
-whose fields all came out empty is left out. Both are decimal integers.
+ATTRIBUTES and SEPARATOR are as for "stl datei" (see stl datei --help).
+PART_COUNT is the number of parts in TRANSFER, 0 or more, or "alle" for
+all of them (counted first; TRANSFER "-" is kept in a temporary file for
+that): the form ends after the page on which the last of them stands, or
+earlier when TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a
+template line whose fields all came out empty is left out. Both are decimal
+integers.
 
 VARIABLES holds one value per line, NAME = VALUE:
     Projekt = Getriebe SG 100
@@ -77,9 +80,7 @@ texts UTF-8 and every column a display column, as for "stl datei": the
 fields, the columns that a reference's value covers, and the width and
 precision of "%s" for a MACRO value ("%-20s", "%.10s") count characters
 (a wide East Asian character two, a combining mark none).
---zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line;
---zeichensatz=auto counts characters when the template holds UTF-8 text
-(characters of several bytes, no byte that is not UTF-8) and no such line.
+--zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
 
 Notes: as for "stl datei" (see there), and for the form, for example:
     stl: teile.ueb:8: warning: Teil 2: Gewicht = "0,520" hat ein Dezimalkomma:
@@ -101,8 +102,9 @@ without parts.
 
 constexpr const char *HILFE_ENDE = R"(
 Exit status: 0 success, 1 the form could not be written (one line
-"stl: <number>: <message>: <cause>" on stderr), or --strict and a note;
-2 wrong arguments.
+"stl: <number>: <message>: <cause>" on stderr; for an error in a line of
+TEMPLATE "stl: TEMPLATE:LINE: error: <message> (<number>): <cause>"), or
+--strict and a note; 2 wrong arguments.
 )";
 
 // Reads argument as a decimal integer of the int range into wert.
@@ -117,42 +119,53 @@ bool ganzzahl_lesen(const char *argument, int *wert) {
     return true;
 }
 
+// The parts of the transfer file pfad as the form reads them (opened by
+// zusatz's opener; 0 when it cannot be opened: the run then says so). A
+// stop asked for ends the count, and the run then stops too.
+int teile_zaehlen(const char *pfad, const lauf_zusatz *zusatz) {
+    std::FILE *datei = zusatz->oeffner->oeffnen(zusatz->oeffner->kontext, pfad, false);
+    if (datei == nullptr) return 0;
+    static teil_daten teil;
+    long anzahl = 0;
+    while (anzahl < INT_MAX && teil_lesen(datei, &teil, nullptr, zusatz->abbruch))
+        ++anzahl;
+    std::fclose(datei);
+    return static_cast<int>(anzahl);
+}
+
+const char *const HILFE_TEILE[] = {HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, HILFE_ENDE, nullptr};
+
+// TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT
+// SUPPRESS: inputs 0, 1, 2 and 4.
+const befehl_syntax SYNTAX = {
+    "formular", VERWENDUNG, HILFE_TEILE, OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
+    nullptr,    8,          8,           0b010111};
+
 } // namespace
 
 int befehl_formular(int argc, char **argv) {
-    befehl_optionen optionen{};
-    optionen_lesen(&argc, &argv, &optionen);
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-        std::fputs(HILFE, stdout);
-        std::fputs(OPTIONEN_HILFE, stdout);
-        std::fputs(HILFE_ENDE, stdout);
-        return 0;
-    }
-    zeichensatz wahl = ZEICHENSATZ_VORLAGE;
-    if (zeichensatz_optionen(&argc, &argv, &wahl) != 0)
-        return verwendung_melden("formular: --zeichensatz takes utf-8, bytes or auto", VERWENDUNG);
-    if (argc < 8) return verwendung_melden("formular: too few arguments", VERWENDUNG);
-    if (argc > 8) return verwendung_melden("formular: too many arguments", VERWENDUNG);
-    for (int i = 0; i < argc; ++i)
-        if (!argument_passt(argv[i]))
-            return verwendung_melden("formular: argument longer than 1023 bytes", VERWENDUNG);
-    if (argv[5][0] == '\0') return verwendung_melden("formular: empty separator", VERWENDUNG);
+    befehl_aufruf a;
+    if (int status = befehl_lesen(argc, argv, SYNTAX, &a); status >= 0) return status;
+    char **argument = a.argumente;
+    if (argument[5][0] == '\0') return verwendung_melden("formular: empty separator", VERWENDUNG);
+    const bool alle = std::strcmp(argument[6], "alle") == 0;
     int teileanzahl = 0;
-    if (!ganzzahl_lesen(argv[6], &teileanzahl))
+    if (!alle && !ganzzahl_lesen(argument[6], &teileanzahl))
         return verwendung_melden("formular: PART_COUNT must be a decimal integer", VERWENDUNG);
+    if (teileanzahl < 0)
+        return verwendung_melden("formular: PART_COUNT must not be negative (0 gives one page, "
+                                 "\"alle\" all parts)",
+                                 VERWENDUNG);
     int unterdruecken = 0;
-    if (!ganzzahl_lesen(argv[7], &unterdruecken))
+    if (!ganzzahl_lesen(argument[7], &unterdruecken))
         return verwendung_melden("formular: SUPPRESS must be a decimal integer", VERWENDUNG);
 
-    char err_msg[MELDUNG_GROESSE];
-    static hinweis_sammler hinweise;
-    hinweise_leeren(&hinweise);
-    ausgabe_schutz schutz;
-    datei_oeffner oeffner = oeffner_fuer(&schutz);
-    lauf_zusatz zusatz{&hinweise, &oeffner, wahl, abbruch_flag()};
-    int nummer = formular_erzeugen_mit(argv[0], argv[1], argv[2], argv[3], argv[4], argv[5][0],
-                                       teileanzahl, unterdruecken, err_msg, &zusatz);
-    nummer = ausgabe_abschliessen(&schutz, nummer, argv[3], err_msg, &hinweise);
-    if (std::strcmp(argv[0], "-") == 0) hinweise.pfade[HDATEI_UEBERGABE] = "<stdin>";
-    return lauf_melden(nummer, err_msg, &hinweise, optionen);
+    lauf_pfade pfade{argument[0], argument[2], argument[3]};
+    pfade.uebergabe_zweimal = alle;
+    return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *zusatz, char *err_msg) {
+        const int anzahl = alle ? teile_zaehlen(argument[0], zusatz) : teileanzahl;
+        return formular_erzeugen_mit(argument[0], argument[1], argument[2], argument[3],
+                                     argument[4], argument[5][0], anzahl, unterdruecken, err_msg,
+                                     zusatz);
+    });
 }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "befehl.h"
 
@@ -38,13 +39,31 @@ Options:
   --version    the version
 
 Exit status: 0 success, 1 the command failed (one line "stl: <number>:
-<message>: <cause>" on stderr) or, with --strict, left notes, 2 wrong
-arguments.
+<message>: <cause>" on stderr, or "stl: FILE:LINE: error: <message>
+(<number>): <cause>" for an error in a template's line) or, with --strict,
+left notes, 2 wrong arguments.
 )";
 
-// Prints the short usage to stderr; returns 2.
-int kurzhilfe(const char *text) {
-    std::fprintf(stderr, "stl: %s\nusage: stl datei|formular ARGUMENTS... (stl --help)\n", text);
+// The commands: a new one needs its line here and in HILFE.
+struct befehl_eintrag {
+    const char *name;
+    int (*ausfuehren)(int argc, char **argv);
+};
+constexpr befehl_eintrag BEFEHLE[] = {
+    {"datei", befehl_datei},
+    {"formular", befehl_formular},
+    {"pruefen", befehl_pruefen},
+    {"csv", befehl_csv},
+};
+
+// Prints text and the short usage, which names every command, to stderr;
+// returns 2.
+int kurzhilfe(const std::string &text) {
+    std::string namen;
+    for (const befehl_eintrag &b : BEFEHLE)
+        namen += std::string(namen.empty() ? "" : "|") + b.name;
+    std::fprintf(stderr, "stl: %s\nusage: stl %s ARGUMENTS... (stl --help)\n", text.c_str(),
+                 namen.c_str());
     return 2;
 }
 
@@ -56,10 +75,8 @@ int main(int argc, char **argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) return kurzhilfe("missing command");
     const char *befehl = argv[1];
-    if (std::strcmp(befehl, "datei") == 0) return befehl_datei(argc - 2, argv + 2);
-    if (std::strcmp(befehl, "formular") == 0) return befehl_formular(argc - 2, argv + 2);
-    if (std::strcmp(befehl, "pruefen") == 0) return befehl_pruefen(argc - 2, argv + 2);
-    if (std::strcmp(befehl, "csv") == 0) return befehl_csv(argc - 2, argv + 2);
+    for (const befehl_eintrag &b : BEFEHLE)
+        if (std::strcmp(befehl, b.name) == 0) return b.ausfuehren(argc - 2, argv + 2);
     if (std::strcmp(befehl, "--help") == 0 || std::strcmp(befehl, "-h") == 0) {
         std::fputs(HILFE, stdout);
         return 0;
@@ -68,8 +85,5 @@ int main(int argc, char **argv) {
         std::puts("stl " STL_VERSION);
         return 0;
     }
-    std::fprintf(stderr,
-                 "stl: unknown command '%s'\nusage: stl datei|formular ARGUMENTS... (stl --help)\n",
-                 befehl);
-    return 2;
+    return kurzhilfe(std::string("unknown command '") + befehl + "'");
 }

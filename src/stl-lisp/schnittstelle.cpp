@@ -172,12 +172,13 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
     abbruch = ABBRUCH_KEINER;
 
     stapel_leeren();
+    const int argumente = static_cast<int>(narg); // at most STAPEL_GROESSE, checked above
     ecl_va_list args;
-    ecl_va_start(args, narg, narg, 0);
-    for (int i = 0; i < narg; ++i)
+    ecl_va_start(args, narg, argumente, 0);
+    for (int i = 0; i < argumente; ++i)
         zustand.slots[i] = laobj(ecl_va_arg(args));
     ecl_va_end(args);
-    zustand.laenge = zustand.argumente = narg;
+    zustand.laenge = zustand.argumente = argumente;
     zustand.aktiv = true;
 
     // Results and fault are copied here, onto the C stack, where the
@@ -208,7 +209,7 @@ cl_object befehl_aufruf(cl_narg narg, ...) {
     ecl_check_pending_interrupts(env);
     sigint_nachholen();
     if (fehler.art != fehlerart::keiner) fehler_signalisieren(fehler, name);
-    env->nvalues = anzahl;
+    env->nvalues = static_cast<cl_index>(anzahl);
     for (int i = 0; i < anzahl; ++i)
         env->values[i] = ergebnisse[i];
     return anzahl > 0 ? ergebnisse[0] : ECL_NIL;
@@ -336,7 +337,7 @@ wchar_t *object_to_string(LAOBJ *const &object) {
         fehler_notieren(fehlerart::typ, stelle_von(&object), s, typ_string);
         return text_puffer(0);
     }
-    cl_index n = ecl_length(s);
+    cl_index n = static_cast<cl_index>(ecl_length(s));
     wchar_t *text = text_puffer(n);
     for (cl_index i = 0; i < n; ++i) {
         text[i] = static_cast<wchar_t>(ecl_char(s, i));

@@ -21,3 +21,12 @@ execute_process(COMMAND ${ZIEL} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${ZIEL} failed: ${status}")
 endif()
+# The list and string functions come without the Lisp runtime: the
+# program loads neither the host runtime nor ECL nor its collector.
+execute_process(COMMAND ldd ${ZIEL} RESULT_VARIABLE status OUTPUT_VARIABLE geladen)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ldd ${ZIEL} failed: ${status}")
+endif()
+if(geladen MATCHES "(libstlhost|libecl|libgc)\\.so[^ ]*")
+  message(FATAL_ERROR "${ZIEL} uses only the string functions and loads ${CMAKE_MATCH_0}:\n${geladen}")
+endif()

@@ -1,9 +1,9 @@
-# Installs only the runtime and the commands (components laufzeit and
-# programme) into a fresh prefix: there is no libstl.so link, and stl-lisp
+# Installs only the runtime and the commands (components laufzeit,
+# hostlaufzeit and programme) into a fresh prefix: there is no libstl.so link, and stl-lisp
 # must load its plug-in by the SONAME and run both commands' registration.
 #   cmake -DBAU=build -DPREFIX=prefix -P laufzeit_pruefen.cmake
 file(REMOVE_RECURSE ${PREFIX})
-foreach(teil laufzeit programme)
+foreach(teil laufzeit hostlaufzeit programme)
   execute_process(COMMAND ${CMAKE_COMMAND} --install ${BAU} --prefix ${PREFIX} --component ${teil}
     RESULT_VARIABLE status OUTPUT_QUIET)
   if(NOT status EQUAL 0)

@@ -1,10 +1,13 @@
 /* laden_test.c - a plain C program loads the plug-in as a host does:
  * dlopen with every symbol resolved at once, init_load_init and
- * exit_unload_exit by name, the internal names hidden. The host runtime
- * comes with the plug-in (libstlhost); Lisp is checked through its
- * evaluation entry, found with dlsym like everything else.
+ * exit_unload_exit by name, the internal names hidden. First without the
+ * host runtime in the process: the plug-in loads, and its load entry
+ * registers nothing and does not crash. Then the program loads the host
+ * runtime (libstlhost) into its global scope, as a host has it, and loads
+ * the plug-in again, which now binds to it; Lisp is checked through the
+ * runtime's evaluation entry, found with dlsym like everything else.
  *
- * Usage: laden_test PATH-OF-libstl.so */
+ * Usage: laden_test PATH-OF-libstl.so PATH-OF-libstlhost.so */
 #include <dlfcn.h>
 #include <locale.h>
 #include <pthread.h>
@@ -37,11 +40,31 @@ static void *im_faden(void *arg) {
 }
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: laden_test PATH-OF-libstl.so\n");
+    if (argc != 3) {
+        fprintf(stderr, "usage: laden_test PATH-OF-libstl.so PATH-OF-libstlhost.so\n");
         return 2;
     }
     setlocale(LC_ALL, "C.UTF-8");
+
+    /* Without the runtime: loads, registers nothing, no crash. */
+    void *allein = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (allein == NULL) {
+        fprintf(stderr, "FAIL dlopen without the runtime: %s\n", dlerror());
+        return 1;
+    }
+    void (*init_allein)(void) = (void (*)(void))dlsym(allein, "init_load_init");
+    if (init_allein == NULL || dlsym(allein, "stlhost_auswerten") != NULL) {
+        fprintf(stderr, "FAIL the plug-in alone: init_load_init missing or a runtime present\n");
+        return 1;
+    }
+    init_allein();
+    dlclose(allein);
+
+    void *laufzeit = dlopen(argv[2], RTLD_NOW | RTLD_GLOBAL);
+    if (laufzeit == NULL) {
+        fprintf(stderr, "FAIL dlopen of the runtime: %s\n", dlerror());
+        return 1;
+    }
     void *plugin = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (plugin == NULL) {
         fprintf(stderr, "FAIL dlopen: %s\n", dlerror());
@@ -49,8 +72,8 @@ int main(int argc, char **argv) {
     }
     void (*init)(void) = (void (*)(void))dlsym(plugin, "init_load_init");
     void (*ende)(void) = (void (*)(void))dlsym(plugin, "exit_unload_exit");
-    auswerten = (int (*)(const char *, char *, size_t))dlsym(plugin, "stlhost_auswerten");
-    void (*beenden)(void) = (void (*)(void))dlsym(plugin, "stlhost_beenden");
+    auswerten = (int (*)(const char *, char *, size_t))dlsym(laufzeit, "stlhost_auswerten");
+    void (*beenden)(void) = (void (*)(void))dlsym(laufzeit, "stlhost_beenden");
     if (init == NULL || ende == NULL || auswerten == NULL || beenden == NULL) {
         fprintf(stderr, "FAIL missing entry: %s\n", dlerror());
         return 1;

@@ -1,6 +1,7 @@
 // namenindex.cpp - the name index: open addressing with linear probing.
 #include "basis/namenindex.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "basis/speicher.h"
@@ -20,9 +21,15 @@ std::uint32_t streuwert(const char *name) {
 // named name, or the free place where it would go.
 std::uint32_t platz_suchen(const std::int32_t *plaetze, std::uint32_t maske, const char *name,
                            namenindex_name name_von, const void *kontext) {
+    assert(plaetze != nullptr && name != nullptr && name_von != nullptr);
+    assert((maske & (maske + 1)) == 0); // the places are a power of two
     std::uint32_t i = streuwert(name) & maske;
-    while (plaetze[i] >= 0 && std::strcmp(name_von(kontext, plaetze[i]), name) != 0)
+    [[maybe_unused]] std::uint32_t versuche = 0;
+    while (plaetze[i] >= 0 && std::strcmp(name_von(kontext, plaetze[i]), name) != 0) {
+        // A full table would never end the walk: at most half is taken.
+        assert(++versuche <= maske);
         i = (i + 1) & maske;
+    }
     return i;
 }
 
@@ -58,6 +65,8 @@ std::int32_t namenindex_einfuegen(namenindex *index, std::int32_t nr, namenindex
         namenindex_freigeben(index);
         return -1;
     }
+    // Room for one more record with half of the places free.
+    assert(2 * (static_cast<std::uint64_t>(index->anzahl) + 1) <= std::uint64_t{index->maske} + 1);
     std::uint32_t i =
         platz_suchen(index->plaetze, index->maske, name_von(kontext, nr), name_von, kontext);
     if (index->plaetze[i] >= 0) return index->plaetze[i];

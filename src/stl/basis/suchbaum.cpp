@@ -3,11 +3,14 @@
 
 #include <search.h>
 
+#include <cassert>
+
 namespace {
 void nichts_freigeben(void *) {}
 } // namespace
 
 void *suchbaum_einfuegen(suchbaum *baum, void *eintrag) {
+    assert(eintrag != nullptr); // the comparison reads it
     if (baum->ausgefallen || baum->vergleich == nullptr) return nullptr;
     void **knoten = static_cast<void **>(tsearch(eintrag, &baum->wurzel, baum->vergleich));
     if (knoten == nullptr) { // no memory for the node
@@ -18,6 +21,7 @@ void *suchbaum_einfuegen(suchbaum *baum, void *eintrag) {
 }
 
 void *suchbaum_finden(const suchbaum *baum, const void *schluessel) {
+    assert(schluessel != nullptr);
     if (baum->ausgefallen || baum->vergleich == nullptr || baum->wurzel == nullptr) return nullptr;
     void *const *knoten = static_cast<void *const *>(
         tfind(schluessel, const_cast<void *const *>(&baum->wurzel), baum->vergleich));

@@ -1,6 +1,7 @@
 // textlager.cpp - the store of a run's short texts.
 #include "basis/textlager.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -22,6 +23,7 @@ std::size_t bis_ausgerichtet(const char *p, std::size_t ausrichtung) {
 // bedarf bytes of the store at a multiple of ausrichtung; NULL when memory
 // ran out.
 char *holen(textlager *lager, std::size_t bedarf, std::size_t ausrichtung) {
+    assert(ausrichtung > 0 && (ausrichtung & (ausrichtung - 1)) == 0); // a power of two
     if (bedarf + ausrichtung - 1 > LAGER_BLOCK) {
         // A block of its own, behind the newest so that its free bytes stay
         // in use.

@@ -1,12 +1,14 @@
 // zeilen.cpp - lines of text kept at their length.
 #include "basis/zeilen.h"
 
+#include <cassert>
 #include <climits>
 #include <cstring>
 
 #include "basis/speicher.h"
 
 bool zeilen_anhaengen(zeilen_speicher *zeilen, const char *text, std::size_t laenge) {
+    assert(zeilen != nullptr && (laenge == 0 || text != nullptr));
     if (zeilen->anzahl == INT_MAX - 1) return false;
     std::size_t beginn_platz = static_cast<std::size_t>(zeilen->beginn_platz);
     void *beginn = zeilen->beginn;

@@ -6,6 +6,7 @@
 // line beginning with "STUECKLISTE ZEILE"; its lines are written once,
 // without their leading and trailing spaces. The line template follows
 // (vorlage/zeilenvorlage.cpp); every part fills each of its lines in turn.
+#include "vorlage/kodierung.h"
 #include "datei/stueckliste.h"
 
 #include <cstring>
@@ -15,14 +16,12 @@
 #include "str/leser.h"
 #include "str/text.h"
 #include "lauf/dateien.h"
-#include "vorlage/layout.h"
+#include "vorlage/fueller.h"
 #include "lauf/meldungen.h"
 #include "lauf/teil_pruefung.h"
+#include "vorlage/marken.h"
 
 namespace {
-
-constexpr std::string_view MARKE_KOPF = "STUECKLISTE KOPF";
-constexpr std::string_view MARKE_ZEILE = "STUECKLISTE ZEILE";
 
 // Reads the next template line into satz, counts it and trims it. True when
 // the file has ended.
@@ -32,41 +31,21 @@ bool kopfzeile_lesen(vorlage_lauf *lauf, char *satz) {
     return !gelesen;
 }
 
-// True when satz begins with marke.
-bool beginnt_mit(const char *satz, std::string_view marke) {
-    return std::strncmp(satz, marke.data(), marke.size()) == 0;
-}
-
-// Writes every part of the transfer file as the filled lines of the layout.
+// Writes every part of the transfer file as the filled lines of the layout,
+// and notes a part that the end of the file cut short.
 void teile_schreiben(vorlage_lauf *lauf) {
     const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
     sicht.nummer = 0; // the readers leave it alone
     sicht.abbruch = lauf->abbruch;
     const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
-    if (lauf->utf8) {
-        // The character mode; a part of ASCII lines fills as in the byte mode.
-        while (!abbrechen(abbruch) &&
-               teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
-            ++sicht.nummer;
-            teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
-            teil_kodierung_pruefen(lauf, &sicht);
-            if (!layout->graphem_am_feldrand && teil_ascii(&sicht))
-                for (int j = 0; j < layout->zeilen_anzahl; ++j)
-                    zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
-            else
-                for (int j = 0; j < layout->zeilen_anzahl; ++j)
-                    zeile_utf8_schreiben(layout, j, &sicht, lauf->ausgabe, false);
-        }
-    } else {
-        while (!abbrechen(abbruch) &&
-               teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
-            ++sicht.nummer;
-            teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
-            teil_kodierung_pruefen(lauf, &sicht);
-            for (int j = 0; j < layout->zeilen_anzahl; ++j)
-                zeile_schreiben(layout, j, &sicht, lauf->ausgabe, false);
-        }
+    const bool utf8 = lauf->utf8;
+    while (!abbrechen(abbruch) &&
+           teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
+        ++sicht.nummer;
+        teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
+        teil_kodierung_pruefen(lauf, &sicht);
+        teil_schreiben(layout, &sicht, lauf->ausgabe, utf8, false);
     }
     uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
 }
@@ -76,10 +55,8 @@ void teile_schreiben(vorlage_lauf *lauf) {
 // references as written.
 void formularvorlage_erkennen(vorlage_lauf *lauf, const char *satz) {
     if (lauf->hinweise == nullptr) return;
-    if (std::strstr(satz, "STUECKLISTE ANZAHL/SEITE") == nullptr &&
-        std::strstr(satz, "STUECKLISTE VARIABLEN") == nullptr)
-        return;
-    char zeile[80];
+    if (!marke_in(satz, MARKE_ANZAHL) && !marke_in(satz, MARKE_VARIABLEN)) return;
+    char zeile[ZITAT_GROESSE];
     wert_zitieren(zeile, sizeof zeile, satz, std::strlen(satz));
     hinweis_notieren(lauf->hinweise, HINWEIS_FALSCHE_VORLAGE, HDATEI_VORLAGE, lauf->zeilenzaehler,
                      0,
@@ -105,17 +82,17 @@ vorlage_ergebnis erzeugen(vorlage_lauf *lauf) {
 vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, zeilen_speicher *merken) {
     char satz[TEXT_GROESSE];
     bool ende = kopfzeile_lesen(lauf, satz);
-    while (!ende && !beginnt_mit(satz, MARKE_KOPF)) {
+    while (!ende && !marke_am_anfang(satz, MARKE_KOPF)) {
         zeichensatz_zeile(lauf, satz);
         formularvorlage_erkennen(lauf, satz);
         ende = kopfzeile_lesen(lauf, satz);
     }
     if (ende) {
-        kennung_fehlt(lauf, KENNUNG_KOPF);
+        kennung_fehlt(lauf, MARKENART_KOPF);
         return VORLAGE_OHNE_KOPF;
     }
     ende = kopfzeile_lesen(lauf, satz);
-    while (!ende && !beginnt_mit(satz, MARKE_ZEILE)) {
+    while (!ende && !marke_am_anfang(satz, MARKE_ZEILE)) {
         if (merken != nullptr && !zeilen_anhaengen(merken, satz, strnlen(satz, ZEILE_MAX)))
             return VORLAGE_SPEICHER;
         if (lauf->ausgabe != nullptr) {
@@ -124,7 +101,7 @@ vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, zeilen_speicher *merken) {
         }
         ende = kopfzeile_lesen(lauf, satz);
     }
-    if (ende) kennung_fehlt(lauf, KENNUNG_ZEILE);
+    if (ende) kennung_fehlt(lauf, MARKENART_ZEILE);
     return ende ? VORLAGE_OHNE_ZEILE : VORLAGE_GUT;
 }
 
@@ -134,7 +111,7 @@ vorlage_ergebnis stueckliste_schreiben(vorlage_lauf *lauf, const zeilen_speicher
         liste_lesen(lauf->attribute, lauf->attributnamen, lauf->abbruch) != LESER_GUT)
         ergebnis = VORLAGE_SPEICHER;
     if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(lauf);
-    if (ergebnis == VORLAGE_OHNE_PLATZHALTER) kennung_fehlt(lauf, KENNUNG_PLATZHALTER);
+    if (ergebnis == VORLAGE_OHNE_PLATZHALTER) kennung_fehlt(lauf, MARKENART_PLATZHALTER);
     if (ergebnis == VORLAGE_GUT) felder_pruefen(lauf, kopf);
     if (ergebnis == VORLAGE_GUT && !layout_erstellen(lauf, REGELN_STUECKLISTE))
         ergebnis = VORLAGE_SPEICHER;
@@ -182,7 +159,7 @@ int stueckliste_erzeugen_mit(const char *UebFile, const char *Kdatei, const char
         lauf.hinweise->pfade[HDATEI_ATTRIBUTE] = Attrdatei;
     }
     const lauf_datei dateien[] = {{UebFile, &lauf.uebergabe, FEHLER_UEBERGABE, false},
-                                  {Kdatei, &lauf.vorlage, FEHLER_VORLAGE, false},
+                                  {Kdatei, &lauf.vorlagedatei, FEHLER_VORLAGE, false},
                                   {Datei, &lauf.ausgabe, FEHLER_AUSGABE, true},
                                   {Attrdatei, &lauf.attribute, FEHLER_ATTRIBUTE, false}};
     constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
@@ -202,7 +179,7 @@ int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_samml
         hinweise->pfade[HDATEI_VORLAGE] = Kdatei;
         hinweise->pfade[HDATEI_ATTRIBUTE] = Attrdatei;
     }
-    const lauf_datei dateien[] = {{Kdatei, &lauf.vorlage, FEHLER_VORLAGE, false},
+    const lauf_datei dateien[] = {{Kdatei, &lauf.vorlagedatei, FEHLER_VORLAGE, false},
                                   {Attrdatei, &lauf.attribute, FEHLER_ATTRIBUTE, false}};
     constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
     lauf_zusatz zusatz{hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
@@ -215,7 +192,7 @@ int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_samml
              liste_lesen(lauf.attribute, lauf.attributnamen, lauf.abbruch) != LESER_GUT))
             ergebnis = VORLAGE_SPEICHER;
         if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(&lauf);
-        if (ergebnis == VORLAGE_OHNE_PLATZHALTER) kennung_fehlt(&lauf, KENNUNG_PLATZHALTER);
+        if (ergebnis == VORLAGE_OHNE_PLATZHALTER) kennung_fehlt(&lauf, MARKENART_PLATZHALTER);
         if (ergebnis == VORLAGE_GUT) felder_pruefen(&lauf, &kopf);
         nummer = stueckliste_fehlernummer(ergebnis, &lauf);
         lauf_freigeben(&lauf);

@@ -16,6 +16,7 @@
 #include "str/punkt.h"
 #include "lauf/dateien.h"
 #include "lauf/meldungen.h"
+#include "lauf/hinweise.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ int formular_pruefen(const char *VarFile, const char *Kdatei, const char *Attrda
     lauf_zusatz zusatz{hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
     hinweise_anmelden(&f, &zusatz, nullptr, VarFile, Kdatei, Attrdatei);
     const lauf_datei dateien[] = {{VarFile, &f.variablen_datei, FEHLER_VARIABLEN, false},
-                                  {Kdatei, &f.vorlage.vorlage, FEHLER_VORLAGE, false},
+                                  {Kdatei, &f.vorlage.vorlagedatei, FEHLER_VORLAGE, false},
                                   {Attrdatei, &f.vorlage.attribute, FEHLER_ATTRIBUTE, false}};
     constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];
     int nummer = dateien_oeffnen(dateien, ANZAHL, &zusatz);
@@ -183,7 +184,7 @@ int formular_erzeugen_mit(const char *UebFile, const char *VarFile, const char *
     f.leere_zeilen_unterdruecken = unterdruecken != 0;
     const lauf_datei dateien[] = {{UebFile, &f.vorlage.uebergabe, FEHLER_UEBERGABE, false},
                                   {VarFile, &f.variablen_datei, FEHLER_VARIABLEN, false},
-                                  {Kdatei, &f.vorlage.vorlage, FEHLER_VORLAGE, false},
+                                  {Kdatei, &f.vorlage.vorlagedatei, FEHLER_VORLAGE, false},
                                   {Datei, &f.vorlage.ausgabe, FEHLER_AUSGABE, true},
                                   {Attrdatei, &f.vorlage.attribute, FEHLER_ATTRIBUTE, false}};
     constexpr int ANZAHL = sizeof dateien / sizeof dateien[0];

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "dml/dml.h"
 #include "basis/grenzen.h"
@@ -149,7 +150,7 @@ vorlage_ergebnis variablen_lesen(formular_lauf *f);
 
 // Reads lines into zeilen up to the end of the file or a line holding ende
 // (consumed, not stored).
-vorlage_ergebnis abschnitt_lesen(formular_lauf *f, zeilen_speicher *zeilen, const char *ende);
+vorlage_ergebnis abschnitt_lesen(formular_lauf *f, zeilen_speicher *zeilen, std::string_view ende);
 
 // Reads the variable definition satz (trimmed) into f's variables; a
 // syntax error concerns the template line last read.

@@ -10,6 +10,7 @@
 #include "formular/formular_intern.h"
 #include "str/text.h"
 #include "vorlage/spalten.h"
+#include "lauf/hinweise.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ std::size_t spalten_ueberdecken(zeilen_sammler &aus, const char *zeile, std::siz
 }
 
 // Writes one header or footer line (laenge characters) and its line feed.
-void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
+void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
     char wert[TEXT_GROESSE];
     char leer[TEXT_GROESSE];
     zeilen_sammler sammler;
@@ -260,7 +261,9 @@ void zeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
     std::size_t i = 0;
     while (i < laenge) {
         const void *dollar = std::memchr(zeile + i, '$', laenge - i);
-        std::size_t stelle = dollar != nullptr ? static_cast<const char *>(dollar) - zeile : laenge;
+        std::size_t stelle =
+            dollar != nullptr ? static_cast<std::size_t>(static_cast<const char *>(dollar) - zeile)
+                              : laenge;
         schreiben(aus, zeile + i, stelle - i);
         i = stelle;
         if (i >= laenge) break;
@@ -336,8 +339,8 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
 
 void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen) {
     for (int j = 0; j < zeilen->anzahl; ++j)
-        zeile_schreiben(f, zeile_text(zeilen, j),
-                        static_cast<std::size_t>(zeile_laenge(zeilen, j)));
+        verweiszeile_schreiben(f, zeile_text(zeilen, j),
+                               static_cast<std::size_t>(zeile_laenge(zeilen, j)));
 }
 
 namespace {
@@ -383,9 +386,9 @@ void ueberschreiben_pruefen(formular_lauf *f, const formular_variable *variable,
     std::size_t letztes = bis;
     while (text[letztes - 1] == ' ')
         --letztes;
-    char verweis[80];
-    char ueberschrieben[80];
-    char format[80];
+    char verweis[ZITAT_GROESSE];
+    char ueberschrieben[ZITAT_GROESSE];
+    char format[ZITAT_GROESSE];
     wert_zitieren(verweis, sizeof verweis, text + i, ende - i);
     wert_zitieren(ueberschrieben, sizeof ueberschrieben, text + erstes, letztes - erstes);
     wert_zitieren(format, sizeof format, variable->format, std::strlen(variable->format));
@@ -417,7 +420,7 @@ void verweise_pruefen(formular_lauf *f, const zeilen_speicher *zeilen, std::int6
             if (variable != nullptr)
                 ueberschreiben_pruefen(f, variable, text, laenge, i, ende, zeile, teil);
             if (variable == nullptr) {
-                char verweis[80];
+                char verweis[ZITAT_GROESSE];
                 wert_zitieren(verweis, sizeof verweis, text + i, ende - i);
                 hinweis_notieren(f->vorlage.hinweise, HINWEIS_VERWEIS_OHNE_WERT, HDATEI_VORLAGE,
                                  zeile, 0,

@@ -9,12 +9,14 @@
 // from it.
 #include <cstring>
 
+#include "vorlage/kodierung.h"
 #include "basis/speicher.h"
 #include "formular/formular_intern.h"
 #include "basis/abbruch.h"
 #include "str/text.h"
-#include "vorlage/layout.h"
+#include "vorlage/fueller.h"
 #include "lauf/teil_pruefung.h"
+#include "lauf/hinweise.h"
 
 namespace {
 
@@ -34,9 +36,9 @@ namespace {
     bool komma =
         gelesen > 0 && text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
     if (hinweis_nur_zaehlen(hinweise, komma ? HINWEIS_DEZIMALKOMMA : HINWEIS_KEINE_ZAHL)) return;
-    char zitat[80];
+    char zitat[ZITAT_GROESSE];
     wert_zitieren(zitat, sizeof zitat, text, n);
-    std::int64_t zeile = teil->nummer > 0 ? 4 * teil->nummer : 0;
+    std::int64_t zeile = teil_zeile(teil->nummer, TEIL_ATTRIBUTE);
     if (komma) {
         hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "%s = %s hat ein Dezimalkomma: summiert wird %g (Zahlen mit Punkt "
@@ -116,31 +118,6 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
         else
             variable->teilsumme += beitrag;
     }
-}
-
-// Writes the lines of the current part in the character mode; returns the
-// number written. Out of line, so that the byte mode's loop stays small
-// enough to be inlined into the page's loop.
-[[gnu::noinline]] int teil_utf8_schreiben(formular_lauf *f) {
-    const zeilen_layout *__restrict layout = &f->vorlage.layout;
-    const bool weglassen = f->leere_zeilen_unterdruecken;
-    int geschrieben = 0;
-    for (int j = 0; j < layout->zeilen_anzahl; ++j)
-        geschrieben += zeile_utf8_schreiben(layout, j, &f->teil, f->vorlage.ausgabe, weglassen);
-    return geschrieben;
-}
-
-// Writes the lines of the current part; returns the number written.
-[[gnu::always_inline]] inline int teil_schreiben(formular_lauf *f) {
-    const zeilen_layout *__restrict layout = &f->vorlage.layout;
-    // The character mode; a part of ASCII lines fills as in the byte mode.
-    if (f->vorlage.utf8 && (layout->graphem_am_feldrand || !teil_ascii(&f->teil)))
-        return teil_utf8_schreiben(f);
-    const bool weglassen = f->leere_zeilen_unterdruecken;
-    int geschrieben = 0;
-    for (int j = 0; j < layout->zeilen_anzahl; ++j)
-        geschrieben += zeile_schreiben(layout, j, &f->teil, f->vorlage.ausgabe, weglassen);
-    return geschrieben;
 }
 
 // Reads a new part into f's teil, numbers and checks it. False at the end
@@ -257,9 +234,10 @@ int summen_ordnen(formular_lauf *f, bool ziel) {
 bool formular_planen(formular_lauf *f) {
     if (!layout_erstellen(&f->vorlage, REGELN_FORMULAR)) return false;
     int s = summen_ordnen(f, false);
-    f->summen.feld = static_cast<int *>(speicher_holen(sizeof(int) * (s + 1)));
-    f->summen.variable =
-        static_cast<formular_variable **>(speicher_holen(sizeof(void *) * (s + 1)));
+    f->summen.feld =
+        static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(s + 1)));
+    f->summen.variable = static_cast<formular_variable **>(
+        speicher_holen(sizeof(void *) * static_cast<std::size_t>(s + 1)));
     if (f->summen.feld == nullptr || f->summen.variable == nullptr) return false;
     f->groesstes_feld = f->vorlage.layout.trenner_bedarf;
     f->summen.anzahl = summen_ordnen(f, true);
@@ -304,7 +282,8 @@ int seite_schreiben(formular_lauf *f) {
             menge_notieren(f->vorlage.hinweise, &f->summen, &f->teil, f->teil.zeile[TEIL_ANZAHL],
                            laenge, menge.gelesen, menge.wert);
         summieren(&f->summen, &f->teil, menge.wert, f->vorlage.hinweise);
-        zeilen += teil_schreiben(f);
+        zeilen += teil_schreiben(&f->vorlage.layout, &f->teil, f->vorlage.ausgabe, f->vorlage.utf8,
+                                 f->leere_zeilen_unterdruecken);
     }
     f->zeilen_auf_seite = zeilen;
     return teile;
@@ -326,7 +305,7 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl) {
            teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))
         ++uebrig;
     f->teil_vorgelesen = false;
-    hinweis_notieren(lauf->hinweise, HINWEIS_TEILE_UEBRIG, HDATEI_UEBERGABE, 4 * (erster - 1) + 1,
+    hinweis_notieren(lauf->hinweise, HINWEIS_TEILE_UEBRIG, HDATEI_UEBERGABE, teil_zeile(erster),
                      erster,
                      "die Teileanzahl %lld ist erreicht: %lld weitere Teile ab hier stehen nicht "
                      "im Formular",

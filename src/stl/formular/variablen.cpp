@@ -7,6 +7,7 @@
 #include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/str.h"
+#include "lauf/hinweise.h"
 
 namespace {
 

@@ -21,15 +21,13 @@
 #include "formular/formular_intern.h"
 #include "str/leser.h"
 #include "str/text.h"
+#include "lauf/hinweise.h"
+#include "vorlage/marken.h"
 
 namespace {
 
-constexpr const char *MARKE_ANZAHL = "STUECKLISTE ANZAHL/SEITE";
-constexpr const char *MARKE_VARIABLEN = "STUECKLISTE VARIABLEN";
-constexpr const char *MARKE_KOPF = "STUECKLISTE KOPF";
-constexpr const char *MARKE_ZEILE = "STUECKLISTE ZEILE";
 // No template line holds this text, so the footer runs to the end of the file.
-constexpr const char *MARKE_FUSSENDE = "ndhsffahsdbfashdbfashdbire";
+constexpr std::string_view MARKE_FUSSENDE = "ndhsffahsdbfashdbfashdbire";
 
 // Widths and precisions of a format go up to this value: a formatted value
 // must fit a text buffer.
@@ -254,9 +252,9 @@ bool seitenzeilen_lesen(formular_lauf *f, char *satz) {
 
 // Reads up to and including the line holding marke, or to the end of the
 // file. False when the file ended first.
-bool bis_marke_lesen(vorlage_lauf *lauf, char *satz, const char *marke) {
+bool bis_marke_lesen(vorlage_lauf *lauf, char *satz, std::string_view marke) {
     while (vorlagezeile_lesen(lauf, satz))
-        if (std::strstr(satz, marke) != nullptr) return true;
+        if (marke_in(satz, marke)) return true;
     return false;
 }
 
@@ -267,7 +265,7 @@ vorlage_ergebnis seitenzeilen_abschnitt(formular_lauf *f, char *satz, std::int64
     vorlage_lauf *lauf = &f->vorlage;
     bool gefunden = false;
     while (!gefunden && vorlagezeile_lesen(lauf, satz)) {
-        gefunden = std::strstr(satz, MARKE_ANZAHL) != nullptr;
+        gefunden = marke_in(satz, MARKE_ANZAHL);
         if (!gefunden) zeichensatz_zeile(lauf, satz);
     }
     if (!gefunden) {
@@ -275,7 +273,7 @@ vorlage_ergebnis seitenzeilen_abschnitt(formular_lauf *f, char *satz, std::int64
         ursache_setzen(lauf->hinweise,
                        "keine Zeile \"%s\": ist das eine Vorlage fuer "
                        "\"stl datei\"?",
-                       MARKE_ANZAHL);
+                       MARKE_ANZAHL.data());
         return syntaxfehler(lauf);
     }
     bool gelesen = vorlagezeile_lesen(lauf, satz);
@@ -284,7 +282,7 @@ vorlage_ergebnis seitenzeilen_abschnitt(formular_lauf *f, char *satz, std::int64
         ursache_setzen(lauf->hinweise,
                        "hinter \"%s\" steht die Zahl der Zeilen je Seite, "
                        "mindestens 1",
-                       MARKE_ANZAHL);
+                       MARKE_ANZAHL.data());
         return syntaxfehler(lauf);
     }
     return VORLAGE_GUT;
@@ -294,7 +292,7 @@ vorlage_ergebnis seitenzeilen_abschnitt(formular_lauf *f, char *satz, std::int64
 vorlage_ergebnis variablen_abschnitt(formular_lauf *f, char *satz) {
     vorlage_lauf *lauf = &f->vorlage;
     bis_marke_lesen(lauf, satz, MARKE_VARIABLEN);
-    while (vorlagezeile_lesen(lauf, satz) && std::strstr(satz, MARKE_KOPF) == nullptr) {
+    while (vorlagezeile_lesen(lauf, satz) && !marke_in(satz, MARKE_KOPF)) {
         trimmen(satz);
         vorlage_ergebnis ergebnis = variable_definieren(f, satz);
         if (ergebnis != VORLAGE_GUT) return ergebnis;
@@ -307,7 +305,7 @@ vorlage_ergebnis variablen_abschnitt(formular_lauf *f, char *satz) {
 vorlage_ergebnis definitionsfehler(vorlage_lauf *lauf, const char *was) {
     // A marker misspelt ends no section: its line is read as a definition.
     char beinahe[160] = "";
-    for (int k = 0; k < KENNUNGEN; ++k)
+    for (int k = 0; k < MARKENARTEN; ++k)
         if (lauf->beinahe[k].zeile == lauf->zeilenzaehler)
             std::snprintf(beinahe, sizeof beinahe, "; Zeile %lld %s ist keine Kennung",
                           static_cast<long long>(lauf->zeilenzaehler), lauf->beinahe[k].text);
@@ -381,10 +379,10 @@ vorlage_ergebnis variable_definieren(formular_lauf *f, const char *satz) {
     return VORLAGE_GUT;
 }
 
-vorlage_ergebnis abschnitt_lesen(formular_lauf *f, zeilen_speicher *zeilen, const char *ende) {
+vorlage_ergebnis abschnitt_lesen(formular_lauf *f, zeilen_speicher *zeilen, std::string_view ende) {
     char *satz = f->zeilenpuffer;
     while (vorlagezeile_lesen(&f->vorlage, satz)) {
-        if (std::strstr(satz, ende) != nullptr) return VORLAGE_GUT;
+        if (marke_in(satz, ende)) return VORLAGE_GUT;
         if (!zeilen_anhaengen(zeilen, satz, strnlen(satz, ZEILE_MAX))) return VORLAGE_SPEICHER;
     }
     return VORLAGE_GUT;
@@ -402,9 +400,9 @@ vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f) {
         // The form reads to the end of the file for each missing marker:
         // the cause names the first one it lacks.
         const bool *gesehen = f->vorlage.kennung_gesehen;
-        kennung_fehlt(&f->vorlage, !gesehen[KENNUNG_KOPF]    ? KENNUNG_KOPF
-                                   : !gesehen[KENNUNG_ZEILE] ? KENNUNG_ZEILE
-                                                             : KENNUNG_PLATZHALTER);
+        kennung_fehlt(&f->vorlage, !gesehen[MARKENART_KOPF]    ? MARKENART_KOPF
+                                   : !gesehen[MARKENART_ZEILE] ? MARKENART_ZEILE
+                                                               : MARKENART_PLATZHALTER);
     }
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     // A page must hold the lines of at least one part.

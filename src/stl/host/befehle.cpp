@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <pthread.h>
 
 #include "datei/stueckliste.h"
@@ -47,17 +48,37 @@ struct pfad_argument {
     int fehlernummer;
 };
 
+// The path arguments of each command, in the order of the stack (and of the
+// generator's parameters), and the stack's arguments in all.
 constexpr pfad_argument DATEI_PFADE[] = {
     {0, FEHLER_UEBERGABE}, {1, FEHLER_VORLAGE}, {2, FEHLER_AUSGABE}, {3, FEHLER_ATTRIBUTE}};
+constexpr int DATEI_ARGUMENTE = 5; // the paths, the separator
 constexpr pfad_argument FORMULAR_PFADE[] = {{0, FEHLER_UEBERGABE},
                                             {1, FEHLER_VARIABLEN},
                                             {2, FEHLER_VORLAGE},
                                             {3, FEHLER_AUSGABE},
                                             {4, FEHLER_ATTRIBUTE}};
+constexpr int FORMULAR_ARGUMENTE = 8; // the paths, the separator, the part count, the flag
+
+// The paths of a command as 8-bit texts, in the order of its table, and
+// which of them were refused.
+template <std::size_t N> struct pfad_texte {
+    char text[N][TEXT_GROESSE];
+    bool abgewiesen[N];
+};
+
+// Reads the path arguments that pfade names off the value stack into texte.
+template <std::size_t N> void pfade_lesen(const pfad_argument (&pfade)[N], pfad_texte<N> *texte) {
+    for (std::size_t i = 0; i < N; ++i) {
+        texte->abgewiesen[i] = false;
+        object_to_text(texte->text[i], TEXT_GROESSE, vs[pfade[i].stelle], &texte->abgewiesen[i]);
+    }
+}
 
 // The separator: the first byte of the argument's text; the rest of a long
 // separator string is ignored, an empty one gives the zero character.
-char trenner_holen(char *buf, LAOBJ *const &object) {
+char trenner_holen(LAOBJ *const &object) {
+    char buf[TEXT_GROESSE];
     text_umwandeln(buf, TEXT_GROESSE, object, true);
     return buf[0];
 }
@@ -150,57 +171,54 @@ void ergebnis_abgeben(int nummer, const char *err_msg) {
     vs.push(make_meldung_string(err_msg));
 }
 
-} // namespace
-
-void wq_stl_erz_stldatei() {
-    vs.check(5);
-    char UebFile[TEXT_GROESSE], Kdatei[TEXT_GROESSE], Datei[TEXT_GROESSE], Attrdatei[TEXT_GROESSE],
-        buf[TEXT_GROESSE], err_msg[MELDUNG_GROESSE];
-    bool abgewiesen[4] = {};
-    object_to_text(UebFile, TEXT_GROESSE, vs[0], &abgewiesen[0]);
-    object_to_text(Kdatei, TEXT_GROESSE, vs[1], &abgewiesen[1]);
-    object_to_text(Datei, TEXT_GROESSE, vs[2], &abgewiesen[2]);
-    object_to_text(Attrdatei, TEXT_GROESSE, vs[3], &abgewiesen[3]);
-    char trenner = trenner_holen(buf, vs[4]);
-    if (vs.failed()) return; // the host signals the wrong call
+// The run of a command whose arguments are read: empties the notes of the
+// last command, runs erzeugen(err_msg, zusatz) (the generator) with SIGXFSZ
+// blocked, keeps its notes and hands its results back; a refused path of
+// texte is named in the message.
+template <std::size_t N, typename Erzeugen>
+void befehl_ausfuehren(const pfad_argument (&pfade)[N], const pfad_texte<N> &texte,
+                       Erzeugen erzeugen) {
+    char err_msg[MELDUNG_GROESSE];
     hinweise_leeren(&letzte_hinweise);
     lauf_zusatz zusatz{};
     zusatz.hinweise = &letzte_hinweise;
     zusatz.abbruch = lisp_abbruch();
     const dateigrenze_sperre sperre = dateigrenze_sperren();
-    int nummer =
-        stueckliste_erzeugen_mit(UebFile, Kdatei, Datei, Attrdatei, trenner, err_msg, &zusatz);
+    int nummer = erzeugen(err_msg, &zusatz);
     dateigrenze_freigeben(sperre);
     hinweise_abschliessen(nummer);
-    abgewiesen_melden(err_msg, nummer, DATEI_PFADE, abgewiesen);
+    abgewiesen_melden(err_msg, nummer, pfade, texte.abgewiesen);
     ergebnis_abgeben(nummer, err_msg);
 }
 
-void wq_stl_erz_stlformular() {
-    vs.check(8);
-    char UebFile[TEXT_GROESSE], VarFile[TEXT_GROESSE], Kdatei[TEXT_GROESSE], Datei[TEXT_GROESSE],
-        Attrdatei[TEXT_GROESSE], buf[TEXT_GROESSE], err_msg[MELDUNG_GROESSE];
-    bool abgewiesen[5] = {};
-    object_to_text(UebFile, TEXT_GROESSE, vs[0], &abgewiesen[0]);
-    object_to_text(VarFile, TEXT_GROESSE, vs[1], &abgewiesen[1]);
-    object_to_text(Kdatei, TEXT_GROESSE, vs[2], &abgewiesen[2]);
-    object_to_text(Datei, TEXT_GROESSE, vs[3], &abgewiesen[3]);
-    object_to_text(Attrdatei, TEXT_GROESSE, vs[4], &abgewiesen[4]);
-    char trenner = trenner_holen(buf, vs[5]);
-    int teileanzahl = object_to_int(vs[6]);
-    int unterdruecken = object_to_int(vs[7]);
+} // namespace
+
+void wq_stl_erz_stldatei() {
+    vs.check(DATEI_ARGUMENTE);
+    pfad_texte<std::size(DATEI_PFADE)> p;
+    pfade_lesen(DATEI_PFADE, &p);
+    constexpr int hinter = static_cast<int>(std::size(DATEI_PFADE)); // behind the paths
+    char trenner = trenner_holen(vs[hinter]);
     if (vs.failed()) return; // the host signals the wrong call
-    hinweise_leeren(&letzte_hinweise);
-    lauf_zusatz zusatz{};
-    zusatz.hinweise = &letzte_hinweise;
-    zusatz.abbruch = lisp_abbruch();
-    const dateigrenze_sperre sperre = dateigrenze_sperren();
-    int nummer = formular_erzeugen_mit(UebFile, VarFile, Kdatei, Datei, Attrdatei, trenner,
-                                       teileanzahl, unterdruecken, err_msg, &zusatz);
-    dateigrenze_freigeben(sperre);
-    hinweise_abschliessen(nummer);
-    abgewiesen_melden(err_msg, nummer, FORMULAR_PFADE, abgewiesen);
-    ergebnis_abgeben(nummer, err_msg);
+    befehl_ausfuehren(DATEI_PFADE, p, [&](char *err_msg, const lauf_zusatz *zusatz) {
+        return stueckliste_erzeugen_mit(p.text[0], p.text[1], p.text[2], p.text[3], trenner,
+                                        err_msg, zusatz);
+    });
+}
+
+void wq_stl_erz_stlformular() {
+    vs.check(FORMULAR_ARGUMENTE);
+    pfad_texte<std::size(FORMULAR_PFADE)> p;
+    pfade_lesen(FORMULAR_PFADE, &p);
+    constexpr int hinter = static_cast<int>(std::size(FORMULAR_PFADE)); // behind the paths
+    char trenner = trenner_holen(vs[hinter]);
+    int teileanzahl = object_to_int(vs[hinter + 1]);
+    int unterdruecken = object_to_int(vs[hinter + 2]);
+    if (vs.failed()) return; // the host signals the wrong call
+    befehl_ausfuehren(FORMULAR_PFADE, p, [&](char *err_msg, const lauf_zusatz *zusatz) {
+        return formular_erzeugen_mit(p.text[0], p.text[1], p.text[2], p.text[3], p.text[4], trenner,
+                                     teileanzahl, unterdruecken, err_msg, zusatz);
+    });
 }
 
 void wq_stl_hinweise() {

@@ -7,20 +7,14 @@
 #include <cstddef>
 
 #include "lisp_schnittstelle.h"
+#include "umschrift.h"
 #include "basis/grenzen.h"
-
-// How a Lisp string came through the conversion to 8-bit text.
-enum class umwandlung {
-    ganz,        // whole
-    unwandelbar, // a character not even UTF-8 holds: the empty text
-    zu_lang,     // more than size - 1 bytes
-};
 
 // Converts the Lisp string object into the bytes of a file name in target
 // (size bytes, zero-terminated): the locale's charset where it can hold
 // every character, else UTF-8 (as in the C locale). A text that does not fit gives, with
 // kuerzen, its first bytes up to a whole character, else the empty text.
-umwandlung text_umwandeln(char *target, std::size_t size, LAOBJ *const &object, bool kuerzen);
+kodierung text_umwandeln(char *target, std::size_t size, LAOBJ *const &object, bool kuerzen);
 
 // The object's text as 8-bit text in target; a text that needs more than
 // size - 1 bytes is refused: target is then empty and *abgewiesen (when

@@ -9,9 +9,11 @@ __attribute__((visibility("default"))) void init_load_init();
 __attribute__((visibility("default"))) void exit_unload_exit();
 }
 
-// Registers the commands in "stl_ai_package"; without that package it
-// registers nothing and reports nothing.
+// Registers the commands in "stl_ai_package"; without that package, or in
+// a process without the host's Lisp runtime, it registers nothing and
+// reports nothing.
 void init_load_init() {
+    if (!stlhost_vorhanden()) return;
     char pack_name[TEXT_GROESSE];
     std::snprintf(pack_name, sizeof pack_name, "%s", "stl_ai_package");
     LAOBJ *sym = make_text_string(pack_name, TEXT_GROESSE);

@@ -10,23 +10,16 @@
 #include "lauf/meldungen.h"
 #include "str/zeichen.h"
 
-umwandlung text_umwandeln(char *target, std::size_t size, LAOBJ *const &object, bool kuerzen) {
-    if (size == 0) return umwandlung::zu_lang;
+kodierung text_umwandeln(char *target, std::size_t size, LAOBJ *const &object, bool kuerzen) {
+    if (size == 0) return kodierung::zu_lang;
     target[0] = 0;
-    switch (dateiname_kodieren(object_to_string(object), target, size, kuerzen)) {
-        case kodierung::ganz:
-            return umwandlung::ganz;
-        case kodierung::unwandelbar:
-            return umwandlung::unwandelbar;
-        case kodierung::zu_lang:
-            break;
-    }
-    return umwandlung::zu_lang;
+    const wchar_t *text = object_to_string(object);
+    return dateiname_kodieren(text, std::wcslen(text), target, size, kuerzen);
 }
 
 char *object_to_text(char *target, std::size_t size, LAOBJ *const &object, bool *abgewiesen) {
-    umwandlung u = text_umwandeln(target, size, object, false);
-    if (abgewiesen != nullptr) *abgewiesen = u == umwandlung::zu_lang;
+    kodierung k = text_umwandeln(target, size, object, false);
+    if (abgewiesen != nullptr) *abgewiesen = k == kodierung::zu_lang;
     return target;
 }
 

@@ -15,6 +15,7 @@
 
 #include "basis/abbruch.h"
 #include "lauf/meldungen.h"
+#include "lauf/hinweise.h"
 
 namespace {
 
@@ -74,21 +75,20 @@ const char *ausgabe_ist_eingabe(const lauf_datei *dateien, int anzahl, const cha
 }
 
 // The OS's text for the error number fehler.
-const char *os_grund(int fehler, char *puffer, std::size_t groesse) {
+const char *os_grund(int fehler, char *text, std::size_t groesse) {
 #if defined(__GLIBC__) && defined(_GNU_SOURCE)
-    return strerror_r(fehler, puffer, groesse);
+    return strerror_r(fehler, text, groesse);
 #else
-    if (strerror_r(fehler, puffer, groesse) != 0)
-        std::snprintf(puffer, groesse, "Fehler %d", fehler);
-    return puffer;
+    if (strerror_r(fehler, text, groesse) != 0) std::snprintf(text, groesse, "Fehler %d", fehler);
+    return text;
 #endif
 }
 
 // Sets the cause of a failed open or transfer of d to the OS's reason.
 void os_ursache(const lauf_zusatz *zusatz, int fehler) {
     if (zusatz == nullptr || zusatz->hinweise == nullptr || fehler == 0) return;
-    char puffer[200];
-    ursache_setzen(zusatz->hinweise, "%s", os_grund(fehler, puffer, sizeof puffer));
+    char grund[200];
+    ursache_setzen(zusatz->hinweise, "%s", os_grund(fehler, grund, sizeof grund));
 }
 
 // True when the open streams a and b are the same regular file.

@@ -4,12 +4,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace {
 
-// What a count line says of the notes of a kind that were not kept.
-constexpr const char *ART_KURZ[HINWEIS_ARTEN] = {
+// What a count line says of the notes of a kind that were not kept, in the
+// order of hinweis_art.
+constexpr const char *ART_KURZ[] = {
     "gekuerzte Werte",
     "Werte, die nicht als Zahl lesbar sind",
     "Werte mit Dezimalkomma",
@@ -32,6 +34,7 @@ constexpr const char *ART_KURZ[HINWEIS_ARTEN] = {
     "Zeilen mit Null-Byte",
     "Mengen, die nur zum Teil als Zahl lesbar sind",
 };
+static_assert(std::size(ART_KURZ) == HINWEIS_ARTEN, "a count text for every kind of note");
 
 // Appends text to ziel (groesse bytes, zero-terminated), cut to fit.
 void anhaengen(char *ziel, std::size_t groesse, const char *text) {
@@ -154,18 +157,17 @@ void hinweise_zeilen(const hinweis_sammler *sammler, const char *vorsatz,
 }
 
 void wert_zitieren(char *ziel, std::size_t groesse, const char *text, std::size_t laenge) {
-    constexpr std::size_t HOECHSTENS = 60;
     if (groesse == 0) return;
     std::size_t n = 0;
     auto setzen = [&](char c) {
         if (n + 1 < groesse) ziel[n++] = c;
     };
     setzen('"');
-    for (std::size_t i = 0; i < laenge && i < HOECHSTENS; ++i) {
+    for (std::size_t i = 0; i < laenge && i < ZITAT_HOECHSTENS; ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         setzen(c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c));
     }
-    if (laenge > HOECHSTENS)
+    if (laenge > ZITAT_HOECHSTENS)
         for (char c : std::string_view("..."))
             setzen(c);
     setzen('"');

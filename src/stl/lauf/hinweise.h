@@ -10,9 +10,9 @@
 // that a million cut values take no more memory than five.
 //
 // Each note names the file it concerns and a line of it, or a part of the
-// transfer file (whose lines are then known too: part n begins at line
-// 4n - 3). Texts are German, ASCII; quoted values are the bytes of the data
-// with control characters shown as "?".
+// transfer file (whose lines are then known too: teil_zeile, lauf/teil.h).
+// Texts are German, ASCII; quoted values are the bytes of the data with
+// control characters shown as "?".
 #ifndef STL_LAUF_HINWEISE_H
 #define STL_LAUF_HINWEISE_H
 
@@ -122,8 +122,14 @@ std::int64_t hinweise_gesamt(const hinweis_sammler *sammler);
 void hinweise_zeilen(const hinweis_sammler *sammler, const char *vorsatz,
                      void (*zeile)(void *kontext, const char *text), void *kontext);
 
-// Writes text (laenge bytes) quoted into ziel (groesse bytes): at most 60
-// bytes of it, "..." behind a longer one, control characters as "?".
+// The bytes of a value that a note quotes: a longer one is cut, with "...".
+constexpr std::size_t ZITAT_HOECHSTENS = 60;
+// The room of a quoted value: two quotes, the bytes, "..." and the zero.
+constexpr std::size_t ZITAT_GROESSE = ZITAT_HOECHSTENS + 6;
+
+// Writes text (laenge bytes) quoted into ziel (groesse bytes; ZITAT_GROESSE
+// holds every quote): at most ZITAT_HOECHSTENS bytes of it, "..." behind a
+// longer one, control characters as "?".
 void wert_zitieren(char *ziel, std::size_t groesse, const char *text, std::size_t laenge);
 
 // The number of single-byte edits (ASCII letters compared without case)

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "str/zeichen.h"
 
@@ -16,60 +17,78 @@ constexpr const char *LESEN = "Kann Datei %s nicht zum Lesen er\xCE"
                               "ffnen";
 constexpr const char *SCHREIBEN = "Kann Datei %s nicht zum Schreiben er\xCE"
                                   "ffnen";
-constexpr const char *SPEICHER = "Zu wenig Speicherplatz verf\xCF"
-                                 "gbar";
 
-// The message pattern of nummer with one "%s" for the path, or NULL when
-// nummer has none of its own (0, syntax errors, unknown numbers).
-const char *muster(int nummer) {
-    switch (nummer) {
-        case FEHLER_UEBERGABE:
-        case FEHLER_VORLAGE:
-        case FEHLER_ATTRIBUTE:
-        case FEHLER_VARIABLEN:
-            return LESEN;
-        case FEHLER_AUSGABE:
-            return SCHREIBEN;
-        case FEHLER_KOPF:
-            return "Kennung fuer Kopfzeile in Datei %s nicht gefunden";
-        case FEHLER_ZEILE:
-            return "Kennung fuer Zeile in Datei %s nicht gefunden";
-        case FEHLER_PLATZHALTER:
-            return "Kennung fuer Platzhalter in Datei %s nicht gefunden";
-        case FEHLER_SCHREIBEN:
-            return "Fehler beim Schreiben in Datei %s";
-        default:
-            return nullptr;
-    }
+// The message of an error number: its pattern, with one "%s" for the path
+// where mit_pfad.
+struct meldung_muster {
+    int nummer;
+    const char *muster;
+    bool mit_pfad;
+};
+
+// Every error number but the syntax errors (SYNTAX_MUSTER), in the order
+// of the enum.
+constexpr meldung_muster MELDUNGEN[] = {
+    {FEHLER_UEBERGABE, LESEN, true},
+    {FEHLER_VORLAGE, LESEN, true},
+    {FEHLER_AUSGABE, SCHREIBEN, true},
+    {FEHLER_ATTRIBUTE, LESEN, true},
+    {FEHLER_KOPF, "Kennung fuer Kopfzeile in Datei %s nicht gefunden", true},
+    {FEHLER_ZEILE, "Kennung fuer Zeile in Datei %s nicht gefunden", true},
+    {FEHLER_PLATZHALTER, "Kennung fuer Platzhalter in Datei %s nicht gefunden", true},
+    {FEHLER_SPEICHER,
+     "Zu wenig Speicherplatz verf\xCF"
+     "gbar",
+     false},
+    {FEHLER_SCHREIBEN, "Fehler beim Schreiben in Datei %s", true},
+    {FEHLER_VARIABLEN, LESEN, true},
+    {FEHLER_ABBRUCH, "Abbruch durch den Benutzer", false},
+};
+// The table holds the numbers -1 .. FEHLER_ABBRUCH, each in its place.
+constexpr bool meldungen_vollstaendig() {
+    int erwartet = -1;
+    for (const meldung_muster &m : MELDUNGEN)
+        if (m.nummer != erwartet--) return false;
+    return erwartet + 1 == FEHLER_ABBRUCH;
+}
+static_assert(meldungen_vollstaendig(), "every error number from -1 to FEHLER_ABBRUCH in order");
+
+// A syntax error -(100 + n): the line n and the template's path.
+constexpr const char *SYNTAX_MUSTER = "Syntaxfehler in Zeile %d in %s";
+
+// The table's entry of nummer, or NULL (0, syntax errors, unknown numbers).
+const meldung_muster *muster(int nummer) {
+    if (nummer > -1 || nummer < FEHLER_ABBRUCH) return nullptr;
+    return &MELDUNGEN[-1 - nummer];
 }
 
-// The patterns with a path, for taking a message apart again.
-constexpr const char *MUSTER_MIT_PFAD[] = {
-    LESEN,
-    SCHREIBEN,
-    "Kennung fuer Kopfzeile in Datei %s nicht gefunden",
-    "Kennung fuer Zeile in Datei %s nicht gefunden",
-    "Kennung fuer Platzhalter in Datei %s nicht gefunden",
-    "Fehler beim Schreiben in Datei %s",
-};
+// Where the path of pattern m lies in err_msg (laenge bytes): sets anfang
+// and ende (byte offsets) and returns true when err_msg begins with the
+// words in front of the path, and with ganz, when it also ends with the
+// words behind it.
+bool pfad_in(const char *err_msg, std::size_t laenge, const char *m, bool ganz, std::size_t &anfang,
+             std::size_t &ende) {
+    const char *platz = std::strstr(m, "%s");
+    std::size_t vor = static_cast<std::size_t>(platz - m);
+    const char *hinten = platz + 2;
+    std::size_t nach = std::strlen(hinten);
+    if (laenge < vor || std::strncmp(err_msg, m, vor) != 0) return false;
+    bool hinten_gleich = laenge >= vor + nach && std::strcmp(err_msg + laenge - nach, hinten) == 0;
+    if (ganz && !hinten_gleich) return false;
+    anfang = vor;
+    ende = hinten_gleich ? laenge - nach : laenge;
+    return true;
+}
 
 // Where the path lies in err_msg: sets anfang and ende (byte offsets) and
 // returns true when err_msg is one of the messages with a path. A message
-// cut to fit ends inside the path, or inside the words behind it.
+// cut to fit ends inside the path, or inside the words behind it: a pattern
+// that matches whole is taken before one whose words begin the same.
 bool pfad_finden(const char *err_msg, std::size_t &anfang, std::size_t &ende) {
     std::size_t laenge = std::strlen(err_msg);
-    for (const char *m : MUSTER_MIT_PFAD) {
-        const char *platz = std::strstr(m, "%s");
-        std::size_t vor = static_cast<std::size_t>(platz - m);
-        const char *hinten = platz + 2;
-        std::size_t nach = std::strlen(hinten);
-        if (laenge < vor || std::strncmp(err_msg, m, vor) != 0) continue;
-        anfang = vor;
-        ende = laenge;
-        if (laenge >= vor + nach && std::strcmp(err_msg + laenge - nach, hinten) == 0)
-            ende = laenge - nach;
-        return true;
-    }
+    for (bool ganz : {true, false})
+        for (const meldung_muster &m : MELDUNGEN)
+            if (m.mit_pfad && pfad_in(err_msg, laenge, m.muster, ganz, anfang, ende)) return true;
     int zeile = 0, n = 0;
     if (std::sscanf(err_msg, "Syntaxfehler in Zeile %d in %n", &zeile, &n) == 1 && n > 0) {
         anfang = static_cast<std::size_t>(n);
@@ -113,15 +132,13 @@ void meldung_setzen(char *err_msg, int nummer, const char *pfad) {
     if (pfad == nullptr) pfad = "";
     err_msg[0] = '\0';
     if (nummer == 0) return;
-    if (nummer == FEHLER_SPEICHER) {
-        std::snprintf(err_msg, MELDUNG_GROESSE, "%s", SPEICHER);
-    } else if (nummer == FEHLER_ABBRUCH) {
-        std::snprintf(err_msg, MELDUNG_GROESSE, "Abbruch durch den Benutzer");
-    } else if (nummer < FEHLER_SYNTAX) {
-        std::snprintf(err_msg, MELDUNG_GROESSE, "Syntaxfehler in Zeile %d in %s",
-                      FEHLER_SYNTAX - nummer, pfad);
-    } else if (const char *text = muster(nummer)) {
-        std::snprintf(err_msg, MELDUNG_GROESSE, text, pfad);
+    if (nummer < FEHLER_SYNTAX) {
+        std::snprintf(err_msg, MELDUNG_GROESSE, SYNTAX_MUSTER, FEHLER_SYNTAX - nummer, pfad);
+    } else if (const meldung_muster *m = muster(nummer)) {
+        if (m->mit_pfad)
+            std::snprintf(err_msg, MELDUNG_GROESSE, m->muster, pfad);
+        else
+            std::snprintf(err_msg, MELDUNG_GROESSE, "%s", m->muster);
     } else {
         std::snprintf(err_msg, MELDUNG_GROESSE, "Unbekannter Fehler %d", nummer);
     }

@@ -1,6 +1,6 @@
 // teil.h - one part of the transfer file and its two readers (internal).
 //
-// The transfer file holds four lines per part: the part's name, its
+// The transfer file holds four lines per part (TEIL_ZEILEN): the part's name, its
 // quantity, its position number ("-1": none) and its attribute values,
 // separated by one character; the line begins with the separator, so the
 // value of the k-th attribute is field k + 1.
@@ -37,6 +37,16 @@ bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund = nullp
 // that buffer and nothing is copied; otherwise they point into kopie. A
 // writer may shorten a line by lowering its length.
 enum : int { TEIL_NAME = 0, TEIL_ANZAHL = 1, TEIL_POSNR = 2, TEIL_ATTRIBUTE = 3 };
+// The lines of a part in the transfer file.
+constexpr int TEIL_ZEILEN = 4;
+
+// The line of the transfer file, from 1, that holds line k (TEIL_NAME ..
+// TEIL_ATTRIBUTE) of part nummer (from 1): part n begins at line 4n - 3.
+// 0 for part 0 (none).
+constexpr std::int64_t teil_zeile(std::int64_t nummer, int k = TEIL_NAME) {
+    return nummer > 0 ? TEIL_ZEILEN * (nummer - 1) + 1 + k : 0;
+}
+
 // What the copying reader met in a part (teil_sicht::befund), bits.
 enum : unsigned {
     BEFUND_UNVOLLSTAENDIG = 1u, // the file ended inside the part
@@ -44,8 +54,8 @@ enum : unsigned {
     BEFUND_NULL = 32u,          // a zero byte ends line k early: bit 32 << k (32 .. 256)
 };
 struct teil_sicht {
-    const char *zeile[4];                      // TEIL_NAME .. TEIL_ATTRIBUTE
-    int laenge[4];                             // their lengths
+    const char *zeile[TEIL_ZEILEN];            // TEIL_NAME .. TEIL_ATTRIBUTE
+    int laenge[TEIL_ZEILEN];                   // their lengths
     unsigned befund;                           // BEFUND_* bits; 0 for a part read whole
     std::int64_t nummer;                       // the part's number from 1, set by the caller
     const std::atomic<int> *abbruch = nullptr; // the run's stop flag, set by its reader

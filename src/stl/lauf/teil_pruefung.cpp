@@ -4,14 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Line k (TEIL_NAME .. TEIL_ATTRIBUTE) of part nummer in the transfer file.
-std::int64_t zeile_von(std::int64_t nummer, int k) {
-    return nummer > 0 ? 4 * (nummer - 1) + 1 + k : 0;
-}
-
-} // namespace
+#include "basis/abbruch.h"
 
 bool liest_als_zahl(const char *text, int laenge) {
     int i = 0;
@@ -25,20 +18,22 @@ bool liest_als_zahl(const char *text, int laenge) {
 void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
     if (hinweise == nullptr) return;
     const std::int64_t n = sicht->nummer;
-    if (sicht->befund & BEFUND_UNVOLLSTAENDIG)
-        hinweis_notieren(hinweise, HINWEIS_TEIL_UNVOLLSTAENDIG, HDATEI_UEBERGABE, zeile_von(n, 0),
+    // A stop asked for ends the reading as the end of the file does: then
+    // the file did not end there.
+    if ((sicht->befund & BEFUND_UNVOLLSTAENDIG) && !abbrechen(sicht->abbruch))
+        hinweis_notieren(hinweise, HINWEIS_TEIL_UNVOLLSTAENDIG, HDATEI_UEBERGABE, teil_zeile(n, 0),
                          n,
                          "die Datei endet mitten im Teil; seine fehlenden Zeilen gelten als leer");
-    char wert[80];
+    char wert[ZITAT_GROESSE];
     for (int k = TEIL_NAME; k <= TEIL_ATTRIBUTE; ++k) {
         if (sicht->befund & (BEFUND_ZU_LANG << k))
-            hinweis_notieren(hinweise, HINWEIS_ZEILE_ZU_LANG, HDATEI_UEBERGABE, zeile_von(n, k), n,
+            hinweis_notieren(hinweise, HINWEIS_ZEILE_ZU_LANG, HDATEI_UEBERGABE, teil_zeile(n, k), n,
                              "Zeile laenger als %d Zeichen, der Rest ist abgeschnitten", ZEILE_MAX);
         if ((sicht->befund & (BEFUND_NULL << k)) &&
             !hinweis_nur_zaehlen(hinweise, HINWEIS_NULLBYTE)) {
             wert_zitieren(wert, sizeof wert, sicht->zeile[k],
                           static_cast<std::size_t>(sicht->laenge[k]));
-            hinweis_notieren(hinweise, HINWEIS_NULLBYTE, HDATEI_UEBERGABE, zeile_von(n, k), n,
+            hinweis_notieren(hinweise, HINWEIS_NULLBYTE, HDATEI_UEBERGABE, teil_zeile(n, k), n,
                              "ein Null-Byte beendet die Zeile hinter %s: was dahinter steht, "
                              "fehlt",
                              wert);
@@ -54,13 +49,13 @@ void teil_auffaellig(hinweis_sammler *hinweise, const teil_sicht *sicht, char) {
     if (anzahl_falsch) {
         wert_zitieren(wert, sizeof wert, sicht->zeile[TEIL_ANZAHL],
                       static_cast<std::size_t>(sicht->laenge[TEIL_ANZAHL]));
-        hinweis_notieren(hinweise, HINWEIS_VERSCHOBEN, HDATEI_UEBERGABE, zeile_von(n, TEIL_ANZAHL),
+        hinweis_notieren(hinweise, HINWEIS_VERSCHOBEN, HDATEI_UEBERGABE, teil_zeile(n, TEIL_ANZAHL),
                          n,
                          "die Menge %s ist keine Zahl: stehen die vier Zeilen je Teil verschoben "
                          "(eine Leerzeile zu viel, eine Zeile zu wenig)?",
                          wert);
     } else if (sicht->laenge[TEIL_POSNR] == 0) {
-        hinweis_notieren(hinweise, HINWEIS_VERSCHOBEN, HDATEI_UEBERGABE, zeile_von(n, TEIL_POSNR),
+        hinweis_notieren(hinweise, HINWEIS_VERSCHOBEN, HDATEI_UEBERGABE, teil_zeile(n, TEIL_POSNR),
                          n,
                          "leere Positionsnummer (ohne Nummer steht \"-1\"): stehen die vier "
                          "Zeilen je Teil verschoben?");
@@ -107,7 +102,7 @@ void trenner_pruefen(hinweis_sammler *hinweise) {
     char frage[40] = "";
     if (hinweise->trenner_fremd_zeichen != '\0')
         std::snprintf(frage, sizeof frage, ": ist %s der Trenner?", zeichen);
-    hinweis_notieren(hinweise, HINWEIS_TRENNER, HDATEI_UEBERGABE, zeile_von(teil, TEIL_ATTRIBUTE),
+    hinweis_notieren(hinweise, HINWEIS_TRENNER, HDATEI_UEBERGABE, teil_zeile(teil, TEIL_ATTRIBUTE),
                      teil,
                      "%lld von %lld Attributzeilen trennen ihre Werte nicht mit dem Trenner "
                      "%s%s (die Werte stehen je hinter einem Trenner; ohne ihn bleiben sie leer)",
@@ -120,11 +115,12 @@ void uebergabe_ende_pruefen(hinweis_sammler *hinweise, const teil_sicht *sicht,
     if (hinweise == nullptr) return;
     trenner_pruefen(hinweise);
     if (sicht->kopie.teilename[0] == '\0') return;
-    char wert[80];
+    if (abbrechen(sicht->abbruch)) return; // the reading stopped, the file did not end
+    char wert[ZITAT_GROESSE];
     wert_zitieren(wert, sizeof wert, sicht->kopie.teilename,
                   strnlen(sicht->kopie.teilename, ZEILE_MAX));
     hinweis_notieren(hinweise, HINWEIS_TEIL_UNVOLLSTAENDIG, HDATEI_UEBERGABE,
-                     zeile_von(letzter + 1, 0), letzter + 1,
+                     teil_zeile(letzter + 1, 0), letzter + 1,
                      "die Datei endet nach der ersten Zeile %s (ohne Zeilenende) eines Teils; "
                      "es fehlt in der Ausgabe",
                      wert);

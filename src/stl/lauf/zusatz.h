@@ -26,7 +26,7 @@ struct lauf_zusatz {
     zeichensatz vorgabe;          // ZEICHENSATZ_VORLAGE: as the template says
     // NULL: no stop; else the run looks at it once per part, page, fill
     // lines and template line, stops on ABBRUCH_ANGEFRAGT and sets
-    // ABBRUCH_ERFOLGT (vorlage/abbruch.h).
+    // ABBRUCH_ERFOLGT (basis/abbruch.h).
     std::atomic<int> *abbruch;
 };
 

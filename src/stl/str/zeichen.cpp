@@ -5,14 +5,10 @@
 // character of the locale and reads every other byte as Roman-8.
 #include "str/zeichen.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <iconv.h>
-#include <langinfo.h>
-#include "str/umschrift.h"
+
+#include "umschrift.h"
 
 namespace {
 // Unicode characters of the Roman-8 bytes 0xA0 to 0xFF. 0xFF is not
@@ -70,57 +66,6 @@ std::size_t text_zu_wide(const char *text, wchar_t *ziel, std::size_t ziel_groes
     return n;
 }
 
-namespace {
-
-// The locale's charset as iconv names it; ASCII for the C locale.
-const char *zeichensatz() {
-    const char *name = nl_langinfo(CODESET);
-    return name != nullptr && name[0] != '\0' ? name : "ASCII";
-}
-
-// Converts text with iconv from wide characters to ziel_satz; at most
-// groesse - 1 bytes and a zero. Returns ganz, unwandelbar (a character
-// ziel_satz lacks; ziel empty) or zu_lang (ziel holds what fitted, up to a
-// whole character).
-kodierung mit_iconv(const wchar_t *text, const char *ziel_satz, char *ziel, std::size_t groesse) {
-    ziel[0] = '\0';
-    iconv_t cd = iconv_open(ziel_satz, "WCHAR_T");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return kodierung::unwandelbar;
-    char *ein = const_cast<char *>(reinterpret_cast<const char *>(text));
-    std::size_t ein_rest = std::wcslen(text) * sizeof(wchar_t);
-    char *aus = ziel;
-    std::size_t aus_rest = groesse - 1;
-    kodierung ergebnis = kodierung::ganz;
-    if (iconv(cd, &ein, &ein_rest, &aus, &aus_rest) == static_cast<std::size_t>(-1))
-        ergebnis = errno == E2BIG ? kodierung::zu_lang : kodierung::unwandelbar;
-    else if (iconv(cd, nullptr, nullptr, &aus, &aus_rest) == static_cast<std::size_t>(-1))
-        ergebnis = kodierung::zu_lang; // no room for the closing shift sequence
-    iconv_close(cd);
-    if (ergebnis == kodierung::unwandelbar) aus = ziel;
-    *aus = '\0';
-    return ergebnis;
-}
-
-// True when the locale can represent every character of text.
-bool im_zeichensatz(const wchar_t *text, std::size_t laenge) {
-    std::mbstate_t zustand{};
-    char mb[MB_LEN_MAX];
-    for (std::size_t i = 0; i < laenge; ++i)
-        if (std::wcrtomb(mb, text[i], &zustand) == static_cast<std::size_t>(-1)) return false;
-    return true;
-}
-
-} // namespace
-
-kodierung dateiname_kodieren(const wchar_t *text, char *ziel, std::size_t ziel_groesse,
-                             bool kuerzen) {
-    if (ziel_groesse == 0) return kodierung::zu_lang;
-    const char *satz = im_zeichensatz(text, std::wcslen(text)) ? zeichensatz() : "UTF-8";
-    kodierung k = mit_iconv(text, satz, ziel, ziel_groesse);
-    if (k == kodierung::zu_lang && !kuerzen) ziel[0] = '\0';
-    return k;
-}
-
 std::size_t dateiname_dekodieren(const char *text, std::size_t laenge, wchar_t *ziel,
                                  std::size_t ziel_groesse) {
     if (ziel_groesse == 0) return 0;
@@ -130,46 +75,10 @@ std::size_t dateiname_dekodieren(const char *text, std::size_t laenge, wchar_t *
     kopie[laenge] = '\0';
     // Valid UTF-8 with a character outside the locale is what the encoder
     // falls back to.
-    iconv_t cd = iconv_open("WCHAR_T", "UTF-8");
-    if (cd != reinterpret_cast<iconv_t>(-1)) {
-        char *ein = kopie;
-        std::size_t ein_rest = laenge;
-        char *aus = reinterpret_cast<char *>(ziel);
-        std::size_t aus_rest = (ziel_groesse - 1) * sizeof(wchar_t);
-        bool gueltig = iconv(cd, &ein, &ein_rest, &aus, &aus_rest) != static_cast<std::size_t>(-1);
-        iconv_close(cd);
-        std::size_t n = static_cast<std::size_t>(reinterpret_cast<wchar_t *>(aus) - ziel);
-        if (gueltig && !im_zeichensatz(ziel, n)) {
-            ziel[n] = L'\0';
-            return n;
-        }
+    std::size_t n = 0;
+    if (utf8_dekodieren(kopie, laenge, ziel, ziel_groesse, &n) && !im_zeichensatz(ziel, n)) {
+        ziel[n] = L'\0';
+        return n;
     }
     return text_zu_wide(kopie, ziel, ziel_groesse);
-}
-
-std::size_t anzeige_kodieren(const wchar_t *text, char *aus, std::size_t aus_groesse) {
-    if (aus_groesse == 0) return 0;
-    std::size_t n = 0;
-    aus[0] = '\0';
-    std::mbstate_t zustand{};
-    for (const wchar_t *z = text; *z != L'\0'; ++z) {
-        char teil[MB_LEN_MAX * 4];
-        std::size_t k = std::wcrtomb(teil, *z, &zustand);
-        if (k == static_cast<std::size_t>(-1)) {
-            zustand = std::mbstate_t{};
-            char satz[96];
-            const wchar_t eins[2] = {*z, L'\0'};
-            std::snprintf(satz, sizeof satz, "%s//TRANSLIT", zeichensatz());
-            if (const char *deutsch = deutsch_umschreiben(*z))
-                std::snprintf(teil, sizeof teil, "%s", deutsch);
-            else if (mit_iconv(eins, satz, teil, sizeof teil) != kodierung::ganz)
-                std::snprintf(teil, sizeof teil, "?"); // iconv has no transliteration either
-            k = std::strlen(teil);
-        }
-        if (n + k >= aus_groesse) break;
-        std::memcpy(aus + n, teil, k);
-        n += k;
-    }
-    aus[n] = '\0';
-    return n;
 }

@@ -17,33 +17,11 @@ wchar_t roman8_zeichen(unsigned char byte);
 // terminating zero. Returns the number of wide characters stored.
 std::size_t text_zu_wide(const char *text, wchar_t *ziel, std::size_t ziel_groesse);
 
-// How a text came through the conversion to the bytes of a file name.
-enum class kodierung {
-    ganz,        // whole
-    unwandelbar, // not even UTF-8 can hold a character: the empty text
-    zu_lang,     // more than ziel_groesse - 1 bytes
-};
-
-// Converts the wide text into the bytes a file name on this system has:
-// the locale's charset where it can represent every character, else UTF-8
-// (as in the C locale). Writes at most ziel_groesse - 1 bytes and a zero;
-// a text that does not fit gives, with kuerzen, its first bytes up to a
-// whole character, else the empty text.
-kodierung dateiname_kodieren(const wchar_t *text, char *ziel, std::size_t ziel_groesse,
-                             bool kuerzen);
-
 // Decodes the first laenge bytes of a file name made by dateiname_kodieren
-// into ziel (at most ziel_groesse - 1 characters and a zero): as UTF-8
+// (umschrift.h) into ziel (at most ziel_groesse - 1 characters and a zero): as UTF-8
 // when they are valid UTF-8 holding a character the locale cannot
 // represent, else as text_zu_wide does. Returns the number stored.
 std::size_t dateiname_dekodieren(const char *text, std::size_t laenge, wchar_t *ziel,
                                  std::size_t ziel_groesse);
-
-// Appends the wide text to aus in the locale's charset, for display: a
-// character the locale lacks is transliterated ("oe" for o-umlaut, others
-// as iconv does it in this locale), "?" when even that fails. aus holds
-// aus_groesse bytes; the text is cut at a whole character to fit.
-// Returns the number of bytes in aus.
-std::size_t anzeige_kodieren(const wchar_t *text, char *aus, std::size_t aus_groesse);
 
 #endif

@@ -1,11 +1,12 @@
 // feld.cpp - the field formatter.
 #include "vorlage/feld.h"
 
-void feld_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung) {
+void feld_setzen(char *ziel, const char *text, long laenge, int breite,
+                 ausrichtung_art ausrichtung) {
     feld_belegen(ziel, text, laenge, breite, ausrichtung, false);
 }
 
-void feld_formatieren(char *ziel, char *quelle, int breite, int ausrichtung) {
+void feld_formatieren(char *ziel, char *quelle, int breite, ausrichtung_art ausrichtung) {
     if (breite < 1) {
         ziel[0] = '\0';
         return;
@@ -16,14 +17,15 @@ void feld_formatieren(char *ziel, char *quelle, int breite, int ausrichtung) {
     ziel[breite] = '\0';
 }
 
-long feld_zeichen_mehrbyte(char *ziel, const char *text, long laenge, int breite, int ausrichtung) {
+long feld_zeichen_mehrbyte(char *ziel, const char *text, long laenge, int breite,
+                           ausrichtung_art ausrichtung) {
     if (breite < 1) return 0;
     long spalten = 0;
     long n = spalten_schnitt(text, laenge, breite, &spalten);
     return feld_zeichen_schreiben(ziel, text, laenge, n, spalten, breite, ausrichtung);
 }
 
-long feld_zeichen_formatieren(char *ziel, char *quelle, int breite, int ausrichtung) {
+long feld_zeichen_formatieren(char *ziel, char *quelle, int breite, ausrichtung_art ausrichtung) {
     if (breite < 1) {
         ziel[0] = '\0';
         return 0;

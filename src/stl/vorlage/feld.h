@@ -2,8 +2,8 @@
 // (internal).
 //
 // A field of a template line has a width; its text is cut to that width
-// and aligned in it: 1 right, -1 left, anything else centred, with the odd
-// spare column behind the text.
+// and aligned in it (vorlage/ausrichtung.h): right, left or centred, with
+// the odd spare column behind the text.
 #ifndef STL_VORLAGE_FELD_H
 #define STL_VORLAGE_FELD_H
 
@@ -12,17 +12,19 @@
 #include <cstring>
 
 #include "basis/grenzen.h"
+#include "vorlage/ausrichtung.h"
 #include "vorlage/spalten.h"
 
 // Formats quelle (shortened in place to breite) into exactly breite
 // characters of ziel and a terminating zero, aligned by ausrichtung. The
 // simple formatter, which the writers' field setting is tested against.
-void feld_formatieren(char *ziel, char *quelle, int breite, int ausrichtung);
+void feld_formatieren(char *ziel, char *quelle, int breite, ausrichtung_art ausrichtung);
 
 // Writes exactly breite characters into ziel (no terminator): the first
 // breite of the laenge characters of text, aligned by ausrichtung. The
 // field formatter without its terminator and without shortening text.
-void feld_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung);
+void feld_setzen(char *ziel, const char *text, long laenge, int breite,
+                 ausrichtung_art ausrichtung);
 
 // Copies a template line of laenge characters (at most ZEILE_MAX) from
 // vorlage, which holds whole KOPIER_BLOCK-byte blocks, to ziel, which has
@@ -89,14 +91,15 @@ inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
 // Copies the first laenge characters of text, aligned by ausrichtung as
 // feld_setzen aligns them, into a field of breite columns at ziel that is
 // blank already. True when text was longer than the field (and is cut).
-inline bool text_setzen(char *ziel, const char *text, long laenge, int breite, int ausrichtung) {
+inline bool text_setzen(char *ziel, const char *text, long laenge, int breite,
+                        ausrichtung_art ausrichtung) {
     assert(laenge >= 0 && breite >= 0 && (laenge == 0 || text != nullptr));
     const bool gekuerzt = laenge > breite;
     long n = gekuerzt ? breite : laenge;
     long vorne = 0;
-    if (ausrichtung == 1)
+    if (ausrichtung == AUSRICHTUNG_RECHTS)
         vorne = breite - n;
-    else if (ausrichtung != -1 && laenge < breite)
+    else if (ausrichtung == AUSRICHTUNG_MITTE && laenge < breite)
         vorne = (breite - laenge) / 2;
     kurz_kopieren(ziel + vorne, text, static_cast<int>(n));
     return gekuerzt;
@@ -105,8 +108,8 @@ inline bool text_setzen(char *ziel, const char *text, long laenge, int breite, i
 // Sets a field of breite columns at ziel to the first laenge characters of
 // text, aligned: with blank (the columns are blank already) only the text
 // is copied, otherwise as feld_setzen does. True when text was cut.
-inline bool feld_belegen(char *ziel, const char *text, long laenge, int breite, int ausrichtung,
-                         bool blank) {
+inline bool feld_belegen(char *ziel, const char *text, long laenge, int breite,
+                         ausrichtung_art ausrichtung, bool blank) {
     if (!blank && laenge < breite) std::memset(ziel, ' ', static_cast<std::size_t>(breite));
     return text_setzen(ziel, text, laenge, breite, ausrichtung);
 }
@@ -120,16 +123,17 @@ inline bool feld_belegen(char *ziel, const char *text, long laenge, int breite, 
 // Returns the bytes written: breite, more where text holds characters of
 // several bytes. ziel has room for breite + laenge bytes; with blank its
 // first breite bytes are spaces already.
-long feld_zeichen_mehrbyte(char *ziel, const char *text, long laenge, int breite, int ausrichtung);
+long feld_zeichen_mehrbyte(char *ziel, const char *text, long laenge, int breite,
+                           ausrichtung_art ausrichtung);
 // The same with the cut already made: n bytes of text (of laenge) taking
 // spalten columns, as spalten_schnitt gives them.
 inline long feld_zeichen_schreiben(char *ziel, const char *text, long laenge, long n, long spalten,
-                                   int breite, int ausrichtung) {
+                                   int breite, ausrichtung_art ausrichtung) {
     long vorne = 0;
     if (n == laenge) { // the whole text fits
-        if (ausrichtung == 1)
+        if (ausrichtung == AUSRICHTUNG_RECHTS)
             vorne = breite - spalten;
-        else if (ausrichtung != -1)
+        else if (ausrichtung == AUSRICHTUNG_MITTE)
             vorne = (breite - spalten) / 2;
     }
     long hinten = breite - spalten - vorne;
@@ -139,7 +143,7 @@ inline long feld_zeichen_schreiben(char *ziel, const char *text, long laenge, lo
     return vorne + n + hinten;
 }
 inline long feld_zeichen_belegen(char *ziel, const char *text, long laenge, int breite,
-                                 int ausrichtung, bool blank) {
+                                 ausrichtung_art ausrichtung, bool blank) {
     if (nur_ascii(text, laenge <= breite ? laenge : breite + 1L)) {
         feld_belegen(ziel, text, laenge, breite, ausrichtung, blank);
         return breite;
@@ -152,6 +156,6 @@ inline long feld_zeichen_belegen(char *ziel, const char *text, long laenge, int 
 // (feld_zeichen_mehrbyte, without its fast path) with a terminating zero is
 // written to ziel (room for breite + strlen(quelle) + 1 bytes). Returns the
 // bytes of the field.
-long feld_zeichen_formatieren(char *ziel, char *quelle, int breite, int ausrichtung);
+long feld_zeichen_formatieren(char *ziel, char *quelle, int breite, ausrichtung_art ausrichtung);
 
 #endif

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "vorlage/modell.h"
+#include "lauf/hinweise.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ bool ist_linie(std::string_view zeile) {
     return zeile.find_first_not_of(" \t-+=|_*.:") == std::string_view::npos;
 }
 
+// The character in column i (from 0, inside the text) of text.
+char an(std::string_view text, int i) {
+    return text[static_cast<std::size_t>(i)];
+}
+
 // The heading line above columns erste .. letzte: the last line of kopf
 // with text there that is no ruling.
 std::string_view ueberschrift(const zeilen_speicher *kopf, int erste, int letzte) {
@@ -28,7 +34,7 @@ std::string_view ueberschrift(const zeilen_speicher *kopf, int erste, int letzte
                                static_cast<std::size_t>(zeile_laenge(kopf, k)));
         if (ist_linie(zeile)) continue;
         for (int i = erste; i <= letzte && i < static_cast<int>(zeile.size()); ++i)
-            if (!ist_trenner(zeile[i])) return zeile;
+            if (!ist_trenner(an(zeile, i))) return zeile;
     }
     return {};
 }
@@ -78,13 +84,14 @@ void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
         const int letzte = letztes->letzte_spalte;
         std::string_view kopfzeile = ueberschrift(kopf, erste, letzte);
         const auto n = static_cast<int>(kopfzeile.size());
-        if (n <= letzte + 1 || ist_trenner(kopfzeile[letzte]) || ist_trenner(kopfzeile[letzte + 1]))
+        if (n <= letzte + 1 || ist_trenner(an(kopfzeile, letzte)) ||
+            ist_trenner(an(kopfzeile, letzte + 1)))
             continue;
         int anfang = letzte;
-        while (anfang > 0 && !ist_trenner(kopfzeile[anfang - 1]))
+        while (anfang > 0 && !ist_trenner(an(kopfzeile, anfang - 1)))
             --anfang;
         int ende = letzte + 1;
-        while (ende < n && !ist_trenner(kopfzeile[ende]))
+        while (ende < n && !ist_trenner(an(kopfzeile, ende)))
             ++ende;
         // A heading no wider than the field only stands off its columns:
         // a value as wide as it still fits.
@@ -95,7 +102,7 @@ void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
                                        : std::string_view::npos;
         int spalte = strich == std::string_view::npos ? 0 : static_cast<int>(strich) + 1;
         if (anfang < spalte) continue;
-        char wort[80];
+        char wort[ZITAT_GROESSE];
         wert_zitieren(wort, sizeof wort, kopfzeile.data() + anfang,
                       static_cast<std::size_t>(ende - anfang));
         hinweis_notieren(lauf->hinweise, HINWEIS_FELD_SCHMAL, HDATEI_VORLAGE,

@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vorlage/modell.h"
-#include "vorlage/spalten.h"
+#include "vorlage/kodierung.h"
 
 void kodierung_notieren(vorlage_lauf *lauf, hinweis_datei datei, std::int64_t zeile,
                         std::int64_t teil, const char *text, long laenge) {
@@ -28,8 +27,9 @@ void kodierung_notieren(vorlage_lauf *lauf, hinweis_datei datei, std::int64_t ze
                          zitat);
         return;
     }
-    if (befund != UTF8_UNGUELTIG || lauf->ungueltig_bemerkt[datei]) return;
-    lauf->ungueltig_bemerkt[datei] = true;
+    const unsigned bit = 1u << datei;
+    if (befund != UTF8_UNGUELTIG || (lauf->ungueltig_bemerkt & bit) != 0) return;
+    lauf->ungueltig_bemerkt |= bit;
     hinweis_notieren(lauf->hinweise, HINWEIS_ZEICHENSATZ, datei, zeile, teil,
                      "die Zeile %s ist kein UTF-8 (Byte 0x%02X an Stelle %ld%s): jedes solche "
                      "Byte gilt als ein Zeichen und steht in der Ausgabe, wie es ist",
@@ -45,14 +45,15 @@ void teil_kodierung_notieren(vorlage_lauf *lauf, const teil_sicht *sicht) {
                            sicht->laenge[k]);
         // The byte mode decides at the first part that is not ASCII, the
         // character mode at the first that is not UTF-8.
-        lauf->teile_entschieden = !lauf->utf8 || lauf->ungueltig_bemerkt[HDATEI_UEBERGABE];
+        lauf->teile_entschieden =
+            !lauf->utf8 || (lauf->ungueltig_bemerkt & (1u << HDATEI_UEBERGABE)) != 0;
     }
 }
 
 void zeichensatz_raten(vorlage_lauf *lauf) {
     if (lauf->vorgabe != ZEICHENSATZ_AUTO) return;
     lauf->vorgabe = ZEICHENSATZ_VORLAGE;
-    std::FILE *vorlage = lauf->vorlage;
+    std::FILE *vorlage = lauf->vorlagedatei;
     if (vorlage == nullptr || std::ftell(vorlage) != 0) return;
     // Blocks with the bytes of a character cut at a block's end carried
     // over to the next.

@@ -5,6 +5,7 @@
 
 #include "basis/speicher.h"
 #include "vorlage/modell.h"
+#include "vorlage/spalten.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_definitio
     }
     ziel->bis = *q;
     ziel->einzeln = ziel->bis - ziel->von == 1;
-    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von] : layout_quelle{0, QUELLE_KEINE, 0};
+    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von]
+                                 : layout_quelle{0, QUELLE_KEINE, AUSRICHTUNG_MITTE};
 }
 
 // The start of the grapheme of text (laenge bytes) that holds byte pos,
@@ -150,10 +152,14 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     layout->text = zeilen_kopieren(&lauf->vorlagezeilen);
     layout->versatz = lauf->vorlagezeilen.beginn;
     layout->zeilen_anzahl = n;
-    layout->ueberlappend = static_cast<bool *>(speicher_holen(sizeof(bool) * (n + 1)));
-    layout->beginn = static_cast<int *>(speicher_holen(sizeof(int) * (n + 2)));
-    layout->felder = static_cast<layout_feld *>(speicher_holen(sizeof(layout_feld) * (m + 1)));
-    layout->quellen = static_cast<layout_quelle *>(speicher_holen(sizeof(layout_quelle) * (d + 1)));
+    layout->ueberlappend =
+        static_cast<bool *>(speicher_holen(sizeof(bool) * static_cast<std::size_t>(n + 1)));
+    layout->beginn =
+        static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(n + 2)));
+    layout->felder = static_cast<layout_feld *>(
+        speicher_holen(sizeof(layout_feld) * static_cast<std::size_t>(m + 1)));
+    layout->quellen = static_cast<layout_quelle *>(
+        speicher_holen(sizeof(layout_quelle) * static_cast<std::size_t>(d + 1)));
     bool gut =
         layout->text && layout->ueberlappend && layout->beginn && layout->felder && layout->quellen;
     if (gut) {
@@ -175,34 +181,6 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     layout->hinweise = lauf->hinweise;
     layout->utf8 = lauf->utf8;
     return gut;
-}
-
-void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char *text, int laenge,
-                   const teil_sicht *sicht) {
-    if (layout->hinweise == nullptr || hinweis_nur_zaehlen(layout->hinweise, HINWEIS_GEKUERZT))
-        return;
-    const layout_feld &feld = *f;
-    int j = 0; // the line of the field
-    while (j + 1 < layout->zeilen_anzahl && layout->felder + layout->beginn[j + 1] <= f)
-        ++j;
-    // The part's line that holds the value: the name, quantity or position
-    // number itself, else the attribute line.
-    int k = TEIL_ATTRIBUTE;
-    for (int i = TEIL_NAME; i < TEIL_ATTRIBUTE; ++i)
-        if (text == sicht->zeile[i]) k = i;
-    char ganz[80];
-    char gekuerzt[80];
-    long spalten = 0;
-    long bleibt = layout->utf8 ? spalten_schnitt(text, laenge, feld.breite, &spalten) : feld.breite;
-    wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
-    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(bleibt));
-    std::int64_t zeile = sicht->nummer > 0 ? 4 * (sicht->nummer - 1) + 1 + k : 0;
-    hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
-                     "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "
-                     "gekuerzt auf %s",
-                     ganz, layout->platzhalter[feld.herkunft].name,
-                     static_cast<long long>(layout->zeilenvorlage_beginn + j + 1), feld.breite,
-                     gekuerzt);
 }
 
 void layout_freigeben(zeilen_layout *layout) {

@@ -17,13 +17,13 @@
 #include <cstdio>
 
 #include "dml/dml.h"
-#include "basis/grenzen.h"
 #include "basis/namenindex.h"
 #include "basis/suchbaum.h"
-#include "basis/zeilen.h"
 #include "basis/textlager.h"
-#include "lauf/hinweise.h"
+#include "basis/zeilen.h"
 #include "vorlage/layout.h"
+
+struct hinweis_sammler;
 
 // Results of the template readers.
 enum vorlage_ergebnis : int {
@@ -41,8 +41,8 @@ struct platzhalter_definition {
     // The source as written: the attribute's name in the run's attribute
     // names, or "#T", "#A", "#P" (static texts).
     const char *attribut_name;
-    quelle_art art;           // where its text comes from
-    std::int32_t ausrichtung; // 1 right, -1 left, anything else centred
+    quelle_art art; // where its text comes from
+    ausrichtung_art ausrichtung;
     std::int32_t attribut_nr; // QUELLE_ATTRIBUT: position (from 1) in attributnamen; else 0
     std::int32_t naechste;    // the placeholder's next definition in the run's; -1: none
 };
@@ -83,15 +83,15 @@ enum zeichensatz : int {
 
 // The section markers of the templates ("STUECKLISTE KOPF" ...), for the
 // template check's look at lines that nearly are one (vorlage/marken.cpp).
-enum vorlage_kennung : int {
-    KENNUNG_KOPF,
-    KENNUNG_ZEILE,
-    KENNUNG_PLATZHALTER,
-    KENNUNG_ENDE,
-    KENNUNG_ZEICHENSATZ,
-    KENNUNG_ANZAHL,
-    KENNUNG_VARIABLEN,
-    KENNUNGEN
+enum marken_art : int {
+    MARKENART_KOPF,
+    MARKENART_ZEILE,
+    MARKENART_PLATZHALTER,
+    MARKENART_ENDE,
+    MARKENART_ZEICHENSATZ,
+    MARKENART_ANZAHL,
+    MARKENART_VARIABLEN,
+    MARKENARTEN
 };
 
 // A template line that nearly is a marker: its line (0: none) and its text
@@ -105,17 +105,17 @@ struct beinahe_kennung {
 // line counter and the template as read. Each command's own run record
 // holds one; nothing of a run lives outside it.
 struct vorlage_lauf {
-    std::FILE *uebergabe; // the transfer file
-    std::FILE *vorlage;   // the template
-    std::FILE *ausgabe;   // the output
-    std::FILE *attribute; // the attribute names
-    char trenner;         // the separator of the attribute values
+    std::FILE *uebergabe;    // the transfer file
+    std::FILE *vorlagedatei; // the template
+    std::FILE *ausgabe;      // the output
+    std::FILE *attribute;    // the attribute names
+    char trenner;            // the separator of the attribute values
     // The caller's choice of how columns count; ZEICHENSATZ_VORLAGE leaves
     // it to the template.
     zeichensatz vorgabe;
     // The character mode is in effect: columns are display columns.
     bool utf8;
-    // The caller's stop flag (vorlage/abbruch.h); NULL: the run is never
+    // The caller's stop flag (basis/abbruch.h); NULL: the run is never
     // asked to stop.
     std::atomic<int> *abbruch;
 
@@ -129,13 +129,13 @@ struct vorlage_lauf {
     hinweis_sammler *hinweise;
     // The first line that nearly is each marker, and the markers seen (a
     // line holding one), for the causes of a missing one.
-    beinahe_kennung beinahe[KENNUNGEN];
-    bool kennung_gesehen[KENNUNGEN];
+    beinahe_kennung beinahe[MARKENARTEN];
+    bool kennung_gesehen[MARKENARTEN];
     // The encodings seen (vorlage/kodierung.cpp): in the byte mode the one
     // note on UTF-8 text is given; in the character mode the note on bytes
     // that are not UTF-8 is given for a file; the parts need no further look.
     bool utf8_bemerkt;
-    bool ungueltig_bemerkt[HDATEI_ARTEN];
+    unsigned ungueltig_bemerkt; // bit 1 << datei (hinweis_datei)
     bool teile_entschieden;
 
     dml_list *attributnamen;       // the attribute names (texts)
@@ -181,30 +181,6 @@ inline vorlage_ergebnis syntaxfehler(vorlage_lauf *lauf) {
 // marker.
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz);
 
-// Notes what the laenge bytes of text, line zeile of datei (of part teil,
-// 0: none), hold of the encodings (see kodierung_pruefen).
-[[gnu::cold]] void kodierung_notieren(vorlage_lauf *lauf, hinweis_datei datei, std::int64_t zeile,
-                                      std::int64_t teil, const char *text, long laenge);
-
-// Looks at a line that the run shows: in the byte mode, valid UTF-8 text
-// with characters of several bytes gives one note for the run (its columns
-// count bytes); in the character mode, bytes that are not UTF-8 give one
-// note per file. Inline only the test for ASCII.
-inline void kodierung_pruefen(vorlage_lauf *lauf, hinweis_datei datei, std::int64_t zeile,
-                              const char *text, long laenge) {
-    if (lauf->hinweise != nullptr && !nur_ascii(text, laenge)) [[unlikely]]
-        kodierung_notieren(lauf, datei, zeile, 0, text, laenge);
-}
-
-// kodierung_pruefen for the four lines of the part in sicht, until the
-// parts need no further look: a part of ASCII lines (as its reader tells)
-// needs none.
-[[gnu::cold]] void teil_kodierung_notieren(vorlage_lauf *lauf, const teil_sicht *sicht);
-inline void teil_kodierung_pruefen(vorlage_lauf *lauf, const teil_sicht *sicht) {
-    if (sicht->hoch && !lauf->teile_entschieden && lauf->hinweise != nullptr) [[unlikely]]
-        teil_kodierung_notieren(lauf, sicht);
-}
-
 // With the caller's choice ZEICHENSATZ_AUTO: reads the open template of
 // lauf to its end, sets the character mode when it holds UTF-8 text of
 // several bytes and no byte that is not UTF-8, and rewinds it; the
@@ -234,7 +210,7 @@ vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text);
 void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf);
 
 // The text of a marker ("STUECKLISTE KOPF").
-const char *kennung_text(vorlage_kennung kennung);
+const char *kennung_text(marken_art kennung);
 
 // Looks at the template line satz, last read: a line that begins with
 // "STUECKLISTE" (or "STÜCKLISTE") and a word near a marker's but none is
@@ -244,11 +220,11 @@ void kennung_pruefen(vorlage_lauf *lauf, const char *satz);
 
 // Sets the cause of a failure for want of the marker kennung: that the
 // file lacks it, and the line that nearly is it, where there is one.
-void kennung_fehlt(vorlage_lauf *lauf, vorlage_kennung kennung);
+void kennung_fehlt(vorlage_lauf *lauf, marken_art kennung);
 
 // The line nearly the marker kennung as " (Zeile N \"...\" ist keine
 // Kennung)" into ziel (groesse bytes); empty when there is none.
-void beinahe_beschreiben(const vorlage_lauf *lauf, vorlage_kennung kennung, char *ziel,
+void beinahe_beschreiben(const vorlage_lauf *lauf, marken_art kennung, char *ziel,
                          std::size_t groesse);
 
 // Release callback of a plain item.

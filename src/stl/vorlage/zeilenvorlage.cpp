@@ -6,12 +6,14 @@
 // ("#1=Benennung,-1") up to a line holding "STUECKLISTE ENDE" or the end of
 // the file. A definition's source is an attribute name or one of "#T" (the
 // part's name), "#A" (its quantity) and "#P" (its position number).
+#include "vorlage/kodierung.h"
 #include "vorlage/modell.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "basis/speicher.h"
@@ -19,6 +21,8 @@
 #include "str/leser.h"
 #include "str/text.h"
 #include "vorlage/spalten.h"
+#include "lauf/hinweise.h"
+#include "vorlage/marken.h"
 
 namespace {
 
@@ -33,7 +37,7 @@ void zu_lang_notieren(vorlage_lauf *lauf) {
 // first few the attribute file holds.
 void unbekannte_quelle(vorlage_lauf *lauf, const char *quelle) {
     if (lauf->hinweise == nullptr) return;
-    char wort[80];
+    char wort[ZITAT_GROESSE];
     wert_zitieren(wort, sizeof wort, quelle, std::strlen(quelle));
     char naechste[200];
     naechste_namen(lauf->attributnamen, quelle, naechste, sizeof naechste);
@@ -68,10 +72,6 @@ bool ausrichtung_fehlt(const char *text) {
     std::strtol(text, &rest, 10);
     return rest == text;
 }
-
-constexpr const char *MARKE_PLATZHALTER = "STUECKLISTE PLATZHALTER";
-constexpr const char *MARKE_ENDE = "STUECKLISTE ENDE";
-constexpr std::string_view MARKE_ZEICHENSATZ = "STUECKLISTE ZEICHENSATZ";
 
 constexpr std::size_t NAME_MAX_LAENGE = 79;    // placeholder and definition names
 constexpr std::size_t QUELLE_MAX_LAENGE = 255; // sources of definitions
@@ -142,7 +142,7 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
         // Definitions read as lines of the line template, behind a marker
         // line misspelt, repeat the placeholders.
         char beinahe[160];
-        beinahe_beschreiben(lauf, KENNUNG_PLATZHALTER, beinahe, sizeof beinahe);
+        beinahe_beschreiben(lauf, MARKENART_PLATZHALTER, beinahe, sizeof beinahe);
         ursache_setzen(
             lauf->hinweise, "der Platzhalter %s steht zweimal in der Zeilenvorlage%s%s", pl,
             beinahe[0] != '\0' ? ", die bis zur Zeile \"STUECKLISTE PLATZHALTER\" reicht" : "",
@@ -199,15 +199,12 @@ vorlage_ergebnis platzhalter_suchen(vorlage_lauf *lauf, const char *satz, int ze
     return VORLAGE_GUT;
 }
 
-// The alignment code at the start of text, read like "%d"; 0 (centred) when
-// text holds no whole number there, clamped to the int range.
-std::int32_t ausrichtung_lesen(const char *text) {
+// The alignment that the code at the start of text asks for, read like
+// "%d"; centred when text holds no whole number there.
+ausrichtung_art ausrichtung_lesen(const char *text) {
     char *rest = nullptr;
     long wert = std::strtol(text, &rest, 10);
-    if (rest == text) return 0;
-    if (wert > INT_MAX) return INT_MAX;
-    if (wert < INT_MIN) return INT_MIN;
-    return static_cast<std::int32_t>(wert);
+    return rest == text ? AUSRICHTUNG_MITTE : ausrichtung_von(wert);
 }
 
 // Builds the index of the attribute names of lauf (the first of each
@@ -258,6 +255,8 @@ quelle_art sonderquelle(const char *quelle, const char **name) {
         const char *name;
         quelle_art art;
     } sonder[] = {{"#T", QUELLE_NAME}, {"#A", QUELLE_ANZAHL}, {"#P", QUELLE_POSNR}};
+    // One name for each source between the attribute and none.
+    static_assert(std::size(sonder) == QUELLE_KEINE - QUELLE_ATTRIBUT - 1);
     for (const auto &s : sonder)
         if (std::strcmp(quelle, s.name) == 0) {
             *name = s.name;
@@ -296,7 +295,7 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
     char attr[QUELLE_MAX_LAENGE + 1];
     std::memcpy(attr, satz + gleich + 1, quelle_laenge);
     attr[quelle_laenge] = '\0';
-    std::int32_t zent = ausrichtung_lesen(satz + komma + 1);
+    ausrichtung_art zent = ausrichtung_lesen(satz + komma + 1);
 
     const char *quelle = nullptr; // attr as the run keeps it
     std::int32_t attribut_nr = attribut_suchen(lauf, attr, &quelle);
@@ -307,13 +306,13 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
     }
     platzhalter_feld *feld = platzhalter_finden(lauf, name);
     if (feld == nullptr) {
-        char wort[80];
+        char wort[ZITAT_GROESSE];
         wert_zitieren(wort, sizeof wort, name, gleich);
         ursache_setzen(lauf->hinweise, "%s ist kein Platzhalter der Zeilenvorlage", wort);
         return syntaxfehler(lauf);
     }
     if (lauf->hinweise != nullptr && ausrichtung_fehlt(satz + komma + 1)) {
-        char wort[80];
+        char wort[ZITAT_GROESSE];
         wert_zitieren(wort, sizeof wort, satz + komma + 1, std::strlen(satz + komma + 1));
         hinweis_notieren(lauf->hinweise, HINWEIS_AUSRICHTUNG, HDATEI_VORLAGE, lauf->zeilenzaehler,
                          0,
@@ -341,11 +340,11 @@ vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
     char satz[TEXT_GROESSE];
     bool lang = false;
     while (!abbrechen(lauf->abbruch) &&
-           zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang, lauf->abbruch) == LESER_GUT) {
+           zeile_lesen_gekuerzt(lauf->vorlagedatei, satz, &lang, lauf->abbruch) == LESER_GUT) {
         ++lauf->zeilenzaehler;
         if (lang) zu_lang_notieren(lauf);
         kennung_pruefen(lauf, satz);
-        if (std::strstr(satz, MARKE_ENDE) != nullptr) return VORLAGE_GUT;
+        if (marke_in(satz, MARKE_ENDE)) return VORLAGE_GUT;
         trimmen(satz);
         if (satz[0] == '\0') continue;
         vorlage_ergebnis ergebnis = definition_lesen(lauf, satz);
@@ -425,7 +424,7 @@ bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
         satz[0] = '\0';
         return false;
     }
-    int ergebnis = zeile_lesen_gekuerzt(lauf->vorlage, satz, &lang, lauf->abbruch);
+    int ergebnis = zeile_lesen_gekuerzt(lauf->vorlagedatei, satz, &lang, lauf->abbruch);
     ++lauf->zeilenzaehler;
     if (lang) zu_lang_notieren(lauf);
     kennung_pruefen(lauf, satz);
@@ -445,13 +444,13 @@ vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf) {
     lauf->zeilenvorlage_beginn = lauf->zeilenzaehler;
     // An unterminated last line ends the line template without being one
     // of its lines; it may still be the marker line.
-    while (vorlagezeile_lesen(lauf, satz) && std::strstr(satz, MARKE_PLATZHALTER) == nullptr) {
+    while (vorlagezeile_lesen(lauf, satz) && !marke_in(satz, MARKE_PLATZHALTER)) {
         ++zeilen;
         vorlage_ergebnis ergebnis = vorlagezeile_anhaengen(&lauf->vorlagezeilen, satz);
         if (ergebnis == VORLAGE_GUT) ergebnis = platzhalter_suchen(lauf, satz, zeilen);
         if (ergebnis != VORLAGE_GUT) return ergebnis;
     }
-    if (std::strstr(satz, MARKE_PLATZHALTER) == nullptr) return VORLAGE_OHNE_PLATZHALTER;
+    if (!marke_in(satz, MARKE_PLATZHALTER)) return VORLAGE_OHNE_PLATZHALTER;
     vorlage_ergebnis ergebnis = definitionen_lesen(lauf);
     // The placeholders are looked up by name only while they are read.
     namenindex_freigeben(&lauf->platzhalter_index);

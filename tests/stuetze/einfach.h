@@ -1,12 +1,13 @@
-// einfach.h - the simple twin of the layout filler (internal).
+// einfach.h - the simple twin of the layout filler (test support).
 //
 // It fills a template line the plain way: it walks all the placeholders for
 // those of the line, copies each part's texts and formats every field with
-// the field formatter. It follows the same rules as the layout
-// (vorlage/layout.h) and gives the same bytes; tests and fuzz targets
-// compare the two. The commands never use it.
-#ifndef STL_VORLAGE_EINFACH_H
-#define STL_VORLAGE_EINFACH_H
+// the field formatter. It follows the same rules as the filler
+// (vorlage/fueller.h) and gives the same bytes; tests and fuzz targets
+// compare the two. The commands never use it: it lives in the tests'
+// support library, not in the product.
+#ifndef STL_STUETZE_EINFACH_H
+#define STL_STUETZE_EINFACH_H
 
 #include "vorlage/layout.h"
 #include "vorlage/modell.h"

@@ -1,10 +1,11 @@
 // einfach.cpp - the simple twin of the layout filler.
-#include "vorlage/einfach.h"
+#include "stuetze/einfach.h"
 
 #include <cstring>
 
 #include "basis/speicher.h"
 #include "str/leser.h"
+#include "vorlage/feld.h"
 #include "vorlage/spalten.h"
 
 namespace {
@@ -26,12 +27,13 @@ const platzhalter_definition *letzte_definition(const vorlage_lauf *lauf,
 // The text that decides feld of the run lauf for teil, with its alignment;
 // attribut (TEXT_GROESSE bytes) takes an attribute value or the empty
 // text.
-char *feld_text(const vorlage_lauf *lauf, const platzhalter_feld *feld, layout_regeln regeln,
-                teil_daten *teil, char *attribut, int *ausrichtung) {
+char *feld_einfach_text(const vorlage_lauf *lauf, const platzhalter_feld *feld,
+                        layout_regeln regeln, teil_daten *teil, char *attribut,
+                        ausrichtung_art *ausrichtung) {
     const char trenner = lauf->trenner;
     char *leer = attribut;
     leer[0] = '\0';
-    *ausrichtung = 0;
+    *ausrichtung = AUSRICHTUNG_MITTE;
     if (regeln.letzte_entscheidet) {
         bool posnr = false;
         const platzhalter_definition *letzte = letzte_definition(lauf, feld, &posnr);
@@ -111,8 +113,8 @@ long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, 
         int letzte = feld->letzte_spalte >= spalten ? spalten - 1 : feld->letzte_spalte;
         if (erste > letzte && !regeln.felder_ohne_spalten) continue;
         char attribut[TEXT_GROESSE];
-        int ausrichtung = 0;
-        char *text = feld_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
+        ausrichtung_art ausrichtung = AUSRICHTUNG_MITTE;
+        char *text = feld_einfach_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
         *gefuellt |= text[0] != '\0';
         if (erste > letzte) continue;
         int breite = letzte - erste + 1;
@@ -188,8 +190,8 @@ bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j
         int letzte = feld->letzte_spalte >= n ? n - 1 : feld->letzte_spalte;
         if (erste > letzte && !regeln.felder_ohne_spalten) continue;
         char attribut[TEXT_GROESSE];
-        int ausrichtung = 0;
-        char *text = feld_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
+        ausrichtung_art ausrichtung = AUSRICHTUNG_MITTE;
+        char *text = feld_einfach_text(lauf, feld, regeln, teil, attribut, &ausrichtung);
         gefuellt |= text[0] != '\0';
         if (erste > letzte) continue;
         char formatiert[TEXT_GROESSE];

@@ -1,8 +1,9 @@
-// layout_utf8.cpp - the line filler of the character mode.
+// fueller.cpp - the filler's paths out of line: the note of a value cut
+// to its field, and the character mode's line filler.
 //
-// A line whose fields do not overlap is filled as in the byte mode, in one
-// pass over a copy of its template line: a field whose bytes are all ASCII
-// goes into its blank columns; a field with characters of several bytes
+// In the character mode a line whose fields do not overlap is filled as in
+// the byte mode, in one pass over a copy of its template line: a field whose
+// bytes are all ASCII goes into its blank columns; a field with characters of several bytes
 // takes more bytes than columns, and the rest of the template line moves
 // behind it. A line whose fields overlap, or that would not fit its buffer,
 // is put together column by column: every column shows the last field that
@@ -10,7 +11,8 @@
 #include <cassert>
 #include <cstring>
 
-#include "vorlage/layout.h"
+#include "vorlage/fueller.h"
+#include "vorlage/modell.h"
 #include "vorlage/spalten.h"
 
 namespace {
@@ -96,7 +98,7 @@ void ausschnitt_anhaengen(zeilen_senke &s, const char *feld, long n, long von, l
 struct feld_inhalt {
     const char *text;
     int laenge;
-    int ausrichtung;
+    ausrichtung_art ausrichtung;
 };
 
 // Line j column by column into the stream (see the file's head).
@@ -142,7 +144,7 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
         for (int b = feld.erste - feld.vorne; b < feld.erste; ++b)
             besitzer[b] = static_cast<short>(k);
     }
-    if (leere_weglassen && !gefuellt && anzahl > 0) return 0;
+    if (zeile_weglassen(layout, j, gefuellt, leere_weglassen)) return 0;
 
     zeilen_senke s;
     s.ausgabe = ausgabe;
@@ -172,7 +174,8 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
 } // namespace
 
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
-                         const char *text, int laenge, int ausrichtung, long mehr, bool *gekuerzt) {
+                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr,
+                         bool *gekuerzt) {
     const char *vorlage = layout_text(layout, j);
     const int zeilen_laenge = layout_laenge(layout, j);
     long spalten = 0;
@@ -194,4 +197,40 @@ long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const 
 int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht,
                               std::FILE *ausgabe, bool leere_weglassen) {
     return zeile_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
+}
+
+void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char *text, int laenge,
+                   const teil_sicht *sicht) {
+    if (layout->hinweise == nullptr || hinweis_nur_zaehlen(layout->hinweise, HINWEIS_GEKUERZT))
+        return;
+    const layout_feld &feld = *f;
+    int j = 0; // the line of the field
+    while (j + 1 < layout->zeilen_anzahl && layout->felder + layout->beginn[j + 1] <= f)
+        ++j;
+    // The part's line that holds the value: the name, quantity or position
+    // number itself, else the attribute line.
+    int k = TEIL_ATTRIBUTE;
+    for (int i = TEIL_NAME; i < TEIL_ATTRIBUTE; ++i)
+        if (text == sicht->zeile[i]) k = i;
+    char ganz[ZITAT_GROESSE];
+    char gekuerzt[ZITAT_GROESSE];
+    long spalten = 0;
+    long bleibt = layout->utf8 ? spalten_schnitt(text, laenge, feld.breite, &spalten) : feld.breite;
+    wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
+    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(bleibt));
+    std::int64_t zeile = teil_zeile(sicht->nummer, k);
+    hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
+                     "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "
+                     "gekuerzt auf %s",
+                     ganz, layout->platzhalter[feld.herkunft].name,
+                     static_cast<long long>(layout->zeilenvorlage_beginn + j + 1), feld.breite,
+                     gekuerzt);
+}
+
+int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
+                        bool leere_weglassen) {
+    int geschrieben = 0;
+    for (int j = 0; j < layout->zeilen_anzahl; ++j)
+        geschrieben += zeile_utf8_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
+    return geschrieben;
 }

@@ -1,0 +1,300 @@
+// fueller.h - the line filler that both commands run for every line of
+// every part (internal): it copies a line of the layout (vorlage/layout.h)
+// into the output stream's buffer and sets each field's text in it, in the
+// byte mode and in the character mode. Only the code that writes parts'
+// lines includes it.
+#ifndef STL_VORLAGE_FUELLER_H
+#define STL_VORLAGE_FUELLER_H
+
+#include <cassert>
+#include <cstdint>
+#include <cstdio>
+
+#include "basis/grenzen.h"
+#include "basis/strompuffer.h"
+#include "vorlage/feld.h"
+#include "vorlage/layout.h"
+#include "vorlage/spalten.h"
+#include "lauf/hinweise.h"
+#include "lauf/teil.h"
+
+// Notes that the field feld of the layout could not show text whole for
+// the part in sicht (its value is longer than the field).
+[[gnu::cold]] void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *feld,
+                                 const char *text, int laenge, const teil_sicht *sicht);
+
+// wert_gekuerzt where the filler found a cut: past the notes kept, a cut
+// value is only counted, inline.
+inline void kuerzung_melden(const zeilen_layout *layout, const layout_feld *feld, const char *text,
+                            int laenge, const teil_sicht *sicht) {
+    hinweis_sammler *hinweise = layout->hinweise;
+    if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
+        ++hinweise->je_art[HINWEIS_GEKUERZT];
+    else
+        wert_gekuerzt(layout, feld, text, laenge, sicht);
+}
+
+// Line k of the part (name, quantity or position number) with its length
+// in laenge; a line longer than a field of breite columns is cut to it for
+// the rest of the part (in the character mode UTF8 at the end of the
+// graphemes that fit).
+template <bool UTF8 = false>
+inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *laenge) {
+    int n = sicht->laenge[k];
+    if (n > breite && breite > 0) {
+        if constexpr (UTF8) {
+            long spalten = 0;
+            sicht->laenge[k] =
+                static_cast<int>(spalten_kuerzen(sicht->zeile[k], n, breite, &spalten));
+        } else {
+            sicht->laenge[k] = breite;
+        }
+    }
+    *laenge = n;
+    return sicht->zeile[k];
+}
+
+// The text that quelle shows for the part in sicht in a field of breite
+// columns, with its length in laenge (0: nothing). A position number "-1"
+// is emptied once a definition asks for it.
+template <bool UTF8 = false>
+inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sicht *sicht,
+                               int *laenge) {
+    switch (quelle.art) {
+        case QUELLE_ATTRIBUT:
+            return sicht_feld(sicht, quelle.feld_nr, laenge);
+        case QUELLE_POSNR:
+            posnr_leeren(sicht);
+            return teilzeile_text<UTF8>(sicht, TEIL_POSNR, breite, laenge);
+        case QUELLE_NAME:
+            return teilzeile_text<UTF8>(sicht, TEIL_NAME, breite, laenge);
+        case QUELLE_ANZAHL:
+            return teilzeile_text<UTF8>(sicht, TEIL_ANZAHL, breite, laenge);
+        default:
+            *laenge = 0;
+            return nullptr;
+    }
+}
+
+// The text that decides feld for the part in sicht, with its length in
+// laenge (0: the field stays blank) and its alignment.
+template <bool UTF8 = false>
+inline const char *feld_text(const zeilen_layout *layout, const layout_feld &feld,
+                             teil_sicht *sicht, int *laenge, ausrichtung_art *ausrichtung) {
+    if (feld.posnr_leeren) posnr_leeren(sicht);
+    if (feld.einzeln) {
+        *ausrichtung = feld.quelle.ausrichtung;
+        return quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
+    }
+    for (int i = feld.von; i < feld.bis; ++i) {
+        const layout_quelle &quelle = layout->quellen[i];
+        const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge);
+        if (*laenge > 0) {
+            *ausrichtung = quelle.ausrichtung;
+            return text;
+        }
+    }
+    *laenge = 0;
+    *ausrichtung = AUSRICHTUNG_MITTE;
+    return nullptr;
+}
+
+// Fills line j of the layout, laenge bytes long, for the part in sicht into
+// zeile (room for TEXT_GROESSE + 1 bytes) and ends it with a line feed. True
+// when one of its fields had a text. zeile overlaps neither the layout nor
+// the part, which lets the compiler keep their values in registers across
+// the writes.
+[[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j, int laenge,
+                                                 teil_sicht *sicht, char *__restrict zeile) {
+    assert(j >= 0 && j < layout->zeilen_anzahl && laenge == layout_laenge(layout, j));
+    const bool blank = !layout->ueberlappend[j];
+    const layout_feld *feld = layout->felder + layout->beginn[j];
+    const layout_feld *const ende = layout->felder + layout->beginn[j + 1];
+    vorlagezeile_kopieren(zeile, layout_text(layout, j), laenge);
+    bool gefuellt = false;
+    for (; feld < ende; ++feld) {
+        int text_laenge;
+        ausrichtung_art ausrichtung;
+        const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        gefuellt |= text_laenge > 0;
+        if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
+                                             ausrichtung, blank)) [[unlikely]]
+            kuerzung_melden(layout, feld, text, text_laenge, sicht);
+    }
+    zeile[laenge] = '\n';
+    return gefuellt;
+}
+
+// True when line j, whose fields had a text when gefuellt, is left out: with
+// leere_weglassen, a line that has fields, none of which had a text.
+inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
+                            bool leere_weglassen) {
+    return leere_weglassen && !gefuellt && layout->beginn[j + 1] > layout->beginn[j];
+}
+
+// Hands the finished line j, n bytes with its line feed in zeile, to
+// ausgabe: zeile is platz, the room in the stream's buffer that
+// schreibpuffer gave, or a line buffer when platz is NULL. A line left out
+// (zeile_weglassen) is dropped. Returns the lines written (1 or 0). The end
+// of both line writers.
+[[gnu::always_inline]] inline int zeile_abgeben(const zeilen_layout *layout, int j,
+                                                std::FILE *ausgabe, const char *platz,
+                                                const char *zeile, int n, bool gefuellt,
+                                                bool leere_weglassen) {
+    if (zeile_weglassen(layout, j, gefuellt, leere_weglassen)) return 0;
+    if (platz != nullptr)
+        schreibpuffer_belegen(ausgabe, n);
+    else
+        fwrite_unlocked(zeile, 1, static_cast<std::size_t>(n), ausgabe);
+    return 1;
+}
+
+// Writes line j of the layout for the part in sicht to ausgabe, filled
+// straight into the stream's buffer where it has room, otherwise through a
+// line buffer. With leere_weglassen a line that has fields, none of which
+// had a text, is left out. Returns the lines written (1 or 0).
+[[gnu::always_inline]] inline int zeile_schreiben(const zeilen_layout *layout, int j,
+                                                  teil_sicht *sicht, std::FILE *ausgabe,
+                                                  bool leere_weglassen) {
+    char puffer[TEXT_GROESSE + 1];
+    char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
+    char *zeile = platz != nullptr ? platz : puffer;
+    const int laenge = layout_laenge(layout, j);
+    bool gefuellt = zeile_fuellen(layout, j, laenge, sicht, zeile);
+    return zeile_abgeben(layout, j, ausgabe, platz, zeile, laenge + 1, gefuellt, leere_weglassen);
+}
+
+// The character mode's filler (vorlage/fueller.cpp): the fields'
+// columns are display columns (vorlage/spalten.h), and a filled line can
+// hold more bytes than its template line.
+
+// Sets the field feld of line j, whose text holds characters of several
+// bytes, into zeile, mehr bytes behind its place in the template line, and
+// moves the rest of the template line behind it: the new count of bytes
+// beyond the template line's, or -1 when the line would not fit
+// TEXT_GROESSE bytes. *gekuerzt: the text was cut to the field.
+long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
+                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr,
+                         bool *gekuerzt);
+
+// zeile_schreiben's general path in the character mode: line j put
+// together column by column, for lines whose fields overlap or that do not
+// fit a line buffer. Returns the lines written (1 or 0).
+int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht,
+                              std::FILE *ausgabe, bool leere_weglassen);
+
+// Fills line j, whose fields do not overlap, into zeile (room for
+// TEXT_GROESSE + 1 bytes) with its line feed, as zeile_fuellen does: a
+// field whose bytes are all ASCII goes into its blank columns, a field with
+// characters of several bytes moves the rest of the line. The bytes of the
+// line, or -1 when they would not fit (zeile is then spoilt).
+[[gnu::always_inline]] inline int zeile_utf8_fuellen(const zeilen_layout *layout, int j,
+                                                     teil_sicht *sicht, char *__restrict zeile,
+                                                     bool *gefuellt_aus) {
+    const int laenge = layout_laenge(layout, j);
+    const layout_feld *feld = layout->felder + layout->beginn[j];
+    const layout_feld *const ende = layout->felder + layout->beginn[j + 1];
+    vorlagezeile_kopieren(zeile, layout_text(layout, j), laenge);
+    long mehr = 0;
+    bool gefuellt = false;
+    for (; feld < ende; ++feld) {
+        int text_laenge;
+        ausrichtung_art ausrichtung;
+        const char *text = feld_text<true>(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        gefuellt |= text_laenge > 0;
+        if (feld->breite <= 0) continue;
+        long pruefen = text_laenge <= feld->breite ? text_laenge : feld->breite + 1L;
+        if (nur_ascii(text, pruefen)) {
+            if (feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite,
+                             ausrichtung, true)) [[unlikely]]
+                kuerzung_melden(layout, feld, text, text_laenge, sicht);
+            continue;
+        }
+        bool gekuerzt = false;
+        mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr,
+                                   &gekuerzt);
+        if (mehr < 0) return -1;
+        if (gekuerzt) [[unlikely]]
+            kuerzung_melden(layout, feld, text, text_laenge, sicht);
+    }
+    zeile[laenge + mehr] = '\n';
+    *gefuellt_aus = gefuellt;
+    return static_cast<int>(laenge + mehr + 1);
+}
+
+// True when the four lines of the part in sicht are all ASCII: in the
+// character mode its lines are then filled by zeile_schreiben, as in the
+// byte mode, since every field of the layout stands on ASCII columns. The
+// readers tell it (teil_sicht::hoch); teil_ascii_pruefen looks at the
+// bytes, which the tests compare with.
+inline bool teil_ascii_pruefen(const teil_sicht *sicht) {
+    // Lines that follow each other with one line feed between are checked
+    // as one text.
+    const char *const *z = sicht->zeile;
+    const int *l = sicht->laenge;
+    if (z[1] == z[0] + l[0] + 1 && z[2] == z[1] + l[1] + 1 && z[3] == z[2] + l[2] + 1)
+        return nur_ascii(z[0], z[3] + l[3] - z[0]);
+    for (int k = 0; k < TEIL_ZEILEN; ++k)
+        if (!nur_ascii(sicht->zeile[k], sicht->laenge[k])) return false;
+    return true;
+}
+inline bool teil_ascii(const teil_sicht *sicht) {
+    assert(sicht->hoch == !teil_ascii_pruefen(sicht));
+    return !sicht->hoch;
+}
+
+// zeile_schreiben in the character mode.
+[[gnu::always_inline]] inline int zeile_utf8_schreiben(const zeilen_layout *layout, int j,
+                                                       teil_sicht *sicht, std::FILE *ausgabe,
+                                                       bool leere_weglassen) {
+    if (!layout->ueberlappend[j]) {
+        // The lines that a field may shorten: name, quantity, position number.
+        const int gesichert[TEIL_ATTRIBUTE] = {sicht->laenge[TEIL_NAME], sicht->laenge[TEIL_ANZAHL],
+                                               sicht->laenge[TEIL_POSNR]};
+        // The cuts noted in a pass that gives up are noted again by the
+        // general path: the notes are taken back.
+        hinweis_sammler *hinweise = layout->hinweise;
+        const std::int64_t schnitte = hinweise ? hinweise->je_art[HINWEIS_GEKUERZT] : 0;
+        const int behalten = hinweise ? hinweise->anzahl : 0;
+        char puffer[TEXT_GROESSE + 1];
+        char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
+        char *zeile = platz != nullptr ? platz : puffer;
+        bool gefuellt = false;
+        int n = zeile_utf8_fuellen(layout, j, sicht, zeile, &gefuellt);
+        if (n >= 0)
+            return zeile_abgeben(layout, j, ausgabe, platz, zeile, n, gefuellt, leere_weglassen);
+        // Too long for the buffer: the texts are chosen again from the
+        // part as it was before the line.
+        for (int k = 0; k < TEIL_ATTRIBUTE; ++k)
+            sicht->laenge[k] = gesichert[k];
+        if (hinweise != nullptr) {
+            hinweise->je_art[HINWEIS_GEKUERZT] = schnitte;
+            hinweise->anzahl = behalten;
+        }
+    }
+    return zeile_utf8_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
+}
+
+// Writes the lines of the part in sicht in the character mode; returns the
+// lines written. Out of line, so that the byte mode's loop in teil_schreiben
+// stays small enough to be inlined into the commands' part loops.
+[[gnu::noinline]] int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
+                                          std::FILE *ausgabe, bool leere_weglassen);
+
+// Writes the lines of the part in sicht, each line of the layout in turn, to
+// ausgabe; utf8: in the character mode, where a part whose lines are all
+// ASCII fills as in the byte mode. With leere_weglassen a line that has
+// fields, none of which had a text, is left out. Returns the lines written.
+// The part loop of both commands.
+[[gnu::always_inline]] inline int teil_schreiben(const zeilen_layout *__restrict layout,
+                                                 teil_sicht *sicht, std::FILE *ausgabe, bool utf8,
+                                                 bool leere_weglassen) {
+    if (utf8 && (layout->graphem_am_feldrand || !teil_ascii(sicht)))
+        return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
+    int geschrieben = 0;
+    for (int j = 0; j < layout->zeilen_anzahl; ++j)
+        geschrieben += zeile_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
+    return geschrieben;
+}
+
+#endif

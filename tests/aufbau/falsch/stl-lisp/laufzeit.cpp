@@ -1,0 +1,2 @@
+// The host runtime reaching into the plug-in by a relative path.
+#include "../stl/host/befehle.cpp"

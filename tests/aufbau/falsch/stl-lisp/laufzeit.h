@@ -1,0 +1,1 @@
+// The runtime's own header, which a plug-in must not include.
