@@ -106,7 +106,7 @@ long zwilling_schnitte(const std::string (&pfade)[DATEIEN], const einstellung &e
     std::FILE *uebergabe = std::fopen(pfade[UEBERGABE].c_str(), "r");
     static formular_lauf f;
     f = formular_lauf{};
-    f.vorlage.vorlage = vorlage;
+    f.vorlage.vorlagedatei = vorlage;
     f.vorlage.attribute = attribute;
     f.variablen_datei = variablen;
     f.vorlage.trenner = e.trenner;
