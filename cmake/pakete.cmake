@@ -62,10 +62,11 @@ set(CPACK_COMPONENT_ENTWICKLUNG_DESCRIPTION
 
 set(CPACK_DEBIAN_PROGRAMME_PACKAGE_NAME stl)
 set(CPACK_DEBIAN_PROGRAMME_PACKAGE_SECTION utils)
+# The font of "stl pdf" (DejaVu Sans Mono, through fontconfig).
 set(CPACK_DEBIAN_PROGRAMME_PACKAGE_DEPENDS
-  "libstl${PROJECT_VERSION_MAJOR} (= ${STL_PAKET_VERSION}), libstlhost${PROJECT_VERSION_MAJOR} (= ${STL_PAKET_VERSION})")
+  "libstl${PROJECT_VERSION_MAJOR} (= ${STL_PAKET_VERSION}), libstlhost${PROJECT_VERSION_MAJOR} (= ${STL_PAKET_VERSION}), fonts-dejavu-core")
 set(CPACK_COMPONENT_PROGRAMME_DESCRIPTION
-  "Parts lists from CAD parts data - commands\n The command stl writes parts lists and paginated parts-list forms from a\n transfer file and templates; stl-lisp runs Lisp code with the plug-in\n loaded.")
+  "Parts lists from CAD parts data - commands\n The command stl writes parts lists and paginated parts-list forms from a\n transfer file and templates, sets them on paper as PDF, and imports\n spreadsheet tables and KiCad netlists; stl-lisp runs Lisp code with the\n plug-in loaded.")
 
 # Each package's copyright file and Debian changelog, in its own doc folder.
 set(stl_changelog ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)

@@ -5,7 +5,7 @@ set -u
 . /usr/share/bash-completion/bash_completion
 . "$1"
 rm -rf "$2" && mkdir -p "$2" && cd "$2" || exit 1
-touch teile.ueb vorlage.txt probe.lisp libstl.so.1
+touch teile.ueb vorlage.txt probe.lisp libstl.so.1 netz.xml tabelle.csv
 fehler=0
 
 # vervollstaendige EXPECTED WORDS...: the candidates for the last word.
@@ -30,7 +30,10 @@ vervollstaendige() {
 }
 
 vervollstaendige "datei " stl da
-vervollstaendige "--help --version -h csv datei formular pruefen " stl ""
+vervollstaendige "--help --version -h csv datei einlesen formular gruppieren kicad pdf pruefen " stl ""
+vervollstaendige "A3 A4 letter " stl pdf --papier ""
+vervollstaendige "--linien " stl pdf --lin
+vervollstaendige "--pdf= " stl formular --pd
 vervollstaendige "--help --version " stl --
 vervollstaendige "teile.ueb " stl datei te
 vervollstaendige "vorlage.txt " stl datei teile.ueb vo
@@ -38,7 +41,7 @@ vervollstaendige "; " stl datei a b c d ";"
 vervollstaendige "0 1 " stl formular a b c d e ";" 27 ""
 vervollstaendige "alle " stl formular a b c d e ";" a
 vervollstaendige "" stl formular a b c d e ";" 2
-vervollstaendige "--help " stl formular --h
+vervollstaendige "--help --hoch " stl formular --h
 # Options anywhere: they and their values are no arguments.
 vervollstaendige "--strict " stl datei a b --st
 vervollstaendige "; " stl datei --strict a --zeichensatz bytes b c d ";"
@@ -48,6 +51,17 @@ vervollstaendige "--spalten= " stl csv --sp
 vervollstaendige "; " stl csv teile.ueb --trenner , a ";"
 vervollstaendige "formular " stl pruefen fo
 vervollstaendige "vorlage.txt " stl pruefen datei vo
+vervollstaendige "csv kicad " stl einlesen ""
+vervollstaendige "netz.xml " stl einlesen kicad --mit-dnp ""
+vervollstaendige "tabelle.csv " stl einlesen csv --trenner ";" ta
+vervollstaendige "--mit-dnp " stl einlesen kicad --mi
+vervollstaendige "windows-1252 " stl einlesen csv --kodierung=wi
+vervollstaendige "latin-1 " stl einlesen csv --kodierung la
+vervollstaendige "--nach= --neu-nummerieren " stl gruppieren --n
+vervollstaendige "; " stl gruppieren --nach A a b ";"
+vervollstaendige "netz.xml " stl kicad ne
+vervollstaendige "--formular= " stl kicad netz.xml aus --fo
+vervollstaendige "netz.xml " stl kicad --formular=ne
 vervollstaendige "probe.lisp " stl-lisp pr
 vervollstaendige "libstl.so.1 " stl-lisp --plugin li
 vervollstaendige "--eval " stl-lisp --ev

@@ -517,11 +517,23 @@ TEST(Befehl, UsageErrorsNameTheCauseAndCreateNothing) {
 
 TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEveryCommand) {
     lauf l;
-    const char *aufrufe[] = {"--help",          "-h",
-                             "datei --help",    "datei t.ueb t.vorlage -h",
-                             "formular --help", "formular t.ueb --strict --help",
-                             "pruefen --help",  "pruefen datei --help",
-                             "csv --help",      "csv t.ueb t.attr --help"};
+    const char *aufrufe[] = {"--help",
+                             "-h",
+                             "datei --help",
+                             "datei t.ueb t.vorlage -h",
+                             "formular --help",
+                             "formular t.ueb --strict --help",
+                             "pruefen --help",
+                             "pruefen datei --help",
+                             "csv --help",
+                             "csv t.ueb t.attr --help",
+                             "einlesen --help",
+                             "einlesen csv a.csv --help",
+                             "einlesen kicad -h",
+                             "gruppieren --help",
+                             "kicad n.xml --help",
+                             "pdf --help",
+                             "pdf t.txt --linien --help"};
     for (const char *a : aufrufe) {
         SCOPED_TRACE(a);
         l.starten(a);
@@ -543,7 +555,7 @@ TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEver
         else if (liste && z.rfind("  ", 0) == 0 && z[2] != ' ')
             befehle.push_back(z.substr(2, z.find(' ', 2) - 2));
     }
-    EXPECT_EQ(befehle.size(), 4u);
+    EXPECT_EQ(befehle.size(), 8u);
     for (const char *a : {"", "liste a b"}) {
         l.starten(a);
         EXPECT_EQ(l.status, 2);

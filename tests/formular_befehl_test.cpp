@@ -96,6 +96,39 @@ TEST(FormularBefehl, UsageErrorsExitWithTwo) {
     EXPECT_EQ(formular(l, argumente(l, "';' -0 +1")).status, 0);
 }
 
+TEST(FormularBefehl, SeitenCountsThePagesAlsoOfAPipeAndNotesOnce) {
+    beispiel_lauf l;
+    std::string vorlage = VORLAGE;
+    vorlage.replace(vorlage.find("$3=SUMME"), 0, "$5=SEITEN,Seiten,1,%.0f\n");
+    vorlage.replace(vorlage.find("Seite $2\n"), 9, "Seite $2 von $5\n");
+    datei_schreiben(l.vorlage, vorlage);
+    // Part c's name is cut to its field: one note, not one per pass.
+    std::string teile = TRANSFER;
+    teile.replace(teile.find("Schraube"), 8, "Schraubenbolzen");
+    datei_schreiben(l.ueb, teile);
+    std::string rest =
+        wort(l.var) + " " + wort(l.vorlage) + " " + wort(l.aus) + " " + wort(l.attr) + " ';' 5 0";
+    // The file, standard input from the file, and a pipe (kept in a file).
+    const std::string arten[] = {wort(l.ueb) + " " + rest, "- " + rest + " < " + wort(l.ueb), ""};
+    for (const std::string &art : arten) {
+        programm_ergebnis p = art.empty() ? programm_starten(l.ort.pfad, "formular - " + rest,
+                                                             "C.UTF-8", "cat " + wort(l.ueb) + " |")
+                                          : programm_starten(l.ort.pfad, "formular " + art);
+        ASSERT_EQ(p.status, 0) << art << ": " << p.fehler;
+        std::string form = datei_lesen(l.aus);
+        for (const char *blatt : {"Seite 1  von 3 \n", "Seite 2  von 3 \n", "Seite 3  von 3 \n"})
+            EXPECT_NE(form.find(blatt), std::string::npos) << art << ": " << form;
+        std::size_t erste = p.fehler.find("gekuerzt");
+        EXPECT_NE(erste, std::string::npos) << p.fehler;
+        EXPECT_EQ(p.fehler.find("gekuerzt", erste + 1), std::string::npos) << p.fehler;
+    }
+    // An empty pipe: one page of one.
+    programm_ergebnis leer =
+        programm_starten(l.ort.pfad, "formular - " + rest, "C.UTF-8", "printf '' |");
+    EXPECT_EQ(leer.status, 0) << leer.fehler;
+    EXPECT_EQ(datei_lesen(l.aus).substr(0, 26), "Halle 3   Seite 1  von 1 \n");
+}
+
 TEST(FormularBefehl, TheHelpExplainsTheInputs) {
     beispiel_lauf l;
     programm_ergebnis p = formular(l, "--help");

@@ -222,6 +222,75 @@ TEST(Formular, TheSuppressFlagLeavesOutEmptyLines) {
     EXPECT_EQ(l(2, 1), kopf + "  4|Schraube|  0.25|\n  0.25\n  1|Ring    |      |\n\n" + fuss);
 }
 
+// --- the number of pages (SEITEN) ---------------------------------------------
+
+// The transfer text of n parts; every third (with alle: every one) has an
+// empty B, so that its second line comes out empty.
+std::string teile_mit_luecken(int n, bool alle = false) {
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += "t" + std::to_string(i) + "\n1\n" + std::to_string(i) + "\n;" + std::to_string(i) +
+                (alle || i % 3 == 0 ? ";" : ";b") + "\n";
+    return text;
+}
+
+TEST(Formular, SeitenShowsTheNumberOfPagesOnEveryPageInWholeRuns) {
+    // Two template lines per part, six body lines per page: three parts a
+    // page; five when every part's second line is left out.
+    formular_eingaben e;
+    e.vorlage = vorlage("6",
+                        "$1=SEITE,Seite,1,%2.0f\n$2=SEITEN,Seiten,1,%2.0f\n"
+                        "$3=SUMME,A,1,%4.1f\n",
+                        "Blatt $1 von $2 \n", "#1 |#2\n   |#3\n", "#1=#P,1\n#2=A,-1\n#3=B,-1\n",
+                        "Summe $3    ($1/$2)\n");
+    struct fall {
+        int teile, unterdruecken, seiten;
+    };
+    // 1, 2 and 7 pages; with the empty lines left out, the same parts on
+    // fewer pages (and the same without empty lines to leave out).
+    const fall faelle[] = {{1, 0, 1},  {3, 0, 1},  {4, 0, 2},  {6, 0, 2},  {19, 0, 7},
+                           {21, 0, 7}, {0, 0, 1},  {4, 1, 1},  {21, 1, 5}, {31, 1, 7},
+                           {10, 1, 2}, {35, 1, 7}, {36, 1, 8}, {21, 2, 7}};
+    for (const fall &f : faelle) {
+        // unterdruecken 2: the flag set, but every third part's line empty.
+        e.transfer = teile_mit_luecken(f.teile, f.unterdruecken == 1);
+        e.teile = f.teile;
+        e.unterdruecken = f.unterdruecken != 0;
+        text_ergebnis r = formular_aus_texten(e);
+        ASSERT_EQ(r.nummer, 0) << r.meldung;
+        std::vector<std::string> seiten;
+        std::size_t anfang = 0;
+        for (std::size_t stelle; (stelle = r.ausgabe.find(FF, anfang)) != std::string::npos;
+             anfang = stelle + FF.size())
+            seiten.push_back(r.ausgabe.substr(anfang, stelle - anfang));
+        seiten.push_back(r.ausgabe.substr(anfang));
+        ASSERT_EQ(seiten.size(), static_cast<std::size_t>(f.seiten))
+            << f.teile << " parts, suppress " << f.unterdruecken;
+        for (std::size_t s = 0; s < seiten.size(); ++s) {
+            std::string x = " " + std::to_string(s + 1), y = " " + std::to_string(f.seiten);
+            EXPECT_EQ(seiten[s].substr(0, seiten[s].find('\n')), "Blatt " + x + " von " + y + " ")
+                << f.teile << " parts, suppress " << f.unterdruecken;
+            EXPECT_NE(seiten[s].find("(" + x + "/" + y + ")\n"), std::string::npos) << seiten[s];
+        }
+    }
+    // Apart from the count, the form is the one a template with the number
+    // written in gives: the sums and parts are those of one pass.
+    for (int unterdruecken : {0, 1}) {
+        e.transfer = teile_mit_luecken(8);
+        e.teile = 8;
+        e.unterdruecken = unterdruecken;
+        text_ergebnis r = formular_aus_texten(e);
+        const std::string zahl = "3";
+        formular_eingaben fest = e;
+        fest.vorlage = vorlage("6", "$1=SEITE,Seite,1,%2.0f\n$3=SUMME,A,1,%4.1f\n",
+                               "Blatt $1 von  " + zahl + " \n", "#1 |#2\n   |#3\n",
+                               "#1=#P,1\n#2=A,-1\n#3=B,-1\n", "Summe $3    ($1/ " + zahl + ")\n");
+        EXPECT_EQ(r.ausgabe, formular_aus_texten(fest).ausgabe) << unterdruecken;
+        EXPECT_NE(r.ausgabe.find("Summe 36.0  ( " + zahl + "/ " + zahl + ")\n"), std::string::npos)
+            << r.ausgabe;
+    }
+}
+
 // --- long lines and carriage returns -----------------------------------------
 
 TEST(Formular, OverlongLinesOfEveryFileStayOneLine) {

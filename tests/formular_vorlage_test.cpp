@@ -114,6 +114,8 @@ TEST_F(FormularVorlage, ReadsVariableDefinitions) {
          "%1023.1023s"},
         {"$-4=SEITE,S,1,%lu", VARIABLE_SEITE, -4, "S", 0, 1.0, "%lu", "%llu"},
         {"$14=SUMMEN=TEILSUMME,G,1,%E", VARIABLE_TEILSUMME, 14, "G", 0, 1.0, "%E", "%E"},
+        {"$15=SEITEN,Seiten,1,%2.0f", VARIABLE_SEITEN, 15, "Seiten", 0, 1.0, "%2.0f", "%2.0f"},
+        {"$16=SEITEN,,1,%d", VARIABLE_SEITEN, 16, "", 0, 1.0, "%d", "%lld"},
     };
     for (const fall &f : faelle) {
         SCOPED_TRACE(f.zeile);

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "datei/stueckliste.h"
 #include "hilfen.h"
@@ -243,6 +246,32 @@ TEST(Hinweise, AGoodRunHasNoNotes) {
     l.formular(2);
     EXPECT_EQ(l.zeilen, std::vector<std::string>{});
     EXPECT_EQ(hinweise_gesamt(&l.hinweise), 0);
+}
+
+TEST(Hinweise, APageCountFromATransferFileThatCannotBeReadTwiceIsNoted) {
+    // A FIFO is read once: SEITEN stays 0, with one note, and the form is
+    // written whole.
+    lauf l;
+    std::string vorlage = FORMULAR;
+    vorlage.replace(vorlage.find("STUECKLISTE KOPF"), 0, "$3=SEITEN,Seiten,1,%.0f\n");
+    vorlage.replace(vorlage.find("Projekt $1\n"), 11, "Projekt $1     von $3\n");
+    l.schreiben(GUT, vorlage);
+    std::filesystem::remove(l.ueb);
+    ASSERT_EQ(mkfifo(l.ueb.c_str(), 0600), 0);
+    std::thread schreiber([&] {
+        std::FILE *rohr = std::fopen(l.ueb.c_str(), "w");
+        if (rohr == nullptr) return;
+        std::fputs(GUT.c_str(), rohr);
+        std::fclose(rohr);
+    });
+    std::string aus = l.formular(2);
+    schreiber.join();
+    EXPECT_EQ(l.nummer, 0) << l.meldung;
+    EXPECT_EQ(aus.substr(0, aus.find('\n')), "Projekt Halle  von 0 ");
+    EXPECT_NE(aus.find("  1|Ring    |"), std::string::npos) << aus;
+    EXPECT_EQ(l.zeilen, std::vector<std::string>{
+                            l.ueb + ": die Uebergabedatei laesst sich nicht ein zweites Mal "
+                                    "lesen: die Seitenzahl (SEITEN) bleibt 0"});
 }
 
 TEST(Hinweise, AKindKeepsItsFirstFiveThenCounts) {

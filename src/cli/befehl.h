@@ -14,7 +14,8 @@
 #include "lauf/zusatz.h"
 #include "vorlage/modell.h"
 
-// "stl datei ...", "stl formular ...", "stl pruefen ..." and "stl csv ...":
+// "stl datei ...", "stl formular ...", "stl pruefen ...", "stl csv ..." and
+// "stl pdf ...":
 // argc/argv hold the arguments behind the subcommand's name. Each returns
 // the exit code: 0 success, 1 the command failed (or, with --strict, left
 // notes), 2 usage error.
@@ -22,6 +23,7 @@ int befehl_datei(int argc, char **argv);
 int befehl_formular(int argc, char **argv);
 int befehl_pruefen(int argc, char **argv);
 int befehl_csv(int argc, char **argv);
+int befehl_pdf(int argc, char **argv);
 
 // --- the command line -------------------------------------------------------
 //
@@ -57,6 +59,8 @@ enum : unsigned {
     OPTION_STILL = 2u,       // --quiet
     OPTION_ZEICHENSATZ = 4u, // --zeichensatz=utf-8|bytes|auto
 };
+
+struct pdf_begleitung;
 
 // The first code a command's own options may use in option::val (the
 // shared options and 'h' lie below it).
@@ -130,7 +134,14 @@ struct lauf_pfade {
     // The command reads TRANSFER twice: one that cannot be read again
     // (standard input, a pipe) is first kept in a temporary file.
     bool uebergabe_zweimal = false;
+    // --pdf=FILE: the PDF of OUTPUT beside it (pdf_befehl.h); NULL: none.
+    pdf_begleitung *pdf = nullptr;
 };
+
+// True when the form template at pfad defines a SEITEN variable (a line
+// with "=SEITEN,", as the template reader finds the kind): the form command
+// then reads TRANSFER twice. False also when it cannot be read.
+bool vorlage_zaehlt_seiten(const char *pfad);
 
 // The run of a command (zusatz: the notes, the opener of the files, the
 // column mode and the stop flag; err_msg: MELDUNG_GROESSE bytes): returns

@@ -1,6 +1,7 @@
 // datei_befehl.cpp - "stl datei": writes a parts-list file from a transfer
 // file, a template and an attribute file.
 #include "befehl.h"
+#include "pdf_befehl.h"
 
 #include <cstdio>
 #include <cstring>
@@ -102,21 +103,31 @@ TEMPLATE "stl: TEMPLATE:LINE: error: <message> (<number>): <cause>"), or
 --strict and a note; 2 wrong arguments.
 )";
 
-const char *const HILFE_TEILE[] = {HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, HILFE_ENDE, nullptr};
+const char *const HILFE_TEILE[] = {
+    HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, PDF_OPTIONEN_HILFE, HILFE_ENDE, nullptr};
 
 // TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR: inputs 0, 1 and 3.
-const befehl_syntax SYNTAX = {
-    "datei", VERWENDUNG, HILFE_TEILE, OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
-    nullptr, 5,          5,           0b01011};
+const befehl_syntax SYNTAX = {"datei",
+                              VERWENDUNG,
+                              HILFE_TEILE,
+                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
+                              PDF_BEGLEIT_OPTIONEN,
+                              5,
+                              5,
+                              0b01011};
 
 } // namespace
 
 int befehl_datei(int argc, char **argv) {
     befehl_aufruf a;
-    if (int status = befehl_lesen(argc, argv, SYNTAX, &a); status >= 0) return status;
+    pdf_begleitung pdf;
+    if (int status = befehl_lesen(argc, argv, SYNTAX, &a, pdf_begleit_option, &pdf); status >= 0)
+        return status;
+    if (int status = pdf_begleitung_pruefen(pdf, "datei", VERWENDUNG); status >= 0) return status;
     char **argument = a.argumente;
     if (argument[4][0] == '\0') return verwendung_melden("datei: empty separator", VERWENDUNG);
-    const lauf_pfade pfade{argument[0], argument[1], argument[2]};
+    lauf_pfade pfade{argument[0], argument[1], argument[2]};
+    if (!pdf.ziel.empty()) pfade.pdf = &pdf;
     return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *zusatz, char *err_msg) {
         return stueckliste_erzeugen_mit(argument[0], argument[1], argument[2], argument[3],
                                         argument[4][0], err_msg, zusatz);

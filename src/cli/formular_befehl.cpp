@@ -2,6 +2,7 @@
 // from a transfer file, a variables file, a form template and an attribute
 // file.
 #include "befehl.h"
+#include "pdf_befehl.h"
 
 #include <cerrno>
 #include <climits>
@@ -43,10 +44,11 @@ TEMPLATE, in this order:
     STUECKLISTE VARIABLEN
     $1=MACRO,Projekt,1,%-20s         the value of Projekt in VARIABLES
     $2=SEITE,Seite,1,%3.0f           the page number
+    $5=SEITEN,Seiten,1,%-3.0f        the number of pages of the form
     $3=SUMME,Gewicht,Anzahl,1,%9.2f  sum of Gewicht * quantity, all pages
     $4=TEILSUMME,Gewicht,Anzahl,1,%9.2f   the same for this page only
     STUECKLISTE KOPF
-    Projekt: $1                  Seite $2
+    Projekt: $1                  Seite $2 von $5
     Uebertrag: $3
     Pos|Benennung           |Menge
     STUECKLISTE ZEILE
@@ -59,9 +61,11 @@ TEMPLATE, in this order:
     Seitengewicht: $4        Gesamt: $3
 
 A variable definition is $N=KIND,NAME,[Anzahl,]FACTOR,FORMAT. KIND is MACRO
-(a value of VARIABLES), SEITE (the page number), SUMME (running sum) or
-TEILSUMME (page sum); the sums add the attribute NAME of every part times
-FACTOR, and with "Anzahl," also times the part's quantity. FORMAT is a printf
+(a value of VARIABLES), SEITE (the page number), SEITEN (the number of
+pages; TRANSFER is then read twice, standard input kept in a temporary
+file), SUMME (running sum) or TEILSUMME (page sum); the sums add the
+attribute NAME of every part times FACTOR, and with "Anzahl," also times the
+part's quantity. FORMAT is a printf
 format that begins with "%" and holds exactly one conversion (s d i o x X u f
 e E g G; "%%" is a literal "%"); what follows a blank behind it is ignored.
 
@@ -133,19 +137,29 @@ int teile_zaehlen(const char *pfad, const lauf_zusatz *zusatz) {
     return static_cast<int>(anzahl);
 }
 
-const char *const HILFE_TEILE[] = {HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, HILFE_ENDE, nullptr};
+const char *const HILFE_TEILE[] = {
+    HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, PDF_OPTIONEN_HILFE, HILFE_ENDE, nullptr};
 
 // TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT
 // SUPPRESS: inputs 0, 1, 2 and 4.
-const befehl_syntax SYNTAX = {
-    "formular", VERWENDUNG, HILFE_TEILE, OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
-    nullptr,    8,          8,           0b010111};
+const befehl_syntax SYNTAX = {"formular",
+                              VERWENDUNG,
+                              HILFE_TEILE,
+                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
+                              PDF_BEGLEIT_OPTIONEN,
+                              8,
+                              8,
+                              0b010111};
 
 } // namespace
 
 int befehl_formular(int argc, char **argv) {
     befehl_aufruf a;
-    if (int status = befehl_lesen(argc, argv, SYNTAX, &a); status >= 0) return status;
+    pdf_begleitung pdf;
+    if (int status = befehl_lesen(argc, argv, SYNTAX, &a, pdf_begleit_option, &pdf); status >= 0)
+        return status;
+    if (int status = pdf_begleitung_pruefen(pdf, "formular", VERWENDUNG); status >= 0)
+        return status;
     char **argument = a.argumente;
     if (argument[5][0] == '\0') return verwendung_melden("formular: empty separator", VERWENDUNG);
     const bool alle = std::strcmp(argument[6], "alle") == 0;
@@ -161,7 +175,9 @@ int befehl_formular(int argc, char **argv) {
         return verwendung_melden("formular: SUPPRESS must be a decimal integer", VERWENDUNG);
 
     lauf_pfade pfade{argument[0], argument[2], argument[3]};
-    pfade.uebergabe_zweimal = alle;
+    // "alle" counts the parts, SEITEN the pages, first.
+    pfade.uebergabe_zweimal = alle || vorlage_zaehlt_seiten(argument[2]);
+    if (!pdf.ziel.empty()) pfade.pdf = &pdf;
     return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *zusatz, char *err_msg) {
         const int anzahl = alle ? teile_zaehlen(argument[0], zusatz) : teileanzahl;
         return formular_erzeugen_mit(argument[0], argument[1], argument[2], argument[3],

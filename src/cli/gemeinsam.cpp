@@ -2,6 +2,7 @@
 // a file command with its report, the failure line, the usage line and the
 // stop on a signal.
 #include "befehl.h"
+#include "pdf_befehl.h"
 
 #include <csignal>
 
@@ -183,7 +184,7 @@ int lauf_ausfuehren(const befehl_optionen &optionen, const lauf_pfade &pfade, co
     ausgabe_schutz schutz;
     uebergabe_kopie kopie;
     kopie.pfad = pfade.uebergabe;
-    kopie.weiter = oeffner_fuer(&schutz);
+    kopie.weiter = pfade.pdf != nullptr ? pdf_oeffner(pfade.pdf, &schutz) : oeffner_fuer(&schutz);
     datei_oeffner oeffner{kopie_oeffnen, &kopie};
     lauf_zusatz zusatz{&hinweise, &oeffner, optionen.wahl, abbruch_flag()};
     int nummer = 0;
@@ -191,9 +192,18 @@ int lauf_ausfuehren(const befehl_optionen &optionen, const lauf_pfade &pfade, co
         nummer = kopie_anlegen(&kopie, &hinweise, err_msg);
     if (nummer == 0) nummer = lauf(&zusatz, err_msg);
     if (kopie.fd >= 0) close(kopie.fd);
+    if (pfade.pdf != nullptr)
+        nummer = pdf_vorbereiten(pfade.pdf, nummer, pfade.ausgabe, err_msg, &hinweise);
     nummer = ausgabe_abschliessen(&schutz, nummer, pfade.ausgabe, err_msg, &hinweise);
+    if (pfade.pdf != nullptr)
+        nummer = pdf_abschliessen(pfade.pdf, nummer, err_msg, &hinweise, optionen);
     // Notes name standard input as such.
     for (const char *&pfad : hinweise.pfade)
         pfad = pfad_anzeige(pfad);
-    return lauf_melden(nummer, err_msg, &hinweise, optionen, pfade.vorlage);
+    int status = lauf_melden(nummer, err_msg, &hinweise, optionen, pfade.vorlage);
+    // The PDF's notes count for --strict as the run's do.
+    if (status == 0 && optionen.streng && pfade.pdf != nullptr &&
+        !pfade.pdf->bericht.hinweise.empty())
+        status = 1;
+    return status;
 }

@@ -1,5 +1,6 @@
 // main.cpp - the stl command: dispatches "stl datei", "stl formular",
-// "stl pruefen" and "stl csv".
+// "stl pruefen", "stl csv", "stl pdf" and the importers "stl einlesen",
+// "stl gruppieren" and "stl kicad".
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "befehl.h"
+#include "einlesen/befehle.h"
 
 #ifndef STL_VERSION
 #define STL_VERSION "0.0.0"
@@ -29,6 +31,16 @@ Commands:
         checks a template without parts data
   csv TRANSFER ATTRIBUTES SEPARATOR OUTPUT
         the parts as CSV for spreadsheets and ERP imports, every value whole
+  pdf INPUT OUTPUT
+        the text of a parts list or form as a PDF to print, one page per
+        form page ("datei" and "formular" take --pdf=FILE for the same)
+  einlesen csv|kicad INPUT TRANSFER ATTRIBUTES
+        a spreadsheet's table (CSV) or KiCad's netlist XML as a transfer file
+        and attribute file, identical parts grouped, sorted
+  gruppieren --nach=FIELD,... TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+        parts of a transfer file equal in the fields grouped into one
+  kicad NETLIST.xml OUTPUT_BASE --formular=TEMPLATE
+        the form of a KiCad design in one step (for KiCad's BOM dialog)
 
 "datei", "formular" and "csv" print notes on stderr where they cut, skip or
 misread data ("stl: FILE:LINE: warning: text"); --strict makes a run with
@@ -54,6 +66,10 @@ constexpr befehl_eintrag BEFEHLE[] = {
     {"formular", befehl_formular},
     {"pruefen", befehl_pruefen},
     {"csv", befehl_csv},
+    {"pdf", befehl_pdf},
+    {"einlesen", befehl_einlesen},
+    {"gruppieren", befehl_gruppieren},
+    {"kicad", befehl_kicad},
 };
 
 // Prints text and the short usage, which names every command, to stderr;

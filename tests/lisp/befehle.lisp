@@ -70,6 +70,25 @@
   (formular *ueb* var vorlage aus *attribute* ";" 2 0)
   (pruefe "form: empty line kept" (nth 7 (datei-lesen aus)) "          |"))
 
+;;; "Blatt x von y": a SEITEN variable gives the number of pages on every
+;;; page, with the empty line left out or not.
+(let ((aus (testort "blatt.txt"))
+      (vorlage (datei-schreiben (testort "blatt.vorlage")
+                                "STUECKLISTE ANZAHL/SEITE" "2" "STUECKLISTE VARIABLEN"
+                                "$1=SEITE,Seite,1,%2.0f" "$2=SEITEN,Seiten,1,%2.0f"
+                                "STUECKLISTE KOPF" "Blatt $1 von $2"
+                                "STUECKLISTE ZEILE" "#1        |" "#2        |"
+                                "STUECKLISTE PLATZHALTER" "#1=#T,-1" "#2=Benennung,-1"
+                                "STUECKLISTE ENDE" "Fuss"))
+      (ff (string (code-char 12))))
+  (pruefe "form with SEITEN" (formular *ueb* (daten "formular.var") vorlage aus *attribute* ";" 2 1)
+          '(0 ""))
+  (pruefe "Blatt 1 von 2, Blatt 2 von 2" (datei-lesen aus)
+          (list "Blatt  1 von  2" "Welle     |" "Antrieb   |" "Fuss" ff
+                "Blatt  2 von  2" "Deckel    |" "" "Fuss"))
+  (formular *ueb* (daten "formular.var") vorlage aus *attribute* ";" 1 0)
+  (pruefe "Blatt 1 von 1" (first (datei-lesen aus)) "Blatt  1 von  1"))
+
 ;;; Wrong calls are Lisp errors a handler catches; nothing is written.
 (let ((aus (testort "falsch.txt")))
   (pruefe-fehler "four arguments" program-error (datei *ueb* *vorlage* aus *attribute*))

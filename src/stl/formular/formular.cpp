@@ -39,13 +39,15 @@ void teilsummen_loeschen(formular_lauf *f) {
         variable->teilsumme = 0.0;
 }
 
-// Writes the pages. The first page is always written; the form ends once
-// teileanzahl parts have been read or the transfer file holds no further
-// part.
-void seiten_schreiben(formular_lauf *f, long long teileanzahl) {
+// Writes the pages and returns their number. The first page is always
+// written; the form ends once teileanzahl parts have been read or the
+// transfer file holds no further part.
+long long seiten_schreiben(formular_lauf *f, long long teileanzahl) {
     std::FILE *ausgabe = f->vorlage.ausgabe;
     long long gesamt = 0;
+    long long seiten = 0;
     for (;;) {
+        ++seiten;
         f->seitennummer += 1.0;
         kopf_fuss_schreiben(f, &f->kopfzeilen);
         teilsummen_loeschen(f);
@@ -57,10 +59,58 @@ void seiten_schreiben(formular_lauf *f, long long teileanzahl) {
         kopf_fuss_schreiben(f, &f->fusszeilen);
         if (gesamt >= teileanzahl) {
             uebrige_teile_notieren(f, teileanzahl);
-            return;
+            return seiten;
         }
-        if (!weiterer_teil(f) || abbrechen(f->vorlage.abbruch)) return;
+        if (!weiterer_teil(f) || abbrechen(f->vorlage.abbruch)) return seiten;
         fwrite_unlocked("\f\n", 1, 2, ausgabe);
+    }
+}
+
+// True when a variable of f shows the number of pages.
+bool seiten_gefragt(const formular_lauf *f) {
+    for (const formular_variable *v = f->variablen; v != nullptr; v = v->naechste)
+        if (v->typ == VARIABLE_SEITEN) return true;
+    return false;
+}
+
+// Counts the form's pages for the SEITEN variables: writes them once into
+// nothing (the null device), its notes held back, then sets the run back
+// to the start of the transfer file. Only a seekable transfer file can be
+// read twice; otherwise the number stays 0, with a note.
+void seiten_zaehlen(formular_lauf *f, long long teileanzahl) {
+    vorlage_lauf *lauf = &f->vorlage;
+    long anfang = std::ftell(lauf->uebergabe);
+    std::FILE *nichts = nullptr;
+    if (anfang >= 0 && std::fseek(lauf->uebergabe, anfang, SEEK_SET) == 0)
+        nichts = std::fopen("/dev/null", "w");
+    if (nichts == nullptr) {
+        hinweis_notieren(lauf->hinweise, HINWEIS_SEITEN_UNBEKANNT, HDATEI_UEBERGABE, 0, 0,
+                         "die Uebergabedatei laesst sich nicht ein zweites Mal lesen: die "
+                         "Seitenzahl (SEITEN) bleibt 0");
+        return;
+    }
+    std::FILE *ausgabe = lauf->ausgabe;
+    hinweis_sammler *hinweise = lauf->hinweise;
+    lauf->ausgabe = nichts;
+    lauf->hinweise = lauf->layout.hinweise = nullptr;
+    long long seiten = seiten_schreiben(f, teileanzahl);
+    lauf->ausgabe = ausgabe;
+    lauf->hinweise = lauf->layout.hinweise = hinweise;
+    std::fclose(nichts);
+    // Back to the state before the first page.
+    f->seitennummer = 0.0;
+    f->teil_vorgelesen = false;
+    f->teil.nummer = 0;
+    for (gemerkter_wert &platz : f->gemerkt)
+        platz.variable = nullptr;
+    for (formular_variable *v = f->variablen; v != nullptr; v = v->naechste) {
+        v->summe = v->typ == VARIABLE_SEITEN ? static_cast<double>(seiten) : 0.0;
+        v->teilsumme = 0.0;
+    }
+    std::clearerr(lauf->uebergabe);
+    if (std::fseek(lauf->uebergabe, anfang, SEEK_SET) != 0) {
+        // The reader reports the read error of the second pass.
+        std::fseek(lauf->uebergabe, 0, SEEK_END);
     }
 }
 
@@ -83,6 +133,7 @@ vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
     if (!formular_planen(f)) return VORLAGE_SPEICHER;
     formular_vorlage_pruefen(f);
     felder_pruefen(&f->vorlage, &f->kopfzeilen);
+    if (seiten_gefragt(f)) seiten_zaehlen(f, teileanzahl);
     seiten_schreiben(f, teileanzahl);
     return VORLAGE_GUT;
 }

@@ -24,6 +24,7 @@ enum : std::int32_t {
     VARIABLE_SEITE = 2,     // the page number
     VARIABLE_SUMME = 3,     // a sum over all pages so far
     VARIABLE_TEILSUMME = 4, // a sum over the current page
+    VARIABLE_SEITEN = 5,    // the number of pages of the whole form (in summe)
 };
 
 // Longest name, value and format of a variable, without the zero, and of
@@ -40,10 +41,10 @@ constexpr int VARIABLE_DRUCKFORMAT_MAX = VARIABLE_FORMAT_MAX + 2;
 // the definition is read. What a part adds to a sum is read from the first
 // fields.
 struct formular_variable {
-    std::int32_t typ;        // VARIABLE_MACRO .. VARIABLE_TEILSUMME
+    std::int32_t typ;        // VARIABLE_MACRO .. VARIABLE_SEITEN
     std::int32_t nr;         // number of the definition
     double faktor;           // each added value is multiplied by it
-    double summe;            // running sum (SUMME)
+    double summe;            // running sum (SUMME); the number of pages (SEITEN)
     double teilsumme;        // page sum (TEILSUMME)
     std::int32_t mit_anzahl; // 1: weighted by the part's quantity
     bool aus_datei;          // the record is that of a variables-file entry

@@ -14,12 +14,14 @@
 
 namespace {
 
-// The current value of a page-number or sum variable on page seitennummer.
+// The current value of a page-number, page-count or sum variable on page
+// seitennummer.
 double zahlenwert(const formular_variable *variable, double seitennummer) {
     switch (variable->typ) {
         case VARIABLE_SEITE:
             return seitennummer;
         case VARIABLE_SUMME:
+        case VARIABLE_SEITEN:
             return variable->summe;
         case VARIABLE_TEILSUMME:
             return variable->teilsumme;

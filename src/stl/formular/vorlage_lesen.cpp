@@ -139,6 +139,7 @@ void druckformat_bilden(const char *format, std::int32_t typ, const umwandlung_t
 std::int32_t art_finden(const char *satz) {
     if (std::strstr(satz, "=MACRO,") != nullptr) return VARIABLE_MACRO;
     if (std::strstr(satz, "=SEITE,") != nullptr) return VARIABLE_SEITE;
+    if (std::strstr(satz, "=SEITEN,") != nullptr) return VARIABLE_SEITEN;
     if (std::strstr(satz, "=SUMME,") != nullptr) return VARIABLE_SUMME;
     if (std::strstr(satz, "=TEILSUMME,") != nullptr) return VARIABLE_TEILSUMME;
     return 0;

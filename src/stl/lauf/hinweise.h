@@ -41,9 +41,10 @@ enum hinweis_art : int {
     HINWEIS_FELDER_TEILEN,       // two fields of the line template that share columns
     HINWEIS_VERWEIS_BREIT,       // a header or footer value wider than the text before the next
     HINWEIS_ZEICHENSATZ,         // text that the column mode does not count as it is meant
-    HINWEIS_TRENNER,             // attribute lines that mostly do not begin with the separator
+    HINWEIS_TRENNER,             // attribute lines that mostly show a wrong separator
     HINWEIS_NULLBYTE,            // a transfer line ended early by a zero byte
     HINWEIS_MENGE,               // a quantity that weights a sum and reads only partly
+    HINWEIS_SEITEN_UNBEKANNT,    // the number of pages cannot be counted (transfer not seekable)
     HINWEIS_ARTEN
 };
 
