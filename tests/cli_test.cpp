@@ -4,17 +4,22 @@
 // standard input and output, and "stl csv" read back by Python's csv module.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "datei/stueckliste.h"
 #include "hilfen.h"
 
 #ifdef STL_BEFEHL
@@ -220,6 +225,194 @@ TEST(Befehl, AFailedRunLeavesTheOldOutputAndASuccessKeepsItsMode) {
     ASSERT_EQ(stat(l.pfad("liste.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(l.weitere(), "kaputt.vorlage liste.txt verweis.txt ");
+    // A link to an input not there yet: refused, and only the file made at
+    // its target goes again.
+    ASSERT_EQ(symlink("fehlt.attr", l.pfad("haengt.txt").c_str()), 0);
+    l.starten("datei --quiet t.ueb t.vorlage haengt.txt fehlt.attr ';'");
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.fehler, "stl: -3: Kann Datei haengt.txt nicht zum Schreiben eröffnen\n");
+    EXPECT_EQ(l.weitere(), "haengt.txt kaputt.vorlage liste.txt verweis.txt ");
+}
+
+// The names in the folder pfad, sorted, one space after each.
+std::string namen_in(const std::string &pfad) {
+    std::string text;
+    std::FILE *p = popen(("ls -A " + wort(pfad) + " | sort | tr '\\n' ' '").c_str(), "r");
+    char puffer[256];
+    while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
+        text += puffer;
+    if (p != nullptr) pclose(p);
+    return text;
+}
+
+// Who may replace an OUTPUT by a new file and who gets it written in place,
+// as root and as the unprivileged user nobody: the new file has the old
+// one's owner, group and mode, and nothing is left beside it.
+TEST(Befehl, TheNewOutputKeepsOwnerGroupAndModeOrIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    const uid_t NOBODY = 65534;
+    const gid_t NOGROUP = 65534;
+    std::FILE *schutz = std::fopen("/proc/sys/fs/protected_regular", "r");
+    int geschuetzt = 0;
+    if (schutz != nullptr) {
+        if (std::fscanf(schutz, "%d", &geschuetzt) != 1) geschuetzt = 0;
+        std::fclose(schutz);
+    }
+    struct fall {
+        const char *name;
+        bool als_nobody;
+        mode_t ordner_modus; // of the folder o, owned by root
+        uid_t besitzer;      // of o/liste.txt
+        gid_t gruppe;
+        mode_t modus;
+        bool zweiter_name; // o/liste.txt has a further hard link
+        bool ersetzt;      // a new file takes its place (else written in place)
+    };
+    const fall faelle[] = {
+        {"root rewrites another user's file", false, 0755, NOBODY, NOGROUP, 0640, false, true},
+        {"a user rewrites its own file", true, 0777, NOBODY, NOGROUP, 0640, false, true},
+        {"no right to create in the folder", true, 0755, NOBODY, NOGROUP, 0644, false, false},
+        {"an owner the user may not give", true, 0777, 0, NOGROUP, 0666, false, false},
+        {"a group the user may not give", true, 0777, NOBODY, 0, 0644, false, false},
+        {"a sticky folder, the user's own file", true, 01777, NOBODY, NOGROUP, 0600, false, true},
+        {"a sticky folder, another user's file", true, 01777, 0, 0, 0666, false, false},
+        {"a file with a further hard link", false, 0755, NOBODY, NOGROUP, 0644, true, false},
+    };
+    // Without its entry in /proc the new file could not be named at the
+    // end: it is named .stl-XXXXXX from the start, as on a file system
+    // without unnamed files (an empty folder over /proc/PID/fd of the shell
+    // that becomes the program).
+    const std::string OHNE_PROC =
+        "unshare -m sh -c 'mount -t tmpfs none /proc/$$/fd && exec \"$0\" \"$@\"'";
+    const bool proc_verdeckbar = std::system((OHNE_PROC + " true 2>/dev/null").c_str()) == 0;
+    if (!proc_verdeckbar) std::printf("skipped the runs without /proc: unshare -m is refused\n");
+    for (bool ohne_proc : {false, true})
+        for (const fall &f : faelle) {
+            if (ohne_proc && !proc_verdeckbar) break;
+            SCOPED_TRACE(ohne_proc ? "without /proc/self/fd" : "with /proc/self/fd");
+            SCOPED_TRACE(f.name);
+            if (f.ordner_modus & S_ISVTX && !f.ersetzt && geschuetzt != 0) {
+                std::printf("skipped \"%s\": fs.protected_regular refuses the write\n", f.name);
+                continue;
+            }
+            lauf l;
+            ASSERT_EQ(chmod(l.ort.pfad.c_str(), 0755), 0);
+            const std::string o = l.pfad("o"), liste = o + "/liste.txt";
+            ASSERT_EQ(mkdir(o.c_str(), 0700), 0);
+            ASSERT_EQ(chmod(o.c_str(), f.ordner_modus), 0);
+            datei_schreiben(liste, "die alte Liste\n");
+            ASSERT_EQ(chown(liste.c_str(), f.besitzer, f.gruppe), 0);
+            ASSERT_EQ(chmod(liste.c_str(), f.modus), 0);
+            if (f.zweiter_name) {
+                ASSERT_EQ(link(liste.c_str(), (o + "/zweit.txt").c_str()), 0);
+            }
+            struct stat vorher, nachher;
+            ASSERT_EQ(stat(liste.c_str(), &vorher), 0);
+            l.vorher = ohne_proc ? OHNE_PROC + " " : "";
+            if (f.als_nobody) l.vorher += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+            l.vorher += "env";
+            l.starten("datei --quiet t.ueb t.vorlage o/liste.txt t.attr ';'");
+            EXPECT_EQ(l.status, 0) << l.fehler;
+            EXPECT_EQ(datei_lesen(liste), LISTE_AUS);
+            ASSERT_EQ(stat(liste.c_str(), &nachher), 0);
+            EXPECT_EQ(nachher.st_ino != vorher.st_ino, f.ersetzt);
+            EXPECT_EQ(nachher.st_uid, f.besitzer);
+            EXPECT_EQ(nachher.st_gid, f.gruppe);
+            EXPECT_EQ(nachher.st_mode & 07777, f.modus);
+            EXPECT_EQ(namen_in(o), f.zweiter_name ? "liste.txt zweit.txt " : "liste.txt ");
+            if (f.ersetzt) { // a failed run leaves it as it was
+                l.starten("datei --quiet t.ueb t.vorlage o/liste.txt fehlt.attr ';'");
+                EXPECT_EQ(l.status, 1);
+                EXPECT_EQ(datei_lesen(liste), LISTE_AUS);
+                EXPECT_EQ(namen_in(o), "liste.txt ");
+            }
+        }
+}
+
+// A run killed while it waits for the rest of its input leaves no file of
+// its own: neither beside an old OUTPUT nor in place of a new one.
+TEST(Befehl, AKilledRunLeavesNoFileBehind) {
+    for (bool alt : {true, false}) {
+        SCOPED_TRACE(alt ? "an old output" : "a new output");
+        lauf l;
+        if (alt) datei_schreiben(l.pfad("liste.txt"), "die alte Liste\n");
+        ASSERT_EQ(mkfifo(l.pfad("teile.fifo").c_str(), 0600), 0);
+        // The writer sends half a part and keeps the FIFO open.
+        std::string befehl = "cd " + wort(l.ort.pfad) +
+                             " && { (printf 'A\\n1\\n'; sleep 5) >teile.fifo & " + "s=$!; " +
+                             wort(STL_BEFEHL) +
+                             " datei teile.fifo t.vorlage liste.txt t.attr ';' 2>/dev/null & " +
+                             "p=$!; sleep 0.5; kill -KILL $p; wait $p; kill $s; } 2>/dev/null";
+        int roh = std::system(befehl.c_str());
+        (void)roh;
+        EXPECT_EQ(l.weitere(), alt ? "liste.txt teile.fifo " : "teile.fifo ");
+        if (alt) {
+            EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "die alte Liste\n");
+        }
+    }
+}
+
+// A parts list of a few MiB, written in blocks of 1 MiB by the program's
+// writer thread: the same bytes as the library's direct write; a write that
+// fails at, just before or just after a block's end (the file-size limit
+// at those bytes, a full tmpfs of that size) gives -9 with its cause, and
+// the old output stays as it was with nothing left beside it.
+TEST(Befehl, TheWriterGivesTheDirectBytesAndReportsAFailedWriteAtEveryBlockEnd) {
+    lauf l;
+    std::string teile;
+    for (int i = 0; i < 200000; ++i)
+        teile += "T" + std::to_string(i) + "\n1\n" + std::to_string(i) + "\n;Welle " +
+                 std::to_string(i % 977) + ";St37;0.5\n";
+    datei_schreiben(l.pfad("t.ueb"), teile);
+    l.starten("datei --quiet t.ueb t.vorlage liste.txt t.attr ';'");
+    ASSERT_EQ(l.status, 0);
+    char meldung[1024];
+    ASSERT_EQ(stueckliste_erzeugen(l.pfad("t.ueb").c_str(), l.pfad("t.vorlage").c_str(),
+                                   l.pfad("direkt.txt").c_str(), l.pfad("t.attr").c_str(), ';',
+                                   meldung),
+              0);
+    const std::string liste = datei_lesen(l.pfad("liste.txt"));
+    ASSERT_GT(liste.size(), 3u * 1024 * 1024);
+    EXPECT_TRUE(liste == datei_lesen(l.pfad("direkt.txt")));
+    std::remove(l.pfad("direkt.txt").c_str());
+
+    const long MIB = 1024 * 1024;
+    const long grenzen[] = {MIB - 512, MIB, MIB + 512, 2 * MIB, 3 * MIB + 512};
+    datei_schreiben(l.pfad("liste.txt"), "die alte Liste\n");
+    for (long grenze : grenzen) {
+        SCOPED_TRACE("file-size limit " + std::to_string(grenze));
+        std::string befehl = "cd " + wort(l.ort.pfad) + " && ulimit -f " +
+                             std::to_string(grenze / 512) + " && LC_ALL=C.UTF-8 " +
+                             wort(STL_BEFEHL) + " datei t.ueb t.vorlage liste.txt t.attr ';' 2>" +
+                             wort(l.pfad(".err"));
+        int roh = std::system(befehl.c_str());
+        EXPECT_EQ(WIFEXITED(roh) ? WEXITSTATUS(roh) : -1, 1);
+        std::string fehler = datei_lesen(l.pfad(".err"));
+        std::remove(l.pfad(".err").c_str());
+        EXPECT_EQ(fehler.substr(fehler.rfind('\n', fehler.size() - 2) + 1),
+                  "stl: -9: Fehler beim Schreiben in Datei liste.txt: File too large\n");
+        EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "die alte Liste\n");
+        EXPECT_EQ(l.weitere(), "liste.txt ");
+    }
+
+    if (geteuid() != 0) GTEST_SKIP() << "a tmpfs of a given size needs root";
+    const std::string platte = l.pfad("platte");
+    ASSERT_EQ(mkdir(platte.c_str(), 0755), 0);
+    for (long groesse : {MIB, MIB + 4096, 2 * MIB, 3 * MIB + 8192}) {
+        SCOPED_TRACE("tmpfs of " + std::to_string(groesse));
+        if (mount("tmpfs", platte.c_str(), "tmpfs", 0,
+                  ("size=" + std::to_string(groesse)).c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+        datei_schreiben(platte + "/liste.txt", "die alte Liste\n");
+        l.starten("datei t.ueb t.vorlage platte/liste.txt t.attr ';'");
+        EXPECT_EQ(l.status, 1);
+        EXPECT_EQ(l.fehler.substr(l.fehler.rfind('\n', l.fehler.size() - 2) + 1),
+                  "stl: -9: Fehler beim Schreiben in Datei platte/liste.txt: No space "
+                  "left on device\n");
+        EXPECT_EQ(datei_lesen(platte + "/liste.txt"), "die alte Liste\n");
+        EXPECT_EQ(namen_in(platte), "liste.txt ");
+        EXPECT_EQ(umount(platte.c_str()), 0);
+    }
 }
 
 TEST(Befehl, DashReadsStandardInputAndWritesStandardOutput) {

@@ -35,9 +35,9 @@ quotes, its quotes doubled) into OUTPUT: a header row, then one row per part
 with every value whole (neither padded nor cut), its bytes as they stand
 (UTF-8 stays UTF-8). TRANSFER, ATTRIBUTES, SEPARATOR and OUTPUT are as for
 "stl datei" ("-" for standard input or output; a failed run leaves an old
-OUTPUT as it was). The columns are Position (the position number, empty
-for "-1"), Menge (the quantity), Teil (the part's name), then the
-attributes in the order of ATTRIBUTES.
+OUTPUT as it was unless it is written in place). The columns are Position
+(the position number, empty for "-1"), Menge (the quantity), Teil (the
+part's name), then the attributes in the order of ATTRIBUTES.
 
 )";
 

@@ -21,8 +21,14 @@ TEMPLATE. SEPARATOR is one character (only its first byte counts) that
 separates the attribute values of a part. TRANSFER "-" is standard input
 (one input of a run at most may be "-"), OUTPUT "-" standard output. An
 OUTPUT that names one of the input files is refused. A regular OUTPUT file
-is written beside the old one and takes its place (with its mode) only when
-the run succeeds: a failed run leaves it as it was.
+is written beside the old one and takes its place (with its mode, owner and
+group) only when the run succeeds: a failed run leaves it as it was. It is
+written in place instead, so that a failed run leaves it cut short, when it
+has further hard links, when the user may not create files in its folder or
+not give a new file its owner or group (another user's file, a group the
+user is not in), and when it is another user's file in a sticky folder (as
+/tmp) that the user does not own; so are devices, pipes and a link to a
+file not yet there.
 
 TRANSFER holds four lines per part: the part's name, its quantity, its
 position number ("-1" for none) and its attribute values, the line beginning

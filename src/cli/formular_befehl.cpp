@@ -25,14 +25,14 @@ constexpr const char *HILFE =
 
 Writes the parts-list form OUTPUT: pages of header lines, a fixed number of
 body lines and footer lines, separated by a line holding only a form feed.
-TRANSFER, OUTPUT ("-", a failed run leaves an old OUTPUT as it was),
-ATTRIBUTES and SEPARATOR are as for "stl datei" (see stl datei --help).
-PART_COUNT is the number of parts in TRANSFER, 0 or more, or "alle" for
-all of them (counted first; TRANSFER "-" is kept in a temporary file for
-that): the form ends after the page on which the last of them stands, or
-earlier when TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a
-template line whose fields all came out empty is left out. Both are decimal
-integers.
+TRANSFER, OUTPUT ("-", a failed run leaves an old OUTPUT as it was unless
+it is written in place), ATTRIBUTES and SEPARATOR are as for "stl datei"
+(see stl datei --help). PART_COUNT is the number of parts in TRANSFER, 0 or
+more, or "alle" for all of them (counted first; TRANSFER "-" is kept in a
+temporary file for that): the form ends after the page on which the last of
+them stands, or earlier when TRANSFER ends; 0 gives one page. SUPPRESS is 0
+or 1: with 1, a template line whose fields all came out empty is left out.
+Both are decimal integers.
 
 VARIABLES holds one value per line, NAME = VALUE:
     Projekt = Getriebe SG 100
