@@ -9,6 +9,7 @@
 // from it.
 #include <cstring>
 
+#include "vorlage/kodierung.h"
 #include "basis/speicher.h"
 #include "formular/formular_intern.h"
 #include "basis/abbruch.h"
@@ -51,6 +52,38 @@ namespace {
                          "%s = %s beginnt nicht mit einer Ziffer und wird nicht summiert", name,
                          zitat);
     }
+}
+
+// Notes the quantity of the part teil (text, laenge bytes) that reads only
+// partly as a number (gelesen of its bytes) and weights a sum of summen as
+// wert. A quantity that does not begin with a digit is noted with the part
+// (lauf/teil_pruefung.h).
+[[gnu::cold]] void menge_notieren(hinweis_sammler *hinweise, const summen_plan *summen,
+                                  const teil_sicht *teil, const char *text, int laenge,
+                                  std::size_t gelesen, double wert) {
+    if (hinweise == nullptr || gelesen == 0) return;
+    std::size_t n = static_cast<std::size_t>(laenge);
+    std::size_t rest = gelesen;
+    while (rest < n && (text[rest] == ' ' || text[rest] == '\t'))
+        ++rest;
+    bool gewichtet = false;
+    for (int i = 0; i < summen->anzahl; ++i)
+        gewichtet |= summen->variable[i]->mit_anzahl != 0;
+    if (rest == n || !gewichtet) return;
+    bool komma = text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
+    if (hinweis_nur_zaehlen(hinweise, HINWEIS_MENGE)) return;
+    char zitat[80];
+    wert_zitieren(zitat, sizeof zitat, text, n);
+    std::int64_t zeile = teil->nummer > 0 ? 4 * (teil->nummer - 1) + 2 : 0;
+    if (komma)
+        hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "die Menge %s hat ein Dezimalkomma: die Summen gewichten mit %g (Zahlen "
+                         "mit Punkt schreiben)",
+                         zitat, wert);
+    else
+        hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "die Menge %s ist nur zum Teil eine Zahl: die Summen gewichten mit %g",
+                         zitat, wert);
 }
 
 // Adds the part's attribute values to the sum variables: x * faktor * q,
@@ -100,6 +133,7 @@ bool teil_holen(formular_lauf *f) {
     }
     ++f->teil.nummer; // the readers leave it alone
     teil_pruefen(lauf->hinweise, &f->teil, lauf->trenner);
+    teil_kodierung_pruefen(lauf, &f->teil);
     return true;
 }
 
@@ -241,9 +275,13 @@ int seite_schreiben(formular_lauf *f) {
     while (zeilen + zeilen_anzahl <= f->zeilen_pro_seite) {
         if (!naechster_teil(f)) break;
         ++teile;
-        double menge = zahl_lesen(f->teil.zeile[TEIL_ANZAHL],
-                                  static_cast<std::size_t>(f->teil.laenge[TEIL_ANZAHL]));
-        summieren(&f->summen, &f->teil, menge, f->vorlage.hinweise);
+        const int laenge = f->teil.laenge[TEIL_ANZAHL];
+        zahl_gelesen menge =
+            zahl_lesen_genau(f->teil.zeile[TEIL_ANZAHL], static_cast<std::size_t>(laenge));
+        if (menge.gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
+            menge_notieren(f->vorlage.hinweise, &f->summen, &f->teil, f->teil.zeile[TEIL_ANZAHL],
+                           laenge, menge.gelesen, menge.wert);
+        summieren(&f->summen, &f->teil, menge.wert, f->vorlage.hinweise);
         zeilen += teil_schreiben(&f->vorlage.layout, &f->teil, f->vorlage.ausgabe, f->vorlage.utf8,
                                  f->leere_zeilen_unterdruecken);
     }
@@ -261,6 +299,7 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl) {
     if (lauf->hinweise == nullptr || !weiterer_teil(f)) return;
     // The parts behind the first one left are only counted.
     std::int64_t erster = f->teil.nummer;
+    trenner_pruefen(lauf->hinweise);
     std::int64_t uebrig = 1;
     while (!abbrechen(lauf->abbruch) &&
            teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))
