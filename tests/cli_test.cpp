@@ -555,11 +555,13 @@ TEST(Befehl, CsvReadsBackWithPythonsCsvModule) {
     l.starten("csv --spalten=Rest t.ueb vier.attr ';' aus.csv");
     EXPECT_EQ(python_liest(l, l.pfad("aus.csv"), ','), "[['Rest'], ['x\\rz'], ['']]\n");
     EXPECT_EQ(datei_lesen(l.pfad("aus.csv")), "Rest\r\n\"x\rz\"\r\n\"\"\r\n");
-    // An unknown column is an error that names the nearest names.
+    // An unknown column is an error of its own number that names the
+    // nearest names.
     l.starten("csv --spalten=Gewichte t.ueb t.attr ';' aus.csv");
     EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.fehler, "stl: csv: --spalten: \"Gewichte\" is neither an attribute name nor "
-                        "Position, Menge, Teil (nearest: Gewicht)\n");
+    EXPECT_EQ(l.fehler, "stl: -12: Unbekannte Spalte: weder in Datei t.attr noch Position, Menge, "
+                        "Teil: \"Gewichte\" (meinten Sie Gewicht?)\n");
+    EXPECT_EQ(datei_lesen(l.pfad("aus.csv")), "Rest\r\n\"x\rz\"\r\n\"\"\r\n"); // left as it was
 }
 
 TEST(Befehl, CsvNotesAPartCutShort) {
@@ -571,6 +573,124 @@ TEST(Befehl, CsvNotesAPartCutShort) {
                         "fehlenden Zeilen gelten als leer\n");
     EXPECT_EQ(datei_lesen(l.pfad("aus.csv")).substr(datei_lesen(l.pfad("aus.csv")).rfind("\r\n,")),
               "\r\n,3,B,,,\r\n");
+}
+
+// A transfer file of the German road: weights from a German spreadsheet,
+// a material that looks like a number, a hose sold by the litre, umlauts.
+const std::string DEUTSCH = "F\xC3\xBChrungss\xC3\xA4ule\n2\n1\n;Rohr;04;18.870\n"
+                            "Schlauch\n0,8 l\n2\n;Schlauch;St37;0,016\n"
+                            "Welle\n4\n-1\n;\xC3\x9C"
+                            "berwurf;1-2;1.234,5\n";
+
+// Runs the Python program skript (the file's path in sys.argv[1]) with
+// /usr/bin/python3 (Debian's, with openpyxl) and gives what it printed.
+std::string python(const lauf &l, const std::string &skript, const std::string &pfad) {
+    datei_schreiben(l.pfad("lesen.py"), skript);
+    std::string befehl =
+        "/usr/bin/python3 " + wort(l.pfad("lesen.py")) + " " + wort(pfad) + " 2>&1";
+    std::FILE *p = popen(befehl.c_str(), "r");
+    std::string text;
+    char puffer[4096];
+    while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
+        text += puffer;
+    if (p != nullptr) pclose(p);
+    return text;
+}
+
+TEST(Befehl, CsvForExcelHoldsNumbersWithADecimalCommaAndNamesTheTextsASpreadsheetMisreads) {
+    if (std::system("/usr/bin/python3 -c 'import csv' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no /usr/bin/python3";
+    lauf l;
+    datei_schreiben(l.pfad("t.ueb"), DEUTSCH);
+    l.starten("csv --excel --dezimalkomma --menge-teilen t.ueb t.attr ';' aus.csv");
+    EXPECT_EQ(l.status, 0) << l.fehler;
+    EXPECT_EQ(datei_lesen(l.pfad("aus.csv")).substr(0, 3), "\xEF\xBB\xBF");
+    // Every number reads back as the number it is, every text as itself.
+    const std::string skript =
+        "import csv,sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig'),"
+        " delimiter=';', strict=True))\n"
+        "print(rows[0])\n"
+        "for r in rows[1:]:\n"
+        "    print([float(v.replace(',', '.')) if i in (0, 1, 6) and v else v"
+        " for i, v in enumerate(r)])\n";
+    EXPECT_EQ(python(l, skript, l.pfad("aus.csv")),
+              "['Position', 'Menge', 'Einheit', 'Teil', 'Benennung', 'Material', 'Gewicht']\n"
+              "[1.0, 2.0, '', 'F\xC3\xBChrungss\xC3\xA4ule', 'Rohr', '04', 18.87]\n"
+              "[2.0, 0.8, 'l', 'Schlauch', 'Schlauch', 'St37', 0.016]\n"
+              "['', 4.0, '', 'Welle', '\xC3\x9C"
+              "berwurf', '1-2', 1234.5]\n");
+    EXPECT_NE(datei_lesen(l.pfad("aus.csv")).find(";0,8;l;"), std::string::npos);
+    // One note for the material column, none for the number columns.
+    EXPECT_EQ(l.fehler, "stl: t.ueb:4: warning: Teil 1: die Spalte \"Material\" hat Texte wie "
+                        "\"04\", die eine Tabellenkalkulation als Zahl oder Datum liest: CSV kann "
+                        "sie nicht als Text auszeichnen (eine XLSX-Datei, \"stl xlsx\", behaelt "
+                        "sie als Text)\n");
+    // Without the decimal-comma mode "0,016" is no number, so the weights
+    // stay text, and the note says so; --zahlen makes a column numbers.
+    l.starten("csv --excel --zahlen=Position t.ueb t.attr ';' aus.csv");
+    EXPECT_EQ(l.status, 0);
+    EXPECT_NE(l.fehler.find("die Spalte \"Gewicht\" hat Texte wie \"18.870\""), std::string::npos);
+    EXPECT_NE(datei_lesen(l.pfad("aus.csv")).find(";18.870\r\n"), std::string::npos);
+}
+
+TEST(Befehl, CsvInWindows1252FailsOnACharacterItLacksAndLeavesTheOldOutput) {
+    lauf l;
+    datei_schreiben(l.pfad("t.ueb"), DEUTSCH);
+    l.starten("csv --kodierung=windows-1252 t.ueb t.attr ';' aus.csv");
+    EXPECT_EQ(l.status, 0) << l.fehler;
+    const std::string alt = datei_lesen(l.pfad("aus.csv"));
+    EXPECT_EQ(alt.substr(0, 82), "Position,Menge,Teil,Benennung,Material,Gewicht\r\n"
+                                 "1,2,F\xFChrungss\xE4ule,Rohr,04,18.870\r\n");
+    datei_schreiben(l.pfad("t.ueb"), DEUTSCH + "Ring\n1\n5\n;\xE2\x88\x85 12;St;1\n");
+    l.starten("csv --kodierung=windows-1252 t.ueb t.attr ';' aus.csv");
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.fehler, "stl: -13: Ein Zeichen fehlt in der Kodierung der Datei aus.csv: Teil 4, "
+                        "Spalte \"Benennung\": \"\xE2\x88\x85 12\" hat ein Zeichen, das "
+                        "WINDOWS-1252 nicht kennt (oder ist kein UTF-8)\n");
+    EXPECT_EQ(datei_lesen(l.pfad("aus.csv")), alt);
+}
+
+TEST(Befehl, XlsxReadsBackWithOpenpyxlNumbersAsNumbersAndTextsAsText) {
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no python3-openpyxl";
+    lauf l;
+    datei_schreiben(l.pfad("t.ueb"), DEUTSCH);
+    l.starten("xlsx --dezimalkomma --menge-teilen --blatt=Teile --titel=Getriebe t.ueb t.attr "
+              "';' aus.xlsx");
+    EXPECT_EQ(l.status, 0) << l.fehler;
+    EXPECT_EQ(l.fehler, "");
+    const std::string skript =
+        "import openpyxl,sys\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb.active\n"
+        "print(ws.title, wb.properties.title, ws.freeze_panes, ws.auto_filter.ref,"
+        " ws['A1'].font.b, ws['A2'].font.b)\n"
+        "for r in ws.iter_rows(values_only=True): print(r)\n"
+        "print(ws.column_dimensions['D'].width > ws.column_dimensions['C'].width)\n";
+    EXPECT_EQ(python(l, skript, l.pfad("aus.xlsx")),
+              "Teile Getriebe A2 A1:G4 True False\n"
+              "('Position', 'Menge', 'Einheit', 'Teil', 'Benennung', 'Material', 'Gewicht')\n"
+              "(1, 2, None, 'F\xC3\xBChrungss\xC3\xA4ule', 'Rohr', '04', 18.87)\n"
+              "(2, 0.8, 'l', 'Schlauch', 'Schlauch', 'St37', 0.016)\n"
+              "(None, 4, None, 'Welle', '\xC3\x9C"
+              "berwurf', '1-2', 1234.5)\n"
+              "True\n");
+    // Each cell is a number where its value is one, whatever the others of
+    // its column hold: without the modes "0,8 l" and "0,016" are texts.
+    l.starten("xlsx --spalten=Menge,Gewicht t.ueb t.attr ';' aus.xlsx");
+    EXPECT_EQ(l.status, 0) << l.fehler;
+    EXPECT_EQ(
+        python(l,
+               "import openpyxl,sys\n"
+               "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True):"
+               " print(r)\n",
+               l.pfad("aus.xlsx")),
+        "('Menge', 'Gewicht')\n(2, 18.87)\n('0,8 l', '0,016')\n(4, '1.234,5')\n");
+    // A failed run leaves no file behind.
+    l.starten("xlsx --spalten=Gewichte t.ueb t.attr ';' neu.xlsx");
+    EXPECT_EQ(l.status, 1);
+    EXPECT_FALSE(gibt_es(l.pfad("neu.xlsx")));
 }
 
 // The lines of text.
@@ -725,6 +845,8 @@ TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEver
                              "einlesen kicad -h",
                              "gruppieren --help",
                              "kicad n.xml --help",
+                             "xlsx --help",
+                             "xlsx t.ueb --quiet -h",
                              "pdf --help",
                              "pdf t.txt --linien --help"};
     for (const char *a : aufrufe) {
@@ -748,7 +870,7 @@ TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEver
         else if (liste && z.rfind("  ", 0) == 0 && z[2] != ' ')
             befehle.push_back(z.substr(2, z.find(' ', 2) - 2));
     }
-    EXPECT_EQ(befehle.size(), 8u);
+    EXPECT_EQ(befehle.size(), 9u);
     for (const char *a : {"", "liste a b"}) {
         l.starten(a);
         EXPECT_EQ(l.status, 2);

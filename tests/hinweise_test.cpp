@@ -191,8 +191,17 @@ TEST(Hinweise, EachBadInputGivesItsNoteInBothColumnModes) {
          "@/t.vorlage:4: die Summe $2 ueber \"Gewichte\": die Attributdatei nennt keinen solchen "
          "Namen, die Summe bleibt 0 (meinten Sie Gewicht?)"},
         {"a decimal comma", true, teil("A", "2", "1", ";W;S;0,520"), FORMULAR, VARIABLEN, 5,
-         "@/t.ueb:4: Teil 1: Gewicht = \"0,520\" hat ein Dezimalkomma: summiert wird 0 (Zahlen mit "
-         "Punkt schreiben)"},
+         "@/t.ueb:4: Teil 1: Gewicht = \"0,520\" hat ein Dezimalkomma: summiert wird 0 (die Zeile "
+         "\"STUECKLISTE DEZIMALKOMMA\" vor der ersten Kennung der Vorlage liest es als Komma)"},
+        {"a quantity with a decimal comma", true, teil("A", "4,5", "1", ";W;S;1"), FORMULAR,
+         VARIABLEN, 5,
+         "@/t.ueb:2: Teil 1: die Menge \"4,5\" hat ein Dezimalkomma: die Summen werden mit 4 "
+         "gewichtet (die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten Kennung der Vorlage "
+         "liest es als Komma)"},
+        {"a quantity that is only partly a number", true, teil("A", "2x3", "1", ";W;S;1"), FORMULAR,
+         VARIABLEN, 5,
+         "@/t.ueb:2: Teil 1: die Menge \"2x3\" ist nur zum Teil eine Zahl: die Summen werden mit "
+         "2 gewichtet"},
         {"a weight that is no number", true, teil("A", "2", "1", ";W;S;ca. 2"), FORMULAR, VARIABLEN,
          5,
          "@/t.ueb:4: Teil 1: Gewicht = \"ca. 2\" beginnt nicht mit einer Ziffer und wird nicht "
@@ -819,17 +828,21 @@ TEST(Hinweise, EveryCutLossAndPartlyReadNumberGivesANoteInBothModes) {
          gewichtet,
          teil("A", "0,8", "1", ";W;S;2"),
          HINWEIS_MENGE,
-         {"@/t.ueb:2: Teil 1: die Menge \"0,8\" hat ein Dezimalkomma: die Summen gewichten mit 0 "
-          "(Zahlen mit Punkt schreiben)"}},
+         {"@/t.ueb:2: Teil 1: die Menge \"0,8\" hat ein Dezimalkomma: die Summen werden mit 0 "
+          "gewichtet (die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten Kennung der Vorlage "
+          "liest es als Komma)"}},
         {"a quantity read partly weights a sum",
          5,
          gewichtet,
-         teil("A", "4 Stk", "1", ";W;S;2") + teil("B", "4,5", "2", ";W;S;2"),
+         // A unit behind the number ("4 Stk") is no partly read number.
+         teil("A", "4 Stk", "1", ";W;S;2") + teil("B", "4,5", "2", ";W;S;2") +
+             teil("C", "4+1", "3", ";W;S;2"),
          HINWEIS_MENGE,
-         {"@/t.ueb:2: Teil 1: die Menge \"4 Stk\" ist nur zum Teil eine Zahl: die Summen "
-          "gewichten mit 4",
-          "@/t.ueb:6: Teil 2: die Menge \"4,5\" hat ein Dezimalkomma: die Summen gewichten mit 4 "
-          "(Zahlen mit Punkt schreiben)"}},
+         {"@/t.ueb:6: Teil 2: die Menge \"4,5\" hat ein Dezimalkomma: die Summen werden mit 4 "
+          "gewichtet (die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten Kennung der Vorlage "
+          "liest es als Komma)",
+          "@/t.ueb:10: Teil 3: die Menge \"4+1\" ist nur zum Teil eine Zahl: die Summen werden "
+          "mit 4 gewichtet"}},
         {"a quantity no sum weights",
          5,
          ungewichtet,

@@ -79,6 +79,13 @@ mark none; bytes that are not UTF-8 count one each and pass unchanged).
     Pos | Stück | Benennung           |
 --zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
 
+Numbers: a definition may carry a number format behind its alignment,
+"#7=Gewicht,1 %.3f": a value that reads wholly as a number is written by it
+(one conversion %f, %e or %g, no "*"), another stays as it is, with a note.
+A line "STUECKLISTE DEZIMALKOMMA" before "STUECKLISTE KOPF" (or
+--dezimalkomma) reads "37,68" as 37.68 and "1.234,5" as 1234.5 and writes
+the formatted numbers with a decimal comma ("18,870").
+
 Notes: what the run changed in the data or could not use is printed on
 stderr after the run, one line each, "stl: FILE:LINE: warning: text" (the
 first five of a kind, then their count). For example:
@@ -110,13 +117,15 @@ TEMPLATE "stl: TEMPLATE:LINE: error: <message> (<number>): <cause>"), or
 )";
 
 const char *const HILFE_TEILE[] = {
-    HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, PDF_OPTIONEN_HILFE, HILFE_ENDE, nullptr};
+    HILFE,      OPTIONEN_HILFE, ZEICHENSATZ_HILFE, DEZIMALKOMMA_HILFE, PDF_OPTIONEN_HILFE,
+    HILFE_ENDE, nullptr};
 
 // TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR: inputs 0, 1 and 3.
 const befehl_syntax SYNTAX = {"datei",
                               VERWENDUNG,
                               HILFE_TEILE,
-                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
+                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ |
+                                  OPTION_DEZIMALKOMMA,
                               PDF_BEGLEIT_OPTIONEN,
                               5,
                               5,

@@ -5,6 +5,7 @@
 
 #include "basis/speicher.h"
 #include "str/leser.h"
+#include "str/zahltext.h"
 #include "vorlage/feld.h"
 #include "vorlage/spalten.h"
 
@@ -24,6 +25,20 @@ const platzhalter_definition *letzte_definition(const vorlage_lauf *lauf,
     return letzte;
 }
 
+// text, which definition shows, written by the definition's number format
+// into attribut where it reads wholly as a number; else text.
+char *zahl_einfach(const vorlage_lauf *lauf, const platzhalter_definition *definition, char *text,
+                   char *attribut) {
+    double wert = 0;
+    if (definition->zahlformat == nullptr || text[0] == '\0' ||
+        !zahl_ganz_lesen(text, static_cast<int>(std::strlen(text)), lauf->dezimalkomma, &wert))
+        return text;
+    char zahl[ZAHL_TEXT_GROESSE];
+    zahl_formatieren(definition->zahlformat, wert, lauf->dezimalkomma, zahl, sizeof zahl);
+    std::memcpy(attribut, zahl, std::strlen(zahl) + 1);
+    return attribut;
+}
+
 // The text that decides feld of the run lauf for teil, with its alignment;
 // attribut (TEXT_GROESSE bytes) takes an attribute value or the empty
 // text.
@@ -40,14 +55,15 @@ char *feld_einfach_text(const vorlage_lauf *lauf, const platzhalter_feld *feld,
         if (posnr && std::strcmp(teil->posnr, "-1") == 0) teil->posnr[0] = '\0';
         if (letzte == nullptr) return leer;
         *ausrichtung = letzte->ausrichtung;
-        return definition_text(letzte, teil, trenner, attribut);
+        return zahl_einfach(lauf, letzte, definition_text(letzte, teil, trenner, attribut),
+                            attribut);
     }
     for (std::int32_t k = feld->erste_definition; k >= 0; k = lauf->definitionen[k].naechste) {
         const platzhalter_definition *definition = &lauf->definitionen[k];
         char *kandidat = definition_text(definition, teil, trenner, attribut);
         if (kandidat[0] != '\0') {
             *ausrichtung = definition->ausrichtung;
-            return kandidat;
+            return zahl_einfach(lauf, definition, kandidat, attribut);
         }
     }
     return leer;

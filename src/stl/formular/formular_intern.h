@@ -17,6 +17,7 @@
 #include "basis/textlager.h"
 #include "vorlage/modell.h"
 #include "lauf/teil.h"
+#include "str/zahltext.h"
 
 // Kinds of form variables.
 enum : std::int32_t {
@@ -96,6 +97,7 @@ struct summen_plan {
     int anzahl;                   // entries of feld and variable
     int *feld;                    // attribute field (from 2) that variable[i] adds
     formular_variable **variable; // SUMME and TEILSUMME records, by field
+    bool gewichtet;               // one of them is weighted by the quantity
 };
 
 // Everything one form run reads and writes.
@@ -185,9 +187,12 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl);
 // seitennummer; returns its length (at most ZEILE_MAX). KEIN_TEXT when the
 // variable has no format. In the character mode (utf8) a width or
 // precision of "%s" counts the display columns of a MACRO value, and a
-// value cut to ZEILE_MAX bytes ends at a grapheme's end.
+// value cut to ZEILE_MAX bytes ends at a grapheme's end. With komma the
+// number of a page number or sum has a decimal comma ("%.3f" writes
+// "150,979"), as printf writes it in a German locale, whatever the
+// process's locale.
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
-                         bool utf8 = false);
+                         bool utf8 = false, bool komma = false);
 
 // Writes the lines of zeilen with their variable references replaced.
 void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen);
@@ -199,17 +204,6 @@ int seite_schreiben(formular_lauf *f);
 // True when the transfer file holds a further part (read ahead into f's
 // teil).
 bool weiterer_teil(formular_lauf *f);
-
-// The number at the start of the first laenge characters of text, read as
-// strtod reads it (0 when there is none).
-double zahl_lesen(const char *text, std::size_t laenge);
-// The number and how many characters of text it took.
-struct zahl_gelesen {
-    double wert;
-    std::size_t gelesen;
-};
-// zahl_lesen that also tells how many characters the number took.
-zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge);
 
 // Writes wert as snprintf writes it with "%<breite>.<stellen>f" (breite up
 // to 100, stellen up to 9) into text (TEXT_GROESSE bytes), exactly, with

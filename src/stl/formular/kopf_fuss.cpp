@@ -179,7 +179,8 @@ int gemerkt_formatieren(formular_lauf *f, const formular_variable *variable, cha
         *text = platz.text;
         return platz.laenge;
     }
-    int n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8);
+    int n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8,
+                                 f->vorlage.dezimalkomma);
     *text = wert;
     if (n >= 0 && n < static_cast<int>(sizeof platz.text)) {
         platz.variable = variable;
@@ -313,7 +314,7 @@ void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t lae
 } // namespace
 
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
-                         bool utf8) {
+                         bool utf8, bool komma) {
     text[0] = '\0';
     if (variable->format[0] == '\0' || variable->umwandlung == '\0') return KEIN_TEXT;
     if (utf8) {
@@ -323,6 +324,8 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
                     ? macro_formatieren(variable, ganz, sizeof ganz, true)
                     : zahl_formatieren(variable, seitennummer, ganz, sizeof ganz);
         if (n < 0) return 0;
+        if (komma && variable->typ != VARIABLE_MACRO)
+            komma_einsetzen(variable->druckformat, ganz, n, sizeof ganz);
         long m = n < static_cast<int>(sizeof ganz) ? n : static_cast<long>(sizeof ganz) - 1;
         if (m > ZEILE_MAX) m = grapheme_grenze(ganz, m, ZEILE_MAX);
         std::memcpy(text, ganz, static_cast<std::size_t>(m));
@@ -336,6 +339,8 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
         text[0] = '\0';
         return 0;
     }
+    if (komma && variable->typ != VARIABLE_MACRO)
+        komma_einsetzen(variable->druckformat, text, n, TEXT_GROESSE);
     return n > ZEILE_MAX ? ZEILE_MAX : n;
 }
 

@@ -20,30 +20,50 @@
 
 namespace {
 
+// The template line that makes a decimal comma read as one.
+constexpr const char *KOMMA_ZEILE = "die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten "
+                                    "Kennung der Vorlage liest es als Komma";
+
+// True when the text behind a number, from rest of n bytes, is blanks (a
+// carriage return among them), or blanks and a unit (letters, also of other
+// scripts, with "." and "/").
+bool nur_einheit(const char *text, std::size_t rest, std::size_t n) {
+    for (; rest < n; ++rest) {
+        unsigned char c = static_cast<unsigned char>(text[rest]);
+        bool buchstabe = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+        if (!buchstabe && c < 0x80 && c > ' ' && c != '.' && c != '/') return false;
+    }
+    return true;
+}
+
+// True when the text stands behind a number as a decimal comma with digits.
+bool komma_folgt(const char *text, std::size_t gelesen, std::size_t n) {
+    return gelesen > 0 && gelesen + 1 < n && text[gelesen] == ',' && ist_ziffer(text[gelesen + 1]);
+}
+
 // Notes that the value text (laenge bytes) of the attribute name in the
 // part teil is summed as wert (gelesen of its bytes read; 0 when it was not
-// added at all): a decimal comma, or a value that is no number or only
-// partly one. Blanks behind a number are no matter.
+// added at all): a decimal comma outside the decimal-comma mode, or a value
+// that is no number or only partly one. Blanks behind a number are no
+// matter.
 [[gnu::cold]] void summenwert_notieren(hinweis_sammler *hinweise, const teil_sicht *teil,
                                        const char *name, const char *text, int laenge,
-                                       std::size_t gelesen, double wert) {
+                                       std::size_t gelesen, double wert, bool dezimalkomma) {
     if (hinweise == nullptr) return;
     std::size_t n = static_cast<std::size_t>(laenge);
     std::size_t rest = gelesen;
     while (rest < n && (text[rest] == ' ' || text[rest] == '\t'))
         ++rest;
     if (gelesen > 0 && rest == n) return;
-    bool komma =
-        gelesen > 0 && text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
+    bool komma = !dezimalkomma && komma_folgt(text, gelesen, n);
     if (hinweis_nur_zaehlen(hinweise, komma ? HINWEIS_DEZIMALKOMMA : HINWEIS_KEINE_ZAHL)) return;
     char zitat[ZITAT_GROESSE];
     wert_zitieren(zitat, sizeof zitat, text, n);
     std::int64_t zeile = teil_zeile(teil->nummer, TEIL_ATTRIBUTE);
     if (komma) {
         hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
-                         "%s = %s hat ein Dezimalkomma: summiert wird %g (Zahlen mit Punkt "
-                         "schreiben)",
-                         name, zitat, wert);
+                         "%s = %s hat ein Dezimalkomma: summiert wird %g (%s)", name, zitat, wert,
+                         KOMMA_ZEILE);
     } else if (gelesen > 0) {
         hinweis_notieren(hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "%s = %s ist nur zum Teil eine Zahl: summiert wird %g", name, zitat, wert);
@@ -54,43 +74,54 @@ namespace {
     }
 }
 
-// Notes the quantity of the part teil (text, laenge bytes) that reads only
-// partly as a number (gelesen of its bytes) and weights a sum of summen as
-// wert. A quantity that does not begin with a digit is noted with the part
-// (lauf/teil_pruefung.h).
-[[gnu::cold]] void menge_notieren(hinweis_sammler *hinweise, const summen_plan *summen,
-                                  const teil_sicht *teil, const char *text, int laenge,
-                                  std::size_t gelesen, double wert) {
-    if (hinweise == nullptr || gelesen == 0) return;
-    std::size_t n = static_cast<std::size_t>(laenge);
-    std::size_t rest = gelesen;
-    while (rest < n && (text[rest] == ' ' || text[rest] == '\t'))
-        ++rest;
-    bool gewichtet = false;
-    for (int i = 0; i < summen->anzahl; ++i)
-        gewichtet |= summen->variable[i]->mit_anzahl != 0;
-    if (rest == n || !gewichtet) return;
-    bool komma = text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
+// Notes that the part teil's quantity (n bytes of text), which weights a
+// sum, reads only as wert (gelesen of its bytes): text behind the number
+// that is no unit, or a decimal comma outside the decimal-comma mode.
+[[gnu::cold]] void menge_notieren(hinweis_sammler *hinweise, const teil_sicht *teil,
+                                  const char *text, std::size_t n, std::size_t gelesen, double wert,
+                                  bool dezimalkomma) {
+    if (hinweise == nullptr || gelesen == 0 || nur_einheit(text, gelesen, n)) return;
     if (hinweis_nur_zaehlen(hinweise, HINWEIS_MENGE)) return;
-    char zitat[80];
+    char zitat[ZITAT_GROESSE];
     wert_zitieren(zitat, sizeof zitat, text, n);
-    std::int64_t zeile = teil->nummer > 0 ? 4 * (teil->nummer - 1) + 2 : 0;
-    if (komma)
+    std::int64_t zeile = teil_zeile(teil->nummer, TEIL_ANZAHL);
+    if (!dezimalkomma && komma_folgt(text, gelesen, n))
         hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
-                         "die Menge %s hat ein Dezimalkomma: die Summen gewichten mit %g (Zahlen "
-                         "mit Punkt schreiben)",
-                         zitat, wert);
+                         "die Menge %s hat ein Dezimalkomma: die Summen werden mit %g gewichtet "
+                         "(%s)",
+                         zitat, wert, KOMMA_ZEILE);
     else
         hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
-                         "die Menge %s ist nur zum Teil eine Zahl: die Summen gewichten mit %g",
+                         "die Menge %s ist nur zum Teil eine Zahl: die Summen werden mit %g "
+                         "gewichtet",
                          zitat, wert);
+}
+
+// The part's quantity as the sums weight by it; notes a quantity that a sum
+// is weighted by and that does not read wholly as a number.
+inline double menge_lesen(formular_lauf *f) {
+    const char *text = f->teil.zeile[TEIL_ANZAHL];
+    std::size_t n = static_cast<std::size_t>(f->teil.laenge[TEIL_ANZAHL]);
+    const bool komma = f->vorlage.dezimalkomma;
+    if (!komma && !f->summen.gewichtet) return zahl_lesen(text, n);
+    zahl_gelesen z = komma ? zahl_lesen_komma(text, n) : zahl_lesen_genau(text, n);
+    if (f->summen.gewichtet && z.gelesen != n) [[unlikely]]
+        menge_notieren(f->vorlage.hinweise, &f->teil, text, n, z.gelesen, z.wert, komma);
+    return z.wert;
+}
+
+// True when text (laenge bytes) is summed: it begins with a digit, in the
+// decimal-comma mode also with a sign and a digit.
+inline bool summierbar(const char *text, int laenge, bool komma) {
+    if (laenge > 0 && ist_ziffer(text[0])) return true;
+    return komma && laenge > 1 && (text[0] == '-' || text[0] == '+') && ist_ziffer(text[1]);
 }
 
 // Adds the part's attribute values to the sum variables: x * faktor * q,
 // or x * faktor without the quantity weighting. Values that do not begin
 // with a digit are not added.
 void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
-               hinweis_sammler *hinweise) {
+               hinweis_sammler *hinweise, bool komma) {
     int letztes_feld = -1;
     bool gueltig = false;
     double x = 0.0;
@@ -99,16 +130,17 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
             letztes_feld = summen->feld[i];
             int laenge = 0;
             const char *text = sicht_feld(teil, letztes_feld, &laenge);
-            gueltig = laenge > 0 && ist_ziffer(text[0]);
+            gueltig = summierbar(text, laenge, komma);
             std::size_t gelesen = 0;
             if (gueltig) {
-                zahl_gelesen z = zahl_lesen_genau(text, static_cast<std::size_t>(laenge));
+                std::size_t n = static_cast<std::size_t>(laenge);
+                zahl_gelesen z = komma ? zahl_lesen_komma(text, n) : zahl_lesen_genau(text, n);
                 x = z.wert;
                 gelesen = z.gelesen;
             }
             if (gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
                 summenwert_notieren(hinweise, teil, summen->variable[i]->name, text, laenge,
-                                    gelesen, gueltig ? x : 0.0);
+                                    gelesen, gueltig ? x : 0.0, komma);
         }
         if (!gueltig) continue;
         formular_variable *variable = summen->variable[i];
@@ -171,6 +203,7 @@ void summe_eintragen(formular_lauf *f, bool ziel, int anzahl, int feld_nr,
     if (!ziel) return;
     f->summen.feld[anzahl] = feld_nr;
     f->summen.variable[anzahl] = variable;
+    if (variable->mit_anzahl) f->summen.gewichtet = true;
     if (feld_nr > f->groesstes_feld) f->groesstes_feld = feld_nr;
 }
 
@@ -275,13 +308,8 @@ int seite_schreiben(formular_lauf *f) {
     while (zeilen + zeilen_anzahl <= f->zeilen_pro_seite) {
         if (!naechster_teil(f)) break;
         ++teile;
-        const int laenge = f->teil.laenge[TEIL_ANZAHL];
-        zahl_gelesen menge =
-            zahl_lesen_genau(f->teil.zeile[TEIL_ANZAHL], static_cast<std::size_t>(laenge));
-        if (menge.gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
-            menge_notieren(f->vorlage.hinweise, &f->summen, &f->teil, f->teil.zeile[TEIL_ANZAHL],
-                           laenge, menge.gelesen, menge.wert);
-        summieren(&f->summen, &f->teil, menge.wert, f->vorlage.hinweise);
+        double menge = menge_lesen(f);
+        summieren(&f->summen, &f->teil, menge, f->vorlage.hinweise, f->vorlage.dezimalkomma);
         zeilen += teil_schreiben(&f->vorlage.layout, &f->teil, f->vorlage.ausgabe, f->vorlage.utf8,
                                  f->leere_zeilen_unterdruecken);
     }

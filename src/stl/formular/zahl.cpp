@@ -1,76 +1,12 @@
-// zahl.cpp - reading the number at the start of a text as strtod does, with
-// a fast path for plain decimals ("12", "0.750") that gives the same,
-// correctly rounded value without strtod's general machinery; and writing
-// a number in fixed-point notation as snprintf's "%W.Pf" does, exactly,
-// for the page numbers and sums of headers and footers.
+// zahl.cpp - writing a number in fixed-point notation as snprintf's "%W.Pf"
+// does, exactly, for the page numbers and sums of headers and footers.
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "formular/formular_intern.h"
 #include "str/text.h"
-
-namespace {
-
-// The powers of ten that a double holds exactly.
-constexpr double ZEHNERPOTENZEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t GROESSTE_GENAUE = std::uint64_t{1} << 53;
-
-// strtod on the first laenge characters of text.
-double allgemein_lesen(const char *text, std::size_t laenge, std::size_t *gelesen) {
-    char kopie[TEXT_GROESSE];
-    if (laenge > static_cast<std::size_t>(ZEILE_MAX)) laenge = ZEILE_MAX;
-    std::memcpy(kopie, text, laenge);
-    kopie[laenge] = '\0';
-    char *ende = nullptr;
-    double wert = std::strtod(kopie, &ende);
-    *gelesen = static_cast<std::size_t>(ende - kopie);
-    return wert;
-}
-
-// The number at the start of text, and in *gelesen how many characters it
-// took.
-[[gnu::always_inline]] inline double lesen(const char *text, std::size_t laenge,
-                                           std::size_t *gelesen) {
-    std::size_t i = 0;
-    std::uint64_t mantisse = 0;
-    int ziffern = 0;
-    int nachkomma = 0;
-    for (; i < laenge && ist_ziffer(text[i]); ++i, ++ziffern)
-        if (ziffern < 19) mantisse = mantisse * 10 + static_cast<unsigned>(text[i] - '0');
-    if (i < laenge && text[i] == '.') {
-        for (++i; i < laenge && ist_ziffer(text[i]); ++i, ++ziffern, ++nachkomma)
-            if (ziffern < 19) mantisse = mantisse * 10 + static_cast<unsigned>(text[i] - '0');
-    }
-    // An exponent, a hexadecimal number, a sign, blanks, "inf" or "nan", or
-    // more digits than the fast path reads exactly: strtod decides.
-    bool schnell = ziffern > 0 && ziffern < 19 && nachkomma <= 22 && mantisse <= GROESSTE_GENAUE;
-    if (schnell && i < laenge) {
-        char c = text[i];
-        if (c == 'e' || c == 'E' || c == 'x' || c == 'X') schnell = false;
-    }
-    if (!schnell) return allgemein_lesen(text, laenge, gelesen);
-    *gelesen = i;
-    // Both numbers are exact doubles, so the quotient is correctly rounded.
-    return static_cast<double>(mantisse) / ZEHNERPOTENZEN[nachkomma];
-}
-
-} // namespace
-
-double zahl_lesen(const char *text, std::size_t laenge) {
-    std::size_t gelesen;
-    return lesen(text, laenge, &gelesen);
-}
-
-zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge) {
-    zahl_gelesen z;
-    z.wert = lesen(text, laenge, &z.gelesen);
-    return z;
-}
 
 #ifdef __SIZEOF_INT128__
 namespace {

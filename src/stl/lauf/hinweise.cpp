@@ -33,6 +33,8 @@ constexpr const char *ART_KURZ[] = {
     "Hinweise auf den Trenner",
     "Zeilen mit Null-Byte",
     "Mengen, die nur zum Teil als Zahl lesbar sind",
+    "Hinweise zu Tabellenspalten",
+    "Werte, die kein Zahlformat tragen",
     "ungezaehlte Seiten",
 };
 static_assert(std::size(ART_KURZ) == HINWEIS_ARTEN, "a count text for every kind of note");

@@ -44,6 +44,8 @@ enum hinweis_art : int {
     HINWEIS_TRENNER,             // attribute lines that mostly show a wrong separator
     HINWEIS_NULLBYTE,            // a transfer line ended early by a zero byte
     HINWEIS_MENGE,               // a quantity that weights a sum and reads only partly
+    HINWEIS_TABELLE,             // table texts a spreadsheet takes for numbers, and the like
+    HINWEIS_ZAHLFORMAT,          // a field's number format that is none, or a value no number
     HINWEIS_SEITEN_UNBEKANNT,    // the number of pages cannot be counted (transfer not seekable)
     HINWEIS_ARTEN
 };

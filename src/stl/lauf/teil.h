@@ -53,6 +53,10 @@ enum : unsigned {
     BEFUND_ZU_LANG = 2u,        // line k cut at ZEILE_MAX: bit 2 << k (2 .. 16)
     BEFUND_NULL = 32u,          // a zero byte ends line k early: bit 32 << k (32 .. 256)
 };
+// The formatted numbers a part's view keeps, and the room for each.
+constexpr int TEIL_ZAHLEN = 32;
+constexpr int TEIL_ZAHL_TEXT = 64;
+
 struct teil_sicht {
     const char *zeile[TEIL_ZEILEN];            // TEIL_NAME .. TEIL_ATTRIBUTE
     int laenge[TEIL_ZEILEN];                   // their lengths
@@ -63,6 +67,10 @@ struct teil_sicht {
     int trenner_anzahl;                        // separators in the attribute line
     int trenner_stellen[TEXT_GROESSE];         // their columns, ascending
     teil_daten kopie;                          // the lines when they had to be copied
+    // Values written by a field's number format, in turn (vorlage/fueller.h):
+    // as many as a line's fields can hold at once.
+    char zahlen[TEIL_ZAHLEN][TEIL_ZAHL_TEXT];
+    unsigned zahlen_naechste = 0;
 };
 
 // Reads the next part into sicht: the texts that teil_lesen gives, each

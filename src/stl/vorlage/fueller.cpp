@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "vorlage/fueller.h"
+
+#include "str/zahltext.h"
 #include "vorlage/modell.h"
 #include "vorlage/spalten.h"
 
@@ -225,6 +227,36 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
                      ganz, layout->platzhalter[feld.herkunft].name,
                      static_cast<long long>(layout->zeilenvorlage_beginn + j + 1), feld.breite,
                      gekuerzt);
+}
+
+const char *zahl_setzen(const zeilen_layout *layout, int i, const layout_feld &feld,
+                        const char *text, int *laenge, teil_sicht *sicht) {
+    static_assert(TEIL_ZAHL_TEXT == ZAHL_TEXT_GROESSE);
+    const char *format = layout->zahlformate[i];
+    if (format == nullptr) return text;
+    double wert = 0;
+    if (!zahl_ganz_lesen(text, *laenge, layout->dezimalkomma, &wert)) {
+        hinweis_sammler *hinweise = layout->hinweise;
+        if (hinweise == nullptr || hinweis_nur_zaehlen(hinweise, HINWEIS_ZAHLFORMAT)) return text;
+        int k = TEIL_ATTRIBUTE;
+        for (int z = TEIL_NAME; z < TEIL_ATTRIBUTE; ++z)
+            if (text == sicht->zeile[z]) k = z;
+        char wort[ZITAT_GROESSE];
+        wert_zitieren(wort, sizeof wort, text, static_cast<std::size_t>(*laenge));
+        hinweis_notieren(
+            hinweise, HINWEIS_ZAHLFORMAT, HDATEI_UEBERGABE, teil_zeile(sicht->nummer, k),
+            sicht->nummer,
+            "Wert %s in Feld %s ist keine Zahl: er steht ohne das Zahlformat \"%s\" da", wort,
+            layout->platzhalter[feld.herkunft].name, format);
+        return text;
+    }
+    // A line of the part shown by its format is not cut for the part's
+    // later fields (as the simple twin formats a copy).
+    for (int z = TEIL_NAME; z < TEIL_ATTRIBUTE; ++z)
+        if (text == sicht->zeile[z]) sicht->laenge[z] = *laenge;
+    char *platz = sicht->zahlen[sicht->zahlen_naechste++ % TEIL_ZAHLEN];
+    *laenge = zahl_formatieren(format, wert, layout->dezimalkomma, platz, TEIL_ZAHL_TEXT);
+    return platz;
 }
 
 int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,

@@ -34,6 +34,13 @@ inline void kuerzung_melden(const zeilen_layout *layout, const layout_feld *feld
         wert_gekuerzt(layout, feld, text, laenge, sicht);
 }
 
+// The text of definition quellen[i] of the layout for the part in sicht
+// (text, *laenge bytes, not empty) written by the definition's number
+// format, in one of sicht's places, where it reads wholly as a number; else
+// text as it is, with a note.
+[[gnu::cold]] const char *zahl_setzen(const zeilen_layout *layout, int i, const layout_feld &feld,
+                                      const char *text, int *laenge, teil_sicht *sicht);
+
 // Line k of the part (name, quantity or position number) with its length
 // in laenge; a line longer than a field of breite columns is cut to it for
 // the rest of the part (in the character mode UTF8 at the end of the
@@ -84,13 +91,18 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     if (feld.posnr_leeren) posnr_leeren(sicht);
     if (feld.einzeln) {
         *ausrichtung = feld.quelle.ausrichtung;
-        return quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
+        const char *text = quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
+        if (layout->zahlformate != nullptr && *laenge > 0) [[unlikely]]
+            return zahl_setzen(layout, feld.von, feld, text, laenge, sicht);
+        return text;
     }
     for (int i = feld.von; i < feld.bis; ++i) {
         const layout_quelle &quelle = layout->quellen[i];
         const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge);
         if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
+            if (layout->zahlformate != nullptr) [[unlikely]]
+                return zahl_setzen(layout, i, feld, text, laenge, sicht);
             return text;
         }
     }

@@ -64,6 +64,7 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_definitio
         if (quelle.art == QUELLE_ATTRIBUT && quelle.feld_nr > layout->trenner_bedarf)
             layout->trenner_bedarf =
                 quelle.feld_nr < TEXT_GROESSE ? static_cast<int>(quelle.feld_nr) : TEXT_GROESSE;
+        if (layout->zahlformate != nullptr) layout->zahlformate[*q] = definitionen[k].zahlformat;
         layout->quellen[(*q)++] = quelle;
     }
     ziel->bis = *q;
@@ -162,6 +163,16 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
         speicher_holen(sizeof(layout_quelle) * static_cast<std::size_t>(d + 1)));
     bool gut =
         layout->text && layout->ueberlappend && layout->beginn && layout->felder && layout->quellen;
+    // The number formats beside the definitions, where one has one.
+    bool mit_format = false;
+    for (int k = 0; k < d; ++k)
+        mit_format |= lauf->definitionen[k].zahlformat != nullptr;
+    if (gut && mit_format) {
+        layout->zahlformate = static_cast<const char **>(
+            speicher_holen(sizeof(const char *) * static_cast<std::size_t>(d + 1)));
+        gut = layout->zahlformate != nullptr;
+    }
+    layout->dezimalkomma = lauf->dezimalkomma;
     if (gut) {
         // The placeholders stand in the order of their lines: those of line
         // z + 1 follow each other.
@@ -189,5 +200,6 @@ void layout_freigeben(zeilen_layout *layout) {
     speicher_freigeben(layout->beginn);
     speicher_freigeben(layout->felder);
     speicher_freigeben(layout->quellen);
+    speicher_freigeben(layout->zahlformate);
     std::memset(layout, 0, sizeof *layout);
 }

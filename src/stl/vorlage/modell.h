@@ -45,6 +45,9 @@ struct platzhalter_definition {
     ausrichtung_art ausrichtung;
     std::int32_t attribut_nr; // QUELLE_ATTRIBUT: position (from 1) in attributnamen; else 0
     std::int32_t naechste;    // the placeholder's next definition in the run's; -1: none
+    // The number format behind the alignment ("%.3f", in the run's store), or
+    // NULL: a value that reads as a number is written by it.
+    const char *zahlformat;
 };
 
 // One placeholder of the line template with its field columns (display
@@ -115,6 +118,9 @@ struct vorlage_lauf {
     zeichensatz vorgabe;
     // The character mode is in effect: columns are display columns.
     bool utf8;
+    // The decimal-comma mode: numbers of the data are read, and the form's
+    // numbers written, with "," as the decimal mark.
+    bool dezimalkomma;
     // The caller's stop flag (basis/abbruch.h); NULL: the run is never
     // asked to stop.
     std::atomic<int> *abbruch;
@@ -177,7 +183,8 @@ inline vorlage_ergebnis syntaxfehler(vorlage_lauf *lauf) {
 
 // Notes the character set that the template line satz names when it is a
 // line "STUECKLISTE ZEICHENSATZ UTF-8" (or "... BYTES"), unless the caller
-// chose one (lauf->vorgabe). For the lines before a template's first
+// chose one (lauf->vorgabe), and the decimal-comma mode for a line
+// "STUECKLISTE DEZIMALKOMMA". For the lines before a template's first
 // marker.
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz);
 
@@ -192,6 +199,15 @@ void zeichensatz_raten(vorlage_lauf *lauf);
 // it. False when the file has ended (satz holds the text read before) or
 // the run is asked to stop.
 bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz);
+
+// The source that quelle names when it is no attribute name: one of the
+// part's own lines by its name "#T", "#A", "#P" (with mit_titel also by its
+// column title, Teil, Menge, Position), its name's static text in *name;
+// QUELLE_KEINE for any other text. The only place those names are known.
+quelle_art sonderquelle(const char *quelle, const char **name, bool mit_titel);
+// The column title of a part's own line (QUELLE_NAME ...): "Teil", "Menge",
+// "Position"; NULL for an attribute or nothing.
+const char *quelle_titel(quelle_art art);
 
 // Reads the line template behind its marker line, up to the line holding
 // "STUECKLISTE PLATZHALTER", and the placeholder definitions behind it, up

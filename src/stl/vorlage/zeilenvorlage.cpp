@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "basis/speicher.h"
+#include "str/zahltext.h"
 #include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/text.h"
@@ -247,22 +248,41 @@ std::int32_t attribut_suchen(const vorlage_lauf *lauf, const char *quelle, const
     return 0;
 }
 
-// The source that quelle names when it is no attribute name, with its
-// static text in *name: the only place where the names of the part's own
-// lines are known.
-quelle_art sonderquelle(const char *quelle, const char **name) {
-    static constexpr struct {
-        const char *name;
-        quelle_art art;
-    } sonder[] = {{"#T", QUELLE_NAME}, {"#A", QUELLE_ANZAHL}, {"#P", QUELLE_POSNR}};
-    // One name for each source between the attribute and none.
-    static_assert(std::size(sonder) == QUELLE_KEINE - QUELLE_ATTRIBUT - 1);
-    for (const auto &s : sonder)
-        if (std::strcmp(quelle, s.name) == 0) {
-            *name = s.name;
-            return s.art;
+// The number format behind the alignment number of ausrichtung (a
+// definition's text behind its last comma) into *format, kept in the run's
+// store; NULL where no text behind the number begins with "%". A "%" text
+// that is no format a field may carry is noted and left out. False when
+// memory ran out.
+bool zahlformat_lesen(vorlage_lauf *lauf, const char *ausrichtung, const char *name,
+                      const char **format) {
+    *format = nullptr;
+    const char *p = ausrichtung;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '-' || *p == '+') ++p;
+    while (ist_ziffer(*p))
+        ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p != '%') return true;
+    std::size_t laenge = std::strlen(p);
+    while (laenge > 0 && (p[laenge - 1] == ' ' || p[laenge - 1] == '\t'))
+        --laenge;
+    if (!zahlformat_gueltig(p, laenge)) {
+        if (lauf->hinweise != nullptr) {
+            char wort[ZITAT_GROESSE];
+            wert_zitieren(wort, sizeof wort, p, laenge);
+            hinweis_notieren(lauf->hinweise, HINWEIS_ZAHLFORMAT, HDATEI_VORLAGE,
+                             lauf->zeilenzaehler, 0,
+                             "das Zahlformat %s des Feldes %s ist keins, das ein Feld tragen kann "
+                             "(eine Umwandlung %%f, %%e oder %%g wie \"%%.3f\", ohne \"*\"): das "
+                             "Feld zeigt seine Werte, wie sie dastehen",
+                             wort, name);
         }
-    return QUELLE_KEINE;
+        return true;
+    }
+    *format = textlager_ablegen(&lauf->lager, p, laenge);
+    return *format != nullptr;
 }
 
 // Stores the definition line satz (trimmed, not empty) in the record it
@@ -299,7 +319,7 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
 
     const char *quelle = nullptr; // attr as the run keeps it
     std::int32_t attribut_nr = attribut_suchen(lauf, attr, &quelle);
-    quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr, &quelle);
+    quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr, &quelle, false);
     if (art == QUELLE_KEINE) {
         unbekannte_quelle(lauf, attr);
         return syntaxfehler(lauf);
@@ -323,7 +343,9 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
     platzhalter_definition *definition =
         anhaengen(&lauf->definitionen, &lauf->definitionen_anzahl, &lauf->definitionen_platz);
     if (definition == nullptr) return VORLAGE_SPEICHER;
-    *definition = {quelle, art, zent, attribut_nr, -1};
+    const char *format = nullptr;
+    if (!zahlformat_lesen(lauf, satz + komma + 1, name, &format)) return VORLAGE_SPEICHER;
+    *definition = {quelle, art, zent, attribut_nr, -1, format};
     std::int32_t nr = lauf->definitionen_anzahl - 1;
     if (feld->letzte_definition >= 0)
         lauf->definitionen[feld->letzte_definition].naechste = nr;
@@ -392,8 +414,37 @@ void liste_zerstoeren(dml_list **liste, dml_item_fn freigeben) {
 
 } // namespace
 
+namespace {
+
+// The part's own lines as sources: the name a definition gives each, and
+// the title of its column in a table.
+constexpr struct {
+    const char *name;
+    const char *titel;
+    quelle_art art;
+} SONDERQUELLEN[] = {
+    {"#T", "Teil", QUELLE_NAME}, {"#A", "Menge", QUELLE_ANZAHL}, {"#P", "Position", QUELLE_POSNR}};
+
+} // namespace
+
+quelle_art sonderquelle(const char *quelle, const char **name, bool mit_titel) {
+    for (const auto &s : SONDERQUELLEN)
+        if (std::strcmp(quelle, s.name) == 0 || (mit_titel && std::strcmp(quelle, s.titel) == 0)) {
+            *name = s.name;
+            return s.art;
+        }
+    return QUELLE_KEINE;
+}
+
+const char *quelle_titel(quelle_art art) {
+    for (const auto &s : SONDERQUELLEN)
+        if (s.art == art) return s.titel;
+    return nullptr;
+}
+
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz) {
     std::string_view zeile = ohne_blanks(satz);
+    if (zeile == MARKE_DEZIMALKOMMA) lauf->dezimalkomma = true;
     if (zeile.substr(0, MARKE_ZEICHENSATZ.size()) != MARKE_ZEICHENSATZ) return;
     std::string_view rest = zeile.substr(MARKE_ZEICHENSATZ.size());
     if (rest.empty() || (rest[0] != ' ' && rest[0] != '\t')) return;
