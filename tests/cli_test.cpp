@@ -102,6 +102,14 @@ const std::string SCHNITT = "stl: t.ueb:1: warning: Teil 1: Wert \"VR-001\" pass
 const std::string SCHNITT_FORMULAR =
     "stl: t.ueb:1: warning: Teil 1: Wert \"VR-001\" passt nicht in Feld #1 (Vorlage Zeile 8, 3 "
     "Zeichen breit), gekuerzt auf \"VR-\"\n";
+const std::string TRENNER =
+    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen trennen ihre Werte nicht mit dem "
+    "Trenner \",\": ist \";\" der Trenner? (die Werte stehen je hinter einem Trenner; ohne ihn "
+    "bleiben sie leer)\n";
+const std::string TRENNER_WORT =
+    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen trennen ihre Werte nicht mit dem "
+    "Trenner \"s\": ist \";\" der Trenner? (die Werte stehen je hinter einem Trenner; ohne ihn "
+    "bleiben sie leer)\n";
 const std::string LISTE_AUS = "Nr |Benennung |\nVR-|Welle     |\nA  |Ring      |\n";
 
 TEST(Befehl, NotesGoToStderrAndTheOptionsDecideTheExitStatus) {
@@ -117,6 +125,10 @@ TEST(Befehl, NotesGoToStderrAndTheOptionsDecideTheExitStatus) {
         {"datei --strict --quiet t.ueb t.vorlage aus.txt t.attr ';'", 1, ""},
         {"formular --strict t.ueb t.var t.form aus.txt t.attr ';' 2 0", 1, SCHNITT_FORMULAR},
         {"formular --quiet t.ueb t.var t.form aus.txt t.attr ';' 2 0", 0, ""},
+        // A wrong separator: the attribute lines begin with another.
+        {"datei --strict t.ueb t.vorlage aus.txt t.attr ','", 1, SCHNITT + TRENNER},
+        {"formular --strict t.ueb t.var t.form aus.txt t.attr semikolon 2 0", 1,
+         SCHNITT_FORMULAR + TRENNER_WORT},
     };
     for (const fall &f : faelle) {
         SCOPED_TRACE(f.argumente);
@@ -433,7 +445,7 @@ TEST(Befehl, TheTemplateCheckReadsOnlyTheTemplates) {
         {"a good parts-list template", "pruefen datei t.vorlage t.attr", "", 0, ""},
         {"a good form template", "pruefen formular t.form t.attr t.var", "", 0, ""},
         {"a placeholder without definition", "pruefen datei p.vorlage t.attr",
-         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 #2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", 1,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1|#2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", 1,
          "stl: p.vorlage:3: warning: der Platzhalter #2 hat keine Definition: sein Feld bleibt "
          "leer\n"},
         {"a syntax error", "pruefen datei p.vorlage t.attr",
@@ -783,7 +795,7 @@ TEST(Befehl, UsageErrorsNameTheCauseAndCreateNothing) {
         {"datei t.ueb t.vorlage aus.txt t.attr ';' --zeichensatz",
          "stl: datei: option --zeichensatz needs a value"},
         {"datei --zeichensatz=latin1 t.ueb t.vorlage aus.txt t.attr ';'",
-         "stl: datei: --zeichensatz takes utf-8 or bytes"},
+         "stl: datei: --zeichensatz takes utf-8, bytes or auto"},
         {"csv --s t.ueb t.attr ';' aus.txt",
          "stl: csv: option --s is ambiguous: --strict, --spalten"},
         {"csv --spalten= t.ueb t.attr ';' aus.txt", "stl: csv: --spalten needs column names"},

@@ -461,6 +461,8 @@ TEST(Zeichensatz, TheOptionOverridesTheTemplate) {
     std::string ohne = vorlage;
     ohne.erase(ohne.find("STUECKLISTE ZEICHENSATZ UTF-8"), 29);
     datei_schreiben(o("ohne.vorlage"), ohne);
+    // A byte that is not UTF-8 leaves --zeichensatz=auto in the byte mode.
+    datei_schreiben(o("latin1.vorlage"), "Ausgabe f\xFCr\n" + ohne);
     const struct {
         const char *option;
         std::string vorlage;
@@ -470,6 +472,9 @@ TEST(Zeichensatz, TheOptionOverridesTheTemplate) {
         {"--zeichensatz=bytes", BEISPIELE + "stueckliste-utf8.vorlage", false},
         {"--zeichensatz=utf-8", o("ohne.vorlage"), true},
         {"", o("ohne.vorlage"), false},
+        {"--zeichensatz=auto", o("ohne.vorlage"), true},
+        {"--zeichensatz=auto", o("latin1.vorlage"), false},
+        {"--zeichensatz=auto", BEISPIELE + "stueckliste-utf8.vorlage", true},
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(std::string(fall.option) + " " + fall.vorlage);

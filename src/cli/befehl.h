@@ -58,7 +58,7 @@ int befehl_pdf(int argc, char **argv);
 enum : unsigned {
     OPTION_STRENG = 1u,       // --strict
     OPTION_STILL = 2u,        // --quiet
-    OPTION_ZEICHENSATZ = 4u,  // --zeichensatz=utf-8|bytes
+    OPTION_ZEICHENSATZ = 4u,  // --zeichensatz=utf-8|bytes|auto
     OPTION_DEZIMALKOMMA = 8u, // --dezimalkomma
 };
 

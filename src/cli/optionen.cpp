@@ -52,6 +52,8 @@ bool zeichensatz_lesen(const char *wert, zeichensatz *wahl) {
         *wahl = ZEICHENSATZ_UTF8;
     else if (std::strcmp(wert, "bytes") == 0)
         *wahl = ZEICHENSATZ_BYTES;
+    else if (std::strcmp(wert, "auto") == 0)
+        *wahl = ZEICHENSATZ_AUTO;
     else
         return false;
     return true;
@@ -109,7 +111,7 @@ const char *gemeinsam_setzen(befehl_optionen *o, int kennung, const char *wert) 
             return nullptr;
         case KENNUNG_ZEICHENSATZ:
             return zeichensatz_lesen(wert, &o->wahl) ? nullptr
-                                                     : "--zeichensatz takes utf-8 or bytes";
+                                                     : "--zeichensatz takes utf-8, bytes or auto";
         case KENNUNG_DEZIMALKOMMA:
             o->dezimalkomma = true;
             return nullptr;
@@ -127,9 +129,10 @@ const char *const OPTIONEN_HILFE =
   --quiet      no notes, and the failure line without its cause
 )";
 
-const char *const ZEICHENSATZ_HILFE = R"(  --zeichensatz=utf-8|bytes
+const char *const ZEICHENSATZ_HILFE = R"(  --zeichensatz=utf-8|bytes|auto
                columns count characters (UTF-8) or bytes, whatever the
-               template says
+               template says; auto: characters when the template holds
+               UTF-8 text and no byte that is not UTF-8
 )";
 
 const char *const DEZIMALKOMMA_HILFE = R"(  --dezimalkomma

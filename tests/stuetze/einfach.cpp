@@ -112,7 +112,7 @@ constexpr zelle LEERE_ZELLE{&LEER, 1, false};
 
 long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
                                 const char *vorlagezeile, teil_daten *teil, char *zeile,
-                                long groesse, bool *gefuellt) {
+                                long groesse, bool *gefuellt, long *gekuerzt) {
     long n = static_cast<long>(strnlen(vorlagezeile, ZEILE_MAX));
     zelle z[TEXT_GROESSE];
     zelle f[TEXT_GROESSE];
@@ -142,7 +142,9 @@ long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, 
             break;
         }
         stuecke[anzahl++] = formatiert;
+        std::size_t vorher = std::strlen(text);
         long m = feld_zeichen_formatieren(formatiert, text, breite, ausrichtung);
+        if (gekuerzt != nullptr && std::strlen(text) < vorher) ++*gekuerzt;
         long ohne = 0;
         int feld_spalten = zellen_bilden(formatiert, m, f, &ohne);
         if (z[erste].fortsetzung) z[erste - 1] = LEERE_ZELLE;
@@ -192,7 +194,8 @@ char *definition_text(const platzhalter_definition *definition, teil_daten *teil
 }
 
 bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
-                           const char *vorlagezeile, teil_daten *teil, char *zeile, int *laenge) {
+                           const char *vorlagezeile, teil_daten *teil, char *zeile, int *laenge,
+                           long *gekuerzt) {
     int n = static_cast<int>(strnlen(vorlagezeile, ZEILE_MAX));
     std::memcpy(zeile, vorlagezeile, static_cast<std::size_t>(n));
     bool gefuellt = false;
@@ -209,7 +212,9 @@ bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j
         if (erste > letzte) continue;
         char formatiert[TEXT_GROESSE];
         int breite = letzte - erste + 1;
+        std::size_t vorher = std::strlen(text);
         feld_formatieren(formatiert, text, breite, ausrichtung);
+        if (gekuerzt != nullptr && std::strlen(text) < vorher) ++*gekuerzt;
         std::memcpy(zeile + erste, formatiert, static_cast<std::size_t>(breite));
     }
     zeile[n] = '\n';

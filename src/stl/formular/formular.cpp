@@ -133,6 +133,7 @@ void seiten_zaehlen(formular_lauf *f, long long teileanzahl) {
 // Reads the variables, the attribute names and the form template into f.
 vorlage_ergebnis eingaben_lesen(formular_lauf *f) {
     if (!formular_lauf_anlegen(f)) return VORLAGE_SPEICHER;
+    zeichensatz_raten(&f->vorlage);
     vorlage_ergebnis ergebnis = variablen_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen, f->vorlage.abbruch) !=
@@ -147,6 +148,7 @@ vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (!formular_planen(f)) return VORLAGE_SPEICHER;
     formular_vorlage_pruefen(f);
+    felder_pruefen(&f->vorlage, &f->kopfzeilen);
     if (seiten_gefragt(f)) seiten_zaehlen(f, teileanzahl);
     seiten_schreiben(f, teileanzahl);
     return VORLAGE_GUT;

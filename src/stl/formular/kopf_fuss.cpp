@@ -463,6 +463,59 @@ void verweise_planen(const formular_lauf *f, const zeilen_speicher *zeilen, verw
 
 namespace {
 
+// The least width that the printf format of variable gives its value
+// ("%-44s": 44), or the width of a MACRO value as it is formatted when
+// that is wider.
+long wertbreite(const formular_variable *variable, bool utf8) {
+    const char *p = variable->druckformat;
+    while (*p != '\0' && !(p[0] == '%' && p[1] != '%'))
+        p += p[0] == '%' ? 2 : 1;
+    long breite = 0;
+    if (*p == '%') {
+        ++p;
+        while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr)
+            ++p;
+        breite = zahl_im_format(&p);
+        if (breite < 0) breite = 0;
+    }
+    if (variable->typ == VARIABLE_MACRO) {
+        char wert[TEXT_GROESSE];
+        int n = variable_formatieren(variable, 1.0, wert, utf8);
+        long spalten = n <= 0 ? 0 : utf8 ? spalten_zaehlen(wert, n) : n;
+        if (spalten > breite) breite = spalten;
+    }
+    return breite;
+}
+
+// Notes a reference from i to ende of the header or footer line text
+// (laenge bytes, template line zeile) whose value, formatted, is wider
+// than the reference and covers template text behind it.
+void ueberschreiben_pruefen(formular_lauf *f, const formular_variable *variable, const char *text,
+                            std::size_t laenge, std::size_t i, std::size_t ende, std::int64_t zeile,
+                            const char *teil) {
+    long breite = wertbreite(variable, f->vorlage.utf8);
+    if (breite <= static_cast<long>(ende - i)) return;
+    std::size_t bis = i + static_cast<std::size_t>(breite);
+    if (bis > laenge) bis = laenge;
+    std::size_t erstes = ende;
+    while (erstes < bis && text[erstes] == ' ')
+        ++erstes;
+    if (erstes >= bis) return;
+    std::size_t letztes = bis;
+    while (text[letztes - 1] == ' ')
+        --letztes;
+    char verweis[ZITAT_GROESSE];
+    char ueberschrieben[ZITAT_GROESSE];
+    char format[ZITAT_GROESSE];
+    wert_zitieren(verweis, sizeof verweis, text + i, ende - i);
+    wert_zitieren(ueberschrieben, sizeof ueberschrieben, text + erstes, letztes - erstes);
+    wert_zitieren(format, sizeof format, variable->format, std::strlen(variable->format));
+    hinweis_notieren(f->vorlage.hinweise, HINWEIS_VERWEIS_BREIT, HDATEI_VORLAGE, zeile, 0,
+                     "der Wert des Verweises %s im %s ist mit %s mindestens %ld Zeichen breit und "
+                     "ueberschreibt %s dahinter (Leerzeichen hinter dem Verweis schaffen Platz)",
+                     verweis, teil, format, breite, ueberschrieben);
+}
+
 // Notes the "$n" references of the header or footer lines in liste that no
 // variable carries (they are written as they stand); the first line stands
 // behind template line beginn.
@@ -477,7 +530,10 @@ void verweise_pruefen(formular_lauf *f, const zeilen_speicher *zeilen, std::int6
             if (text[i] != '$' || !ist_ziffer(text[i + 1])) continue;
             long long nr = 0;
             std::size_t ende = verweis_ende(text, laenge, i, &nr);
-            if (nr > INT_MAX || variable_finden(f, nr) == nullptr) {
+            const formular_variable *variable = nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
+            if (variable != nullptr)
+                ueberschreiben_pruefen(f, variable, text, laenge, i, ende, zeile, teil);
+            if (variable == nullptr) {
                 char verweis[ZITAT_GROESSE];
                 wert_zitieren(verweis, sizeof verweis, text + i, ende - i);
                 hinweis_notieren(f->vorlage.hinweise, HINWEIS_VERWEIS_OHNE_WERT, HDATEI_VORLAGE,

@@ -9,6 +9,7 @@
 // from it.
 #include <cstring>
 
+#include "vorlage/kodierung.h"
 #include "basis/speicher.h"
 #include "formular/formular_intern.h"
 #include "basis/abbruch.h"
@@ -164,6 +165,7 @@ bool teil_holen(formular_lauf *f) {
     }
     ++f->teil.nummer; // the readers leave it alone
     teil_pruefen(lauf->hinweise, &f->teil, lauf->trenner);
+    teil_kodierung_pruefen(lauf, &f->teil);
     return true;
 }
 
@@ -330,6 +332,7 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl) {
     if (lauf->hinweise == nullptr || !weiterer_teil(f)) return;
     // The parts behind the first one left are only counted.
     std::int64_t erster = f->teil.nummer;
+    trenner_pruefen(lauf->hinweise);
     std::int64_t uebrig = 1;
     while (!abbrechen(lauf->abbruch) &&
            teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))

@@ -123,6 +123,12 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
         feld_inhalt &f = inhalt[k];
         f.text = feld_text<true>(layout, feld, sicht, &f.laenge, &f.ausrichtung);
         gefuellt |= f.laenge > 0;
+        // A text has at most as many columns as bytes.
+        if (feld.breite > 0 && f.laenge > feld.breite) {
+            long spalten = 0;
+            if (spalten_schnitt(f.text, f.laenge, feld.breite, &spalten) < f.laenge) [[unlikely]]
+                kuerzung_melden(layout, &feld, f.text, f.laenge, sicht);
+        }
         for (int b = feld.erste; b < feld.erste + feld.breite && b < laenge; ++b)
             besitzer[b] = static_cast<short>(k);
         // Combining marks behind the field's last digit are part of the
@@ -170,11 +176,13 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
 } // namespace
 
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
-                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr) {
+                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr,
+                         bool *gekuerzt) {
     const char *vorlage = layout_text(layout, j);
     const int zeilen_laenge = layout_laenge(layout, j);
     long spalten = 0;
     long n = spalten_schnitt(text, laenge, feld.breite, &spalten);
+    *gekuerzt = n < laenge;
     long zusatz = n - spalten;
     if (zeilen_laenge + mehr + zusatz > TEXT_GROESSE - 1) return -1;
     char *ziel = zeile + feld.erste + mehr;
@@ -208,8 +216,10 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
         if (text == sicht->zeile[i]) k = i;
     char ganz[ZITAT_GROESSE];
     char gekuerzt[ZITAT_GROESSE];
+    long spalten = 0;
+    long bleibt = layout->utf8 ? spalten_schnitt(text, laenge, feld.breite, &spalten) : feld.breite;
     wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
-    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(feld.breite));
+    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(bleibt));
     std::int64_t zeile = teil_zeile(sicht->nummer, k);
     hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
                      "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "

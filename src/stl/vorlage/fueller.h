@@ -23,6 +23,17 @@
 [[gnu::cold]] void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *feld,
                                  const char *text, int laenge, const teil_sicht *sicht);
 
+// wert_gekuerzt where the filler found a cut: past the notes kept, a cut
+// value is only counted, inline.
+inline void kuerzung_melden(const zeilen_layout *layout, const layout_feld *feld, const char *text,
+                            int laenge, const teil_sicht *sicht) {
+    hinweis_sammler *hinweise = layout->hinweise;
+    if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
+        ++hinweise->je_art[HINWEIS_GEKUERZT];
+    else
+        wert_gekuerzt(layout, feld, text, laenge, sicht);
+}
+
 // The text of definition quellen[i] of the layout for the part in sicht
 // (text, *laenge bytes, not empty) written by the definition's number
 // format, in one of sicht's places, where it reads wholly as a number; else
@@ -119,14 +130,8 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
-                                             ausrichtung, blank)) [[unlikely]] {
-            // Past the notes kept, a cut value is only counted.
-            hinweis_sammler *hinweise = layout->hinweise;
-            if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
-                ++hinweise->je_art[HINWEIS_GEKUERZT];
-            else
-                wert_gekuerzt(layout, feld, text, text_laenge, sicht);
-        }
+                                             ausrichtung, blank)) [[unlikely]]
+            kuerzung_melden(layout, feld, text, text_laenge, sicht);
     }
     zeile[laenge] = '\n';
     return gefuellt;
@@ -179,9 +184,10 @@ inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
 // bytes, into zeile, mehr bytes behind its place in the template line, and
 // moves the rest of the template line behind it: the new count of bytes
 // beyond the template line's, or -1 when the line would not fit
-// TEXT_GROESSE bytes.
+// TEXT_GROESSE bytes. *gekuerzt: the text was cut to the field.
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
-                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr);
+                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr,
+                         bool *gekuerzt);
 
 // zeile_schreiben's general path in the character mode: line j put
 // together column by column, for lines whose fields overlap or that do not
@@ -211,12 +217,17 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
         if (feld->breite <= 0) continue;
         long pruefen = text_laenge <= feld->breite ? text_laenge : feld->breite + 1L;
         if (nur_ascii(text, pruefen)) {
-            feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite, ausrichtung,
-                         true);
+            if (feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite,
+                             ausrichtung, true)) [[unlikely]]
+                kuerzung_melden(layout, feld, text, text_laenge, sicht);
             continue;
         }
-        mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr);
+        bool gekuerzt = false;
+        mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr,
+                                   &gekuerzt);
         if (mehr < 0) return -1;
+        if (gekuerzt) [[unlikely]]
+            kuerzung_melden(layout, feld, text, text_laenge, sicht);
     }
     zeile[laenge + mehr] = '\n';
     *gefuellt_aus = gefuellt;
@@ -225,8 +236,10 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
 
 // True when the four lines of the part in sicht are all ASCII: in the
 // character mode its lines are then filled by zeile_schreiben, as in the
-// byte mode, since every field of the layout stands on ASCII columns.
-inline bool teil_ascii(const teil_sicht *sicht) {
+// byte mode, since every field of the layout stands on ASCII columns. The
+// readers tell it (teil_sicht::hoch); teil_ascii_pruefen looks at the
+// bytes, which the tests compare with.
+inline bool teil_ascii_pruefen(const teil_sicht *sicht) {
     // Lines that follow each other with one line feed between are checked
     // as one text.
     const char *const *z = sicht->zeile;
@@ -237,6 +250,10 @@ inline bool teil_ascii(const teil_sicht *sicht) {
         if (!nur_ascii(sicht->zeile[k], sicht->laenge[k])) return false;
     return true;
 }
+inline bool teil_ascii(const teil_sicht *sicht) {
+    assert(sicht->hoch == !teil_ascii_pruefen(sicht));
+    return !sicht->hoch;
+}
 
 // zeile_schreiben in the character mode.
 [[gnu::always_inline]] inline int zeile_utf8_schreiben(const zeilen_layout *layout, int j,
@@ -246,6 +263,11 @@ inline bool teil_ascii(const teil_sicht *sicht) {
         // The lines that a field may shorten: name, quantity, position number.
         const int gesichert[TEIL_ATTRIBUTE] = {sicht->laenge[TEIL_NAME], sicht->laenge[TEIL_ANZAHL],
                                                sicht->laenge[TEIL_POSNR]};
+        // The cuts noted in a pass that gives up are noted again by the
+        // general path: the notes are taken back.
+        hinweis_sammler *hinweise = layout->hinweise;
+        const std::int64_t schnitte = hinweise ? hinweise->je_art[HINWEIS_GEKUERZT] : 0;
+        const int behalten = hinweise ? hinweise->anzahl : 0;
         char puffer[TEXT_GROESSE + 1];
         char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
         char *zeile = platz != nullptr ? platz : puffer;
@@ -257,6 +279,10 @@ inline bool teil_ascii(const teil_sicht *sicht) {
         // part as it was before the line.
         for (int k = 0; k < TEIL_ATTRIBUTE; ++k)
             sicht->laenge[k] = gesichert[k];
+        if (hinweise != nullptr) {
+            hinweise->je_art[HINWEIS_GEKUERZT] = schnitte;
+            hinweise->anzahl = behalten;
+        }
     }
     return zeile_utf8_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
 }

@@ -190,6 +190,7 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
     layout->zeilenvorlage_beginn = lauf->zeilenvorlage_beginn;
     layout->platzhalter = lauf->platzhalter;
     layout->hinweise = lauf->hinweise;
+    layout->utf8 = lauf->utf8;
     return gut;
 }
 

@@ -114,6 +114,7 @@ struct zeilen_layout {
     std::int64_t zeilenvorlage_beginn;
     const platzhalter_feld *platzhalter;
     hinweis_sammler *hinweise;
+    bool utf8; // the character mode: a cut value is quoted as far as its columns fit
 };
 
 // Line j of the layout and its length.

@@ -6,6 +6,7 @@
 // ("#1=Benennung,-1") up to a line holding "STUECKLISTE ENDE" or the end of
 // the file. A definition's source is an attribute name or one of "#T" (the
 // part's name), "#A" (its quantity) and "#P" (its position number).
+#include "vorlage/kodierung.h"
 #include "vorlage/modell.h"
 
 #include <climits>
@@ -139,7 +140,14 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
     std::memcpy(pl, satz + anfang, name_laenge);
     pl[name_laenge] = '\0';
     if (platzhalter_finden(lauf, pl) != nullptr) {
-        ursache_setzen(lauf->hinweise, "der Platzhalter %s steht zweimal in der Zeilenvorlage", pl);
+        // Definitions read as lines of the line template, behind a marker
+        // line misspelt, repeat the placeholders.
+        char beinahe[160];
+        beinahe_beschreiben(lauf, MARKENART_PLATZHALTER, beinahe, sizeof beinahe);
+        ursache_setzen(
+            lauf->hinweise, "der Platzhalter %s steht zweimal in der Zeilenvorlage%s%s", pl,
+            beinahe[0] != '\0' ? ", die bis zur Zeile \"STUECKLISTE PLATZHALTER\" reicht" : "",
+            beinahe);
         return syntaxfehler(lauf);
     }
 
@@ -357,6 +365,7 @@ vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
            zeile_lesen_gekuerzt(lauf->vorlagedatei, satz, &lang, lauf->abbruch) == LESER_GUT) {
         ++lauf->zeilenzaehler;
         if (lang) zu_lang_notieren(lauf);
+        kennung_pruefen(lauf, satz);
         if (marke_in(satz, MARKE_ENDE)) return VORLAGE_GUT;
         trimmen(satz);
         if (satz[0] == '\0') continue;
@@ -469,6 +478,14 @@ bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
     int ergebnis = zeile_lesen_gekuerzt(lauf->vorlagedatei, satz, &lang, lauf->abbruch);
     ++lauf->zeilenzaehler;
     if (lang) zu_lang_notieren(lauf);
+    kennung_pruefen(lauf, satz);
+    // The lines in front of the first marker are not shown.
+    bool gezeigt = false;
+    for (bool gesehen : lauf->kennung_gesehen)
+        gezeigt |= gesehen;
+    if (gezeigt && std::strstr(satz, "STUECKLISTE") == nullptr)
+        kodierung_pruefen(lauf, HDATEI_VORLAGE, lauf->zeilenzaehler, satz,
+                          static_cast<long>(strnlen(satz, ZEILE_MAX)));
     return ergebnis == LESER_GUT;
 }
 
