@@ -84,15 +84,17 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
 }
 
 // The text that decides feld for the part in sicht, with its length in
-// laenge (0: the field stays blank) and its alignment.
-template <bool UTF8 = false>
+// laenge (0: the field stays blank) and its alignment. ZAHLEN false leaves
+// out the look at the definitions' number formats, for a layout that has
+// none.
+template <bool UTF8 = false, bool ZAHLEN = true>
 inline const char *feld_text(const zeilen_layout *layout, const layout_feld &feld,
                              teil_sicht *sicht, int *laenge, ausrichtung_art *ausrichtung) {
     if (feld.posnr_leeren) posnr_leeren(sicht);
     if (feld.einzeln) {
         *ausrichtung = feld.quelle.ausrichtung;
         const char *text = quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
-        if (layout->zahlformate != nullptr && *laenge > 0) [[unlikely]]
+        if (ZAHLEN && layout->zahlformate != nullptr && *laenge > 0) [[unlikely]]
             return zahl_setzen(layout, feld.von, feld, text, laenge, sicht);
         return text;
     }
@@ -101,7 +103,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge);
         if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
-            if (layout->zahlformate != nullptr) [[unlikely]]
+            if (ZAHLEN && layout->zahlformate != nullptr) [[unlikely]]
                 return zahl_setzen(layout, i, feld, text, laenge, sicht);
             return text;
         }
@@ -115,7 +117,8 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
 // zeile (room for TEXT_GROESSE + 1 bytes) and ends it with a line feed. True
 // when one of its fields had a text. zeile overlaps neither the layout nor
 // the part, which lets the compiler keep their values in registers across
-// the writes.
+// the writes. ZAHLEN as for feld_text.
+template <bool ZAHLEN = true>
 [[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j, int laenge,
                                                  teil_sicht *sicht, char *__restrict zeile) {
     assert(j >= 0 && j < layout->zeilen_anzahl && laenge == layout_laenge(layout, j));
@@ -127,7 +130,8 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     for (; feld < ende; ++feld) {
         int text_laenge;
         ausrichtung_art ausrichtung;
-        const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        const char *text =
+            feld_text<false, ZAHLEN>(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
                                              ausrichtung, blank)) [[unlikely]]
@@ -164,7 +168,9 @@ inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
 // Writes line j of the layout for the part in sicht to ausgabe, filled
 // straight into the stream's buffer where it has room, otherwise through a
 // line buffer. With leere_weglassen a line that has fields, none of which
-// had a text, is left out. Returns the lines written (1 or 0).
+// had a text, is left out. Returns the lines written (1 or 0). ZAHLEN as
+// for feld_text.
+template <bool ZAHLEN = true>
 [[gnu::always_inline]] inline int zeile_schreiben(const zeilen_layout *layout, int j,
                                                   teil_sicht *sicht, std::FILE *ausgabe,
                                                   bool leere_weglassen) {
@@ -172,7 +178,7 @@ inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
     char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
     char *zeile = platz != nullptr ? platz : puffer;
     const int laenge = layout_laenge(layout, j);
-    bool gefuellt = zeile_fuellen(layout, j, laenge, sicht, zeile);
+    bool gefuellt = zeile_fuellen<ZAHLEN>(layout, j, laenge, sicht, zeile);
     return zeile_abgeben(layout, j, ausgabe, platz, zeile, laenge + 1, gefuellt, leere_weglassen);
 }
 
@@ -293,6 +299,13 @@ inline bool teil_ascii(const teil_sicht *sicht) {
 [[gnu::noinline]] int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
                                           std::FILE *ausgabe, bool leere_weglassen);
 
+// The byte mode's lines of the part in sicht for a layout whose
+// definitions have number formats; returns the lines written. Out of line
+// like teil_utf8_schreiben, so that the loop without number formats need
+// not look for them at every field.
+[[gnu::noinline]] int teil_zahlen_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
+                                            std::FILE *ausgabe, bool leere_weglassen);
+
 // Writes the lines of the part in sicht, each line of the layout in turn, to
 // ausgabe; utf8: in the character mode, where a part whose lines are all
 // ASCII fills as in the byte mode. With leere_weglassen a line that has
@@ -303,9 +316,11 @@ inline bool teil_ascii(const teil_sicht *sicht) {
                                                  bool leere_weglassen) {
     if (utf8 && (layout->graphem_am_feldrand || !teil_ascii(sicht)))
         return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
+    if (layout->zahlformate != nullptr) [[unlikely]]
+        return teil_zahlen_schreiben(layout, sicht, ausgabe, leere_weglassen);
     int geschrieben = 0;
     for (int j = 0; j < layout->zeilen_anzahl; ++j)
-        geschrieben += zeile_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
+        geschrieben += zeile_schreiben<false>(layout, j, sicht, ausgabe, leere_weglassen);
     return geschrieben;
 }
 
