@@ -54,8 +54,9 @@ const void *modul_laden(const modul_art &art, std::string *fehler) {
             auto eintritt = reinterpret_cast<const void *(*)()>(dlsym(modul, art.eintritt));
             const void *tafel = eintritt != nullptr ? eintritt() : nullptr;
             if (tafel != nullptr && *static_cast<const int *>(tafel) == art.version) return tafel;
+            // Left loaded: closing a module whose libraries set up state
+            // of their own when loaded may leave that state without owner.
             grund = pfad + ": not the " + art.name + " module of this program";
-            dlclose(modul);
         }
         if (da && kaputt.empty()) kaputt = grund;
         if (!da) fehlend += (fehlend.empty() ? "" : "; ") + grund;
