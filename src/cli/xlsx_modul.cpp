@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -26,7 +27,8 @@ struct xlsx_ziel {
     std::string blatt_name;
     std::string titel;
     bool hat_titel = false;
-    std::string pfad; // the temporary file
+    std::string pfad;   // the temporary file, or /proc/self/fd/N of an unnamed one
+    int unbenannt = -1; // the descriptor of the unnamed file (O_TMPFILE), else -1
     lxw_workbook *buch = nullptr;
     lxw_worksheet *blatt = nullptr;
     lxw_format *fett = nullptr;
@@ -36,7 +38,10 @@ struct xlsx_ziel {
 
     ~xlsx_ziel() {
         if (buch != nullptr) workbook_close(buch);
-        if (!pfad.empty()) unlink(pfad.c_str());
+        if (unbenannt >= 0)
+            close(unbenannt);
+        else if (!pfad.empty())
+            unlink(pfad.c_str());
     }
 };
 
@@ -63,15 +68,33 @@ const char *utf8_text(xlsx_ziel *z, const char *text, int laenge) {
     return z->text.c_str();
 }
 
-// Opens the workbook in a temporary file.
+// Opens the workbook in a temporary file. The library writes the workbook
+// by a file name; on Linux that is the name in /proc of a file without a
+// name of its own (O_TMPFILE), so that a killed run leaves nothing behind;
+// elsewhere, or where the folder's file system has no unnamed files, a
+// named temporary file that the run removes.
 bool anlegen(xlsx_ziel *z, int spalten) {
     const char *ordner = std::getenv("TMPDIR");
-    std::string muster =
-        std::string(ordner != nullptr && ordner[0] != '\0' ? ordner : "/tmp") + "/stl-xlsx-XXXXXX";
-    int fd = mkstemp(muster.data());
-    if (fd < 0) return false;
-    close(fd);
-    z->pfad = muster;
+    const std::string ort = ordner != nullptr && ordner[0] != '\0' ? ordner : "/tmp";
+#ifdef O_TMPFILE
+    int unbenannt = open(ort.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (unbenannt >= 0) {
+        std::string name = "/proc/self/fd/" + std::to_string(unbenannt);
+        if (access(name.c_str(), W_OK) == 0) {
+            z->unbenannt = unbenannt;
+            z->pfad = name;
+        } else {
+            close(unbenannt);
+        }
+    }
+#endif
+    if (z->pfad.empty()) {
+        std::string muster = ort + "/stl-xlsx-XXXXXX";
+        int fd = mkstemp(muster.data());
+        if (fd < 0) return false;
+        close(fd);
+        z->pfad = muster;
+    }
     lxw_workbook_options optionen{};
     optionen.constant_memory = LXW_TRUE;
     optionen.tmpdir = ordner != nullptr && ordner[0] != '\0' ? const_cast<char *>(ordner) : nullptr;
@@ -93,7 +116,11 @@ bool anlegen(xlsx_ziel *z, int spalten) {
 
 bool zeile_schreiben(xlsx_ziel *z, const tabelle_wert *werte, int anzahl, std::int64_t teil) {
     if (teil == 0 && !anlegen(z, anzahl)) return false;
-    if (z->buch == nullptr || z->zeilen >= ZEILEN_MAX) return false;
+    if (z->buch == nullptr) return false;
+    if (z->zeilen >= ZEILEN_MAX) {
+        errno = EFBIG; // a sheet holds no more rows
+        return false;
+    }
     for (int i = 0; i < anzahl; ++i) {
         const tabelle_wert &w = werte[i];
         auto spalte = static_cast<lxw_col_t>(i);
