@@ -275,6 +275,45 @@ TEST(EinlesenBefehl, DashReadsTheTableFromStandardInputAndHelpExplainsTheCommand
     }
 }
 
+// An output that names one of the run's inputs (or another output) is
+// refused before anything is written, as "stl datei" and "stl formular" do:
+// the table, the netlist, the template and the attribute file stay as they
+// were.
+TEST(EinlesenBefehl, AnOutputThatNamesAnInputIsRefusedAndTheInputStays) {
+    const std::string tabelle = "Benennung,Menge,Werkstoff\nWelle,1,C45\n";
+    const std::string netz = datei_lesen(DATEN + "kicad8.xml");
+    const std::string vorlage = datei_lesen(DATEN + "kicad.vorlage");
+    const std::string ueb = "Welle\n1\n1\n;C45\n", attr = "Werkstoff\n";
+    struct fall {
+        std::string argumente;
+        std::string bleibt; // the file that must keep its bytes
+    } faelle[] = {
+        {"einlesen csv a.csv a.csv t.attr", "a.csv"},
+        {"einlesen csv a.csv ./a.csv t.attr", "a.csv"},
+        {"einlesen csv a.csv t.ueb a.csv", "a.csv"},
+        {"einlesen csv a.csv t.ueb t.ueb", "t.ueb"},
+        {"einlesen kicad n.xml n.xml t.attr", "n.xml"},
+        {"gruppieren --nach=Teil t.ueb t.attr ';' t.attr", "t.attr"},
+        {"kicad n.xml aus --formular=f.vorlage --ausgabe=n.xml", "n.xml"},
+        {"kicad n.xml aus --formular=f.vorlage --uebergabe=n.xml", "n.xml"},
+        {"kicad n.xml aus --formular=f.vorlage --attribute=f.vorlage", "f.vorlage"},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.argumente);
+        ordner o;
+        datei_schreiben(o.pfad + "/a.csv", tabelle);
+        datei_schreiben(o.pfad + "/n.xml", netz);
+        datei_schreiben(o.pfad + "/f.vorlage", vorlage);
+        datei_schreiben(o.pfad + "/t.ueb", ueb);
+        datei_schreiben(o.pfad + "/t.attr", attr);
+        const std::string vorher = datei_lesen(o.pfad + "/" + f.bleibt);
+        programm_ergebnis e = programm_starten(o.pfad, f.argumente);
+        EXPECT_NE(e.status, 0);
+        EXPECT_NE(e.fehler.find(f.bleibt), std::string::npos) << e.fehler;
+        EXPECT_EQ(datei_lesen(o.pfad + "/" + f.bleibt), vorher);
+    }
+}
+
 } // namespace
 
 #endif
