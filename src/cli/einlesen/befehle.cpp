@@ -17,6 +17,9 @@
 #include "ausgabe.h"
 #include "befehl.h"
 #include "einlesen/einlesen.h"
+#include "basis/grenzen.h"
+#include "lauf/dateien.h"
+#include "lauf/meldungen.h"
 
 using namespace einlesen;
 
@@ -368,6 +371,81 @@ struct ausgaben {
     }
 };
 
+// The file a path names for comparison: device and inode when it exists,
+// else its folder's real path and its own name (two outputs not yet there).
+struct datei_kennung {
+    bool da = false;
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    std::string pfad;
+};
+
+datei_kennung kennung(const std::string &pfad) {
+    datei_kennung k;
+    struct stat info;
+    if (pfad == "-") {
+        if (fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
+            k.da = true;
+            k.geraet = info.st_dev;
+            k.knoten = info.st_ino;
+        }
+        return k;
+    }
+    if (stat(pfad.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return k; // a device or pipe is never the same
+        k.da = true;
+        k.geraet = info.st_dev;
+        k.knoten = info.st_ino;
+        return k;
+    }
+    std::size_t schnitt = pfad.rfind('/');
+    std::string ordner = schnitt == std::string::npos ? "." : pfad.substr(0, schnitt + 1);
+    if (char *echt = realpath(ordner.c_str(), nullptr)) {
+        k.pfad = std::string(echt) + "/" +
+                 (schnitt == std::string::npos ? pfad : pfad.substr(schnitt + 1));
+        std::free(echt);
+    }
+    return k;
+}
+
+bool dieselbe(const datei_kennung &a, const datei_kennung &b) {
+    if (a.da && b.da) return a.geraet == b.geraet && a.knoten == b.knoten;
+    return !a.da && !b.da && !a.pfad.empty() && a.pfad == b.pfad;
+}
+
+// Refuses, before anything is read or written, an output that names one of
+// the run's inputs or an output before it, as the file commands refuse an
+// output that names an input: the failure line of error -3 with its cause.
+// Outputs "-" (standard output) are not compared. 0, or the exit code 1.
+int ausgaben_pruefen(const std::vector<std::string> &eingaben,
+                     const std::vector<std::string> &ausgaben, const befehl_optionen &o) {
+    std::vector<datei_kennung> ein;
+    for (const std::string &e : eingaben)
+        ein.push_back(kennung(e));
+    std::vector<datei_kennung> aus;
+    for (const std::string &a : ausgaben) {
+        datei_kennung k = kennung(a);
+        std::string ursache;
+        if (a != "-") {
+            for (std::size_t i = 0; i < ein.size() && ursache.empty(); ++i)
+                if (ein[i].da && dieselbe(k, ein[i]))
+                    ursache = "die Ausgabe nennt eine der Eingabedateien (" +
+                              std::string(pfad_anzeige(eingaben[i].c_str())) + ")";
+            for (std::size_t i = 0; i < aus.size() && ursache.empty(); ++i)
+                if (ausgaben[i] != "-" && dieselbe(k, aus[i]))
+                    ursache =
+                        "die Ausgabe nennt eine andere Ausgabe des Laufs (" + ausgaben[i] + ")";
+        }
+        if (!ursache.empty()) {
+            char meldung[MELDUNG_GROESSE];
+            meldung_setzen(meldung, FEHLER_AUSGABE, a.c_str());
+            return fehler_melden(FEHLER_AUSGABE, meldung, o.still ? nullptr : ursache.c_str());
+        }
+        aus.push_back(k);
+    }
+    return 0;
+}
+
 // Sorts and renumbers, chooses the separator, writes the two files.
 // Returns 0, or 1 with fehler set.
 int schreiben(teileliste *l, const optionen &o, bool neu_nummerieren, char vorgabe,
@@ -450,6 +528,8 @@ int befehl_einlesen(int argc, char **argv) {
         return status;
     o.gemeinsam = a.optionen;
     char **arg = a.argumente;
+    if (int status = ausgaben_pruefen({arg[0]}, {arg[1], arg[2]}, o.gemeinsam); status != 0)
+        return status;
     notizen n;
     n.pfad = pfad_anzeige(arg[0]);
     teileliste l;
@@ -484,6 +564,8 @@ int befehl_gruppieren(int argc, char **argv) {
     char **arg = a.argumente;
     if (arg[2][0] == '\0')
         return verwendung_melden("gruppieren: empty separator", VERWENDUNG_GRUPPIEREN);
+    // OUTPUT may be TRANSFER itself: it is read whole before OUTPUT is written.
+    if (int status = ausgaben_pruefen({arg[1]}, {arg[3]}, o.gemeinsam); status != 0) return status;
     notizen n;
     n.pfad = pfad_anzeige(arg[0]);
     std::FILE *u = eingabe_oeffnen(arg[0]);
@@ -527,6 +609,16 @@ int befehl_kicad(int argc, char **argv) {
     if (o.formular.empty())
         return verwendung_melden("kicad: --formular=TEMPLATE is missing", VERWENDUNG_EIN_SCHRITT);
     char **arg = a.argumente;
+    {
+        std::vector<std::string> eingaben = {arg[0], o.formular};
+        if (!o.variablen.empty()) eingaben.push_back(o.variablen);
+        std::vector<std::string> ausgaben = {!o.ausgabe.empty() ? o.ausgabe
+                                                                : std::string(arg[1]) + ".txt"};
+        if (!o.uebergabe.empty()) ausgaben.push_back(o.uebergabe);
+        if (!o.attribute.empty()) ausgaben.push_back(o.attribute);
+        if (int status = ausgaben_pruefen(eingaben, ausgaben, o.gemeinsam); status != 0)
+            return status;
+    }
     notizen n;
     n.pfad = pfad_anzeige(arg[0]);
     teileliste l;
