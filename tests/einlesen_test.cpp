@@ -4,6 +4,7 @@
 // refuses, the transfer file's separator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -146,6 +147,40 @@ TEST(Einlesen, GroupedFieldsThatDifferAreJoinedAndNoted) {
         << n;
     EXPECT_NE(n.find("Positionen \"1, 3, 4, 5\"; die erste bleibt"), std::string::npos) << n;
     EXPECT_EQ(n.find("Norm"), std::string::npos) << n;
+}
+
+// A group whose members all differ keeps a line's worth of their values and
+// counts the others: memory and time stay those of the group, not of its
+// members. With the parts numbered anew, differing positions are no news.
+TEST(Einlesen, AGroupOfManyDistinctValuesKeepsTheFirstAndCountsTheRest) {
+    for (bool neu : {false, true}) {
+        SCOPED_TRACE(neu ? "renumbered" : "own positions");
+        std::string tabelle = "Benennung,Pos,Hersteller\n";
+        for (int i = 1; i <= 20000; ++i)
+            tabelle += "Welle," + std::to_string(i) + ",H" + std::to_string(i) + "\n";
+        gelesen g;
+        g.n.pfad = "t.csv";
+        g.l.positionen_neu = neu;
+        auto f = lesedatei(tabelle);
+        ASSERT_TRUE(csv_lesen(f.get(), {}, "Benennung", &g.l, &g.n, &g.fehler)) << g.fehler;
+        ASSERT_EQ(g.l.teile.size(), 1u);
+        const teil &t = g.l.teile[0];
+        EXPECT_EQ(t.menge, "20000");
+        const std::string &h = t.werte[0];
+        EXPECT_EQ(h.rfind("H1, H2, H3, ", 0), 0u) << h;
+        EXPECT_LE(h.size(), 1023u);
+        std::size_t genommen = static_cast<std::size_t>(std::count(h.begin(), h.end(), ',')) + 1;
+        std::string n = alle(g.n);
+        EXPECT_NE(n.find("Hersteller der zusammengefassten Teile verschieden, verbunden zu "),
+                  std::string::npos)
+            << n;
+        EXPECT_NE(n.find("(und " + std::to_string(20000 - genommen) +
+                         " weitere Teile mit anderen Werten)"),
+                  std::string::npos)
+            << n;
+        EXPECT_EQ(n.find("Positionen") != std::string::npos, !neu) << n;
+        EXPECT_EQ(t.pos, "1");
+    }
 }
 
 TEST(Einlesen, SortingIsNaturalAndStableAndRenumbers) {
@@ -392,6 +427,54 @@ TEST(Einlesen, KicadLesenTakesFieldsPropertiesAndDescriptionsOfBothVersions) {
     g = xml(netzliste("<comp ref=\"R&#10;1\"><value>1&#13;k</value></comp>\n"));
     ASSERT_TRUE(g.gut) << g.fehler;
     EXPECT_EQ(g.teile, (std::vector<std::string>{"1 k|1|Referenzen=R 1|Wert=1 k|Stueck=1"}));
+}
+
+// A field named like a column every part has keeps that column as it is
+// and goes into one of its own, with a note.
+TEST(Einlesen, KicadLesenKeepsTheBuiltInColumnsWhenAFieldHasTheirName) {
+    std::string b = "<comp ref=\"R1\"><value>10k</value><footprint>R0603</footprint>"
+                    "<fields><field name=\"Wert\">zehn Kiloohm</field>"
+                    "<field name=\"Stueck\">viele</field></fields>"
+                    "<property name=\"Referenzen\" value=\"X\"/></comp>\n"
+                    "<comp ref=\"R2\"><value>10k</value><footprint>R0603</footprint>"
+                    "<fields><field name=\"Wert\">zehn Kiloohm</field></fields></comp>\n";
+    gelesen g = xml(netzliste(b));
+    ASSERT_TRUE(g.gut) << g.fehler;
+    EXPECT_EQ(g.teile,
+              (std::vector<std::string>{"10k|2|Referenzen=R1, R2|Wert=10k|Footprint=R0603|Stueck=2|"
+                                        "Wert_2=zehn Kiloohm|Stueck_2=viele|Referenzen_2=X"}));
+    std::string n = alle(g.n);
+    EXPECT_NE(n.find("n.xml:4: warning: R1: das Feld \"Wert\" heisst wie eine feste Spalte; es "
+                     "steht in der Spalte \"Wert_2\""),
+              std::string::npos)
+        << n;
+}
+
+// Headings named many times, and a component with many fields, take time
+// in proportion to their number.
+TEST(Einlesen, ManyHeadingsOfOneNameAndManyFieldsOfOneComponentTakeLinearTime) {
+    auto anfang = std::chrono::steady_clock::now();
+    std::string tabelle = "Benennung";
+    for (int i = 0; i < 20000; ++i)
+        tabelle += ",c";
+    tabelle += "\nA\n";
+    gelesen g = csv(tabelle);
+    ASSERT_TRUE(g.gut) << g.fehler;
+    ASSERT_EQ(g.l.spalten.size(), 20000u);
+    EXPECT_EQ(g.l.spalten[0], "c");
+    EXPECT_EQ(g.l.spalten[1], "c_2");
+    EXPECT_EQ(g.l.spalten.back(), "c_20000");
+    std::string felder;
+    for (int i = 0; i < 50000; ++i) {
+        std::string k = std::to_string(i % 25000);
+        felder += "<property name=\"p" + k + "\" value=\"" + std::to_string(i) + "\"/>";
+    }
+    g = xml(netzliste("<comp ref=\"R1\"><value>1k</value>" + felder + "</comp>\n"), {}, "");
+    ASSERT_TRUE(g.gut) << g.fehler;
+    ASSERT_EQ(g.l.spalten.size(), 7u + 25000u);
+    // The first of a property named twice stays.
+    EXPECT_EQ(g.l.teile[0].werte.back(), "24999");
+    EXPECT_LT(std::chrono::steady_clock::now() - anfang, std::chrono::seconds(3));
 }
 
 // Files that are not KiCad's netlist, broken XML and XML that asks for more

@@ -533,6 +533,7 @@ int befehl_einlesen(int argc, char **argv) {
     notizen n;
     n.pfad = pfad_anzeige(arg[0]);
     teileliste l;
+    l.positionen_neu = kicad || o.neu_nummerieren;
     std::string fehler;
     if (importieren(kicad, arg[0], o, &l, &n, &fehler) != 0) return scheitern(n, o, fehler);
     optionen o2 = o;
@@ -580,6 +581,7 @@ int befehl_gruppieren(int argc, char **argv) {
             n, o, std::string(arg[1]) + ": cannot be opened for reading: " + std::strerror(e));
     }
     teileliste l;
+    l.positionen_neu = o.neu_nummerieren;
     std::string fehler;
     bool gut = uebergabe_lesen(u, attr, arg[2][0], o.gruppieren, &l, &n, &fehler);
     std::fclose(u);
@@ -622,6 +624,7 @@ int befehl_kicad(int argc, char **argv) {
     notizen n;
     n.pfad = pfad_anzeige(arg[0]);
     teileliste l;
+    l.positionen_neu = true;
     std::string fehler;
     if (importieren(true, arg[0], o, &l, &n, &fehler) != 0) return scheitern(n, o, fehler);
 

@@ -95,6 +95,8 @@ std::string benennen(const teil &t) {
 
 // How long the joined values of a field may grow: one transfer line.
 constexpr std::size_t VERBUND_MAX = 1023;
+// The most distinct values kept of one field of a group.
+constexpr std::size_t WERTE_MAX = 64;
 
 } // namespace
 
@@ -135,15 +137,25 @@ void gruppierer::hinzu(teil &&t) {
             if (s.abweichend.size() < n_felder) s.abweichend.resize(n_felder);
             auto vergleichen = [&](std::size_t nr, const std::string &alt, std::string &&neu) {
                 if (nr >= 2 && static_cast<int>(nr) - 2 == liste_->referenzen_spalte) return;
-                std::vector<std::string> &v = s.abweichend[nr];
-                if (v.empty()) {
+                abweichung &ab = s.abweichend[nr];
+                if (ab.werte.empty()) {
                     if (alt == neu) return;
-                    v.push_back(alt);
+                    ab.laenge = alt.size();
+                    ab.werte.push_back(alt);
                 }
-                if (std::find(v.begin(), v.end(), neu) == v.end()) v.push_back(std::move(neu));
+                // At most WERTE_MAX values are looked through: linear time.
+                if (std::find(ab.werte.begin(), ab.werte.end(), neu) != ab.werte.end()) return;
+                if (ab.voll || ab.werte.size() >= WERTE_MAX ||
+                    ab.laenge + 2 + neu.size() > VERBUND_MAX) {
+                    ab.voll = true;
+                    ++ab.weitere;
+                    return;
+                }
+                ab.laenge += 2 + neu.size();
+                ab.werte.push_back(std::move(neu));
             };
             vergleichen(0, g.name, std::move(t.name));
-            vergleichen(1, g.pos, std::move(t.pos));
+            if (!liste_->positionen_neu) vergleichen(1, g.pos, std::move(t.pos));
             static const std::string leer;
             for (std::size_t i = 0; i < n_felder - 2; ++i)
                 vergleichen(i + 2, i < g.werte.size() ? g.werte[i] : leer,
@@ -184,7 +196,8 @@ void gruppierer::abschliessen() {
         if (s.zahl && s.anzahl > 1)
             t.menge = menge_schreiben(s.mantisse, s.stellen, s.komma, s.nachsatz);
         for (std::size_t nr = 0; nr < s.abweichend.size(); ++nr) {
-            std::vector<std::string> &v = s.abweichend[nr];
+            abweichung &a = s.abweichend[nr];
+            const std::vector<std::string> &v = a.werte;
             if (v.empty()) continue;
             // Empty values are not joined; the note says that some were.
             std::string verbund;
@@ -194,17 +207,15 @@ void gruppierer::abschliessen() {
                     ++leere;
                     continue;
                 }
-                if (verbund.size() + w.size() + 2 > VERBUND_MAX && genommen > 0) break;
                 verbund += (genommen++ > 0 ? ", " : "") + w;
             }
-            genommen += leere;
             std::string was = nr == 0                           ? std::string("Teil")
                               : nr == 1                         ? std::string("Position")
                               : liste_->spalten.size() > nr - 2 ? liste_->spalten[nr - 2]
                                                                 : "Feld " + std::to_string(nr);
-            std::string rest = genommen < v.size()
-                                   ? " (und " + std::to_string(v.size() - genommen) + " weitere)"
-                                   : "";
+            std::string rest = a.weitere > 0 ? " (und " + std::to_string(a.weitere) +
+                                                   " weitere Teile mit anderen Werten)"
+                                             : "";
             if (nr == 1) {
                 notizen_->notieren(NOTIZ_ZUSAMMEN, t.zeile,
                                    benennen(t) + ": die zusammengefassten Teile haben die " +

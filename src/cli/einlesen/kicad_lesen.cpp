@@ -56,7 +56,11 @@ struct leser {
     std::int64_t ausgelassen = 0, bauteile = 0;
     int dnp_spalte = -1;
     std::vector<int> feld_spalten; // per field of b: its column
-    std::vector<char> gesehen;     // per column: some component has it
+    std::unordered_map<std::string, std::size_t>
+        feld_nr;                                      // per field name of b: its place in b.felder
+    std::unordered_map<std::string, int> feld_spalte; // per field name: its column
+    int feste = 0;             // the columns every part has (S_REFERENZEN ... S_STUECK, DNP)
+    std::vector<char> gesehen; // per column: some component has it
 
     void abbrechen(const std::string &text_) {
         if (fehler.empty())
@@ -121,6 +125,7 @@ void XMLCALL anfang(void *k, const XML_Char *name, const XML_Char **a) {
     if (t == 3 && l->pfad[1] == "components" && std::strcmp(name, "comp") == 0) {
         l->in_comp = true;
         l->b = bauteil();
+        l->feld_nr.clear();
         const char *ref = attribut(a, "ref");
         l->b.ref = ref != nullptr ? ref : "";
         l->b.zeile = zeile_von(l->p);
@@ -151,11 +156,8 @@ void XMLCALL anfang(void *k, const XML_Char *name, const XML_Char **a) {
                 b.dnp = pv == nullptr || ja(wert) || wert.empty();
             else if (std::strcmp(pn, "exclude_from_bom") == 0)
                 b.ohne_bom = pv == nullptr || ja(wert) || wert.empty();
-            else if (!intern(pn)) {
-                for (const auto &f : b.felder)
-                    if (f.first == pn) return;
+            else if (!intern(pn) && l->feld_nr.emplace(pn, b.felder.size()).second)
                 b.felder.emplace_back(pn, wert);
-            }
         }
     } else if (t == 5 && l->pfad[3] == "fields" && std::strcmp(name, "field") == 0) {
         const char *fn = attribut(a, "name");
@@ -229,8 +231,25 @@ void bauteil_fertig(leser *l) {
             gleich_ohne_fall(fn, "Footprint") || gleich_ohne_fall(fn, "Datasheet") ||
             gleich_ohne_fall(fn, "Description"))
             continue;
-        int s = liste->spalte(fn);
-        if (s < 0) s = liste->spalte_anlegen(fn, l->n);
+        auto bekannt = l->feld_spalte.find(fn);
+        int s;
+        if (bekannt != l->feld_spalte.end()) {
+            s = bekannt->second;
+        } else {
+            s = liste->spalte(fn);
+            if (s >= 0 && s < l->feste) {
+                // A field named like a column of every part keeps that
+                // column and gets one of its own.
+                s = liste->spalte_anlegen(fn, nullptr);
+                l->n->notieren(NOTIZ_SPALTE, b.zeile,
+                               ref + ": das Feld " + zitat(fn) + " heisst wie eine feste Spalte; " +
+                                   "es steht in der Spalte " +
+                                   zitat(liste->spalten[static_cast<std::size_t>(s)]));
+            } else if (s < 0) {
+                s = liste->spalte_anlegen(fn, l->n);
+            }
+            l->feld_spalte.emplace(fn, s);
+        }
         if (t.werte.size() <= static_cast<std::size_t>(s))
             t.werte.resize(static_cast<std::size_t>(s) + 1);
         t.werte[static_cast<std::size_t>(s)] = f.second;
@@ -267,13 +286,11 @@ void XMLCALL ende(void *k, const XML_Char *) {
         std::size_t t = l->pfad.size();
         if (t == 5 && l->pfad[4] == "field") {
             if (!l->feldname.empty()) {
-                bool da = false;
-                for (auto &f : l->b.felder)
-                    if (f.first == l->feldname) {
-                        f.second = l->feldtext;
-                        da = true;
-                    }
-                if (!da) l->b.felder.emplace_back(l->feldname, l->feldtext);
+                auto da = l->feld_nr.emplace(l->feldname, l->b.felder.size());
+                if (da.second)
+                    l->b.felder.emplace_back(l->feldname, l->feldtext);
+                else
+                    l->b.felder[da.first->second].second = l->feldtext;
             }
         } else if (t == 3) {
             l->in_comp = false;
@@ -337,6 +354,7 @@ bool kicad_lesen(std::FILE *ein, const kicad_wahl &w, const std::string &gruppie
     r.liste = l;
     r.n = n;
     r.dnp_spalte = dnp_spalte;
+    r.feste = static_cast<int>(feste);
     gruppierer g(l, &nach, n);
     r.g = &g;
     XML_Parser p = XML_ParserCreate("UTF-8");
