@@ -236,7 +236,8 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
          "Benennung,Farbe\nWelle,blau\n",
          {},
          {"Welle|1|-1|blau"},
-         ""},
+         "t.csv:1: warning: keine Mengenspalte: jede Zeile zaehlt 1 (Spalten: \"Benennung\", "
+         "\"Farbe\"; --menge=SPALTE nennt sie)"},
         {"quotes: separator, doubled quote, line breaks",
          "Benennung,Notiz\n\"A, B\",\"sagt "
          "\"\"hallo\"\"\"\n\"zwei\r\nZeilen\",\"x\ny\"\nC,d\n",
@@ -253,12 +254,16 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
          {},
          {"A|1|-1"},
          "t.csv:2: warning: 3 Zellen statt 1; ueberzaehlig und nicht uebernommen: \"B\" \"C\""},
-        {"empty rows are skipped", "Benennung\n\nA\n\r\n\nB", {}, {"A|1|-1", "B|1|-1"}, ""},
+        {"empty rows are skipped",
+         "Benennung\n\nA\n\r\n\nB",
+         {},
+         {"A|1|-1", "B|1|-1"},
+         "keine Mengenspalte"},
         {"Windows-1252",
          "Benennung,Ma\xDF\n\x84Kappe\x93,\x80 5\n",
          ansi,
          {"\xE2\x80\x9EKappe\xE2\x80\x9C|1|-1|\xE2\x82\xAC 5"},
-         ""},
+         "(Spalten: \"Benennung\", \"Ma\xC3\x9F\""},
         {"Windows-1252 byte without a character",
          "Benennung\nA\x81\n",
          ansi,
@@ -270,7 +275,7 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
          latin,
          {"St\xC3\xBC"
           "ck|1|-1"},
-         ""},
+         "keine Mengenspalte"},
         {"Windows-1252 read as UTF-8",
          "Benennung\nSt\xFC"
          "ck\n",
@@ -295,6 +300,24 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
         else
             EXPECT_NE(n.find(f.notiz), std::string::npos) << f.was << ": " << n;
     }
+}
+
+// The quantity column by the headings spreadsheets use, in any case
+// (umlauts too), spelt with "ü" or "ue", with a unit or a full stop behind.
+TEST(Einlesen, CsvLesenFindsTheQuantityColumnByItsUsualHeadings) {
+    for (const char *titel : {"STÜCK", "Stück", "stueck", "STUECK", "Stückzahl", "Anz.", "Anzahl",
+                              "Menge [Stk]", "Menge (Stk.)", "Qty", "PCS", "Stk."}) {
+        gelesen g = csv(std::string("BENENNUNG,") + titel + "\nWelle,3\nWelle,4\n", "Teil");
+        ASSERT_TRUE(g.gut) << titel << ": " << g.fehler;
+        EXPECT_EQ(g.teile, (std::vector<std::string>{"Welle|7|-1"})) << titel;
+        EXPECT_EQ(alle(g.n), "") << titel;
+    }
+    // A quantity column that is not found is noted: every row counts 1.
+    gelesen g = csv("Benennung,Stueckliste\nWelle,3\n");
+    ASSERT_TRUE(g.gut) << g.fehler;
+    EXPECT_EQ(g.teile, (std::vector<std::string>{"Welle|1|-1|3"}));
+    EXPECT_EQ(alle(g.n), "t.csv:1: warning: keine Mengenspalte: jede Zeile zaehlt 1 (Spalten: "
+                         "\"Benennung\", \"Stueckliste\"; --menge=SPALTE nennt sie)\n");
 }
 
 TEST(Einlesen, CsvLesenRefusesATableItCannotUseAndSaysWhy) {

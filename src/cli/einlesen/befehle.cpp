@@ -48,10 +48,12 @@ standard input.
 csv: TABLE is a table as spreadsheets export it (RFC 4180: values in double
 quotes where they hold the separator, a quote or a line break). Its first
 row names the columns. The part's name, quantity and position number come
-from the columns so named (without regard to case, a full stop behind
-ignored): Benennung, Bezeichnung or Name; Menge, Anzahl, Stueck, Stk, Qty
-or Quantity; Pos, Position, Item or PosNr. Without a quantity column each
-row counts 1, without a position column a part has none ("-1"). Every other
+from the columns so named (without regard to case, umlauts included, "ü"
+and "ue" alike, a full stop and a unit in brackets behind ignored):
+Benennung, Bezeichnung or Name; Menge, Anzahl, Anz, Stueck, Stueckzahl,
+Stk, Stck, Qty, Quantity or Pcs; Pos, Position, Item or PosNr. Without a
+quantity column each row counts 1 (a note names the headings), without a
+position column a part has none ("-1"). Every other
 column is an attribute, in table order, named by its heading (blanks and
 commas become "_"). A UTF-8 byte-order mark is skipped.
   --trenner=C          the table's separator (default ","; ";" or "tab")
