@@ -452,6 +452,20 @@ TEST(Einlesen, KicadLesenTakesFieldsPropertiesAndDescriptionsOfBothVersions) {
     EXPECT_EQ(g.teile, (std::vector<std::string>{"1 k|1|Referenzen=R 1|Wert=1 k|Stueck=1"}));
 }
 
+// The encoding the netlist declares is the one it is read in.
+TEST(Einlesen, KicadLesenReadsTheEncodingTheNetlistDeclares) {
+    std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<export version=\"E\">"
+                        "<components><comp ref=\"R1\"><value>10k</value><fields>"
+                        "<field name=\"Gr\xF6\xDF"
+                        "e\">M\xFC"
+                        "ller</field></fields></comp>\n</components></export>\n";
+    gelesen g = xml(latin);
+    ASSERT_TRUE(g.gut) << g.fehler;
+    EXPECT_EQ(g.teile,
+              (std::vector<std::string>{"10k|1|Referenzen=R1|Wert=10k|Stueck=1|Größe=Müller"}));
+    EXPECT_EQ(alle(g.n), "");
+}
+
 // A field named like a column every part has keeps that column as it is
 // and goes into one of its own, with a note.
 TEST(Einlesen, KicadLesenKeepsTheBuiltInColumnsWhenAFieldHasTheirName) {
@@ -517,24 +531,25 @@ TEST(Einlesen, KicadLesenRefusesWhatIsNotANetlistQuickly) {
         std::string text;
         const char *fehler;
     } faelle[] = {
-        {lachen, "2:16: a document type declaration (<!DOCTYPE>) is refused: KiCad's netlist has "
-                 "none, and no DTD or entity is read"},
+        {lachen, "2:16: error: eine Dokumenttyp-Deklaration (<!DOCTYPE>) wird abgelehnt: KiCads "
+                 "Netzliste hat keine, und keine DTD oder Entitaet wird gelesen"},
         {"<?xml version=\"1.0\"?>\n<!DOCTYPE export SYSTEM \"file:///etc/passwd\">\n<export/>",
-         "2:45: a document type declaration (<!DOCTYPE>) is refused: KiCad's netlist has none, "
-         "and no DTD or entity is read"},
+         "2:45: error: eine Dokumenttyp-Deklaration (<!DOCTYPE>) wird abgelehnt: KiCads "
+         "Netzliste hat keine, und keine DTD oder Entitaet wird gelesen"},
         {"<export version=\"E\"><components><comp ref=\"R1\"><value>1k</comp>",
-         "1:59: mismatched tag"},
-        {"<export version=\"E\">&amp;&lol;</export>", "1:26: undefined entity"},
+         "1:59: error: das schliessende Tag passt nicht zum offenen Element"},
+        {"<export version=\"E\">&amp;&lol;</export>", "1:26: error: unbekannte Entitaet"},
         {"<?xml version=\"1.0\"?>\n<kicad_bom><part/></kicad_bom>",
-         "2:1: not KiCad's intermediate netlist XML: its root element is <kicad_bom>, not "
-         "<export>"},
+         "2:1: error: keine Zwischen-Netzliste von KiCad: das Wurzelelement ist <kicad_bom>, "
+         "nicht <export>"},
         {"(export (version \"E\")\n  (components))",
          "a KiCad netlist in S-expression form (.net), not the intermediate XML: KiCad's BOM "
          "dialog passes the XML as %I"},
         {"Benennung,Menge\nA,1\n",
          "not XML (a text or table? \"stl einlesen csv\" reads CSV tables)"},
         {"", "an empty file, not KiCad's intermediate netlist XML"},
-        {"<export version=\"E\"><components>", "1:33: no element found"},
+        {"<export version=\"E\"><components>",
+         "1:33: error: kein Element gefunden (die Datei endet vorher)"},
     };
     for (const fall &f : faelle) {
         auto anfang = std::chrono::steady_clock::now();
