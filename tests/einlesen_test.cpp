@@ -283,6 +283,11 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
          {"St\xFC"
           "ck|1|-1"},
          "--kodierung=windows-1252"},
+        {"zero bytes in a cell",
+         std::string("Benennung,Menge\nWel\0le,1\n", 25),
+         {},
+         {"Welle|1|-1"},
+         "t.csv:2: warning: 1 Nullbyte(s) aus dem Wert \"Welle\" entfernt"},
         {"a quote left open", "Benennung\n\"A\nB\n", {}, {"A B |1|-1"}, "nicht geschlossen"},
         {"a heading with blanks",
          "Benennung,Teile Nr\nA,5\n",

@@ -5,6 +5,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -242,6 +243,14 @@ bool csv_lesen(std::FILE *ein, const csv_wahl &w, const std::string &gruppieren,
     std::int64_t kodierung_gemeldet = 0;
     auto zellen_pruefen = [&](std::int64_t zeile) {
         for (std::string &z : zellen) {
+            // A zero byte would end the transfer line early for the commands.
+            if (z.find('\0') != std::string::npos) {
+                std::size_t vorher = z.size();
+                z.erase(std::remove(z.begin(), z.end(), '\0'), z.end());
+                n->notieren(NOTIZ_NULLBYTE, zeile,
+                            std::to_string(vorher - z.size()) + " Nullbyte(s) aus dem Wert " +
+                                zitat(z) + " entfernt");
+            }
             bool gut = utf8 ? utf8_gueltig(z) : kod.umkodieren(&z);
             if (!gut && kodierung_gemeldet++ == 0)
                 n->notieren(NOTIZ_KODIERUNG, zeile,

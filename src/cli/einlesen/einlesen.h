@@ -38,6 +38,7 @@ enum notiz_art : int {
     NOTIZ_TRENNER,       // the transfer file's separator is not the usual one
     NOTIZ_ZU_LANG,       // a transfer line longer than the commands read
     NOTIZ_SPALTE,        // a column heading changed to serve as an attribute name
+    NOTIZ_NULLBYTE,      // a zero byte taken out of a value
     NOTIZ_SONST,         // anything else (quotes left open, an unknown version)
     NOTIZ_ARTEN
 };
