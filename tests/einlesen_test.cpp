@@ -111,6 +111,8 @@ TEST(Einlesen, GroupedQuantitiesAddWhenTheyAreNumbersOfOneUnit) {
         {{"ca. 3", "2"}, {"ca. 3", "2"}, "keine Zahl"},
         {{"", "2"}, {"", "2"}, "keine Zahl"},
         {{"-1", "3"}, {"2"}, ""},
+        {{"1.000,5", "2"}, {"1.000,5", "2"}, "hat Tausenderzeichen und wird nicht summiert"},
+        {{"1,000.5 m", "2 m"}, {"1,000.5 m", "2 m"}, "Tausenderzeichen"},
         {{"9223372036854775807", "1"}, {"9223372036854775807", "1"}, "zu gross"},
     };
     for (const fall &f : faelle) {

@@ -90,12 +90,14 @@ A FIELD is an attribute name, Teil, Menge or Position (also #T, #A, #P), or
 a table's heading of the name, quantity or position column.
 
 Grouping: the quantities of the parts are added when they read as numbers
-with the same unit ("2", "0,5 m"); a part whose quantity is no number, or
-counts in another unit, stays apart (a note says why). Of the other fields,
-a value that all parts of a group share stays; differing values are joined
-with ", " in the order they come (a note names the field); of differing
-position numbers the first stays (a note says so). The references of KiCad
-parts are merged and compressed.
+with the same unit ("2", "0,5 m"); a part whose quantity is no number,
+holds thousands marks ("1.000,5" is not summed) or counts in another unit
+stays apart (a note says why). Of the other fields, a value that all parts
+of a group share stays; differing values are joined with ", " in the order
+they come, at most 64 of them and one transfer line (a note names the field
+and counts the parts with yet other values); of differing position numbers
+the first stays (a note says so, unless the parts are numbered anew). The
+references of KiCad parts are merged and compressed.
 )";
 
 constexpr const char *HILFE_GRUPPIEREN =

@@ -14,8 +14,9 @@ struct menge_zahl {
     std::int64_t mantisse = 0;
     int stellen = 0;
     char komma = '.';
-    std::string nachsatz; // the text behind the number, as written
-    std::string einheit;  // the same without blanks
+    std::string nachsatz;   // the text behind the number, as written
+    std::string einheit;    // the same without blanks
+    bool tausender = false; // a second mark behind the number ("1.000,5"): not read
 };
 
 bool menge_lesen(std::string_view t, menge_zahl *z) {
@@ -40,6 +41,12 @@ bool menge_lesen(std::string_view t, menge_zahl *z) {
         for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
             if (++z->stellen > 9 || !ziffer_nehmen(t[i])) return false;
         }
+    }
+    // A number with thousands marks ("1.000,5", "1,000.5") is not taken for
+    // one with a unit ",5": it is not summed.
+    if (i + 1 < t.size() && (t[i] == '.' || t[i] == ',') && t[i + 1] >= '0' && t[i + 1] <= '9') {
+        z->tausender = true;
+        return false;
     }
     z->mantisse = negativ ? -m : m;
     z->nachsatz = std::string(t.substr(i));
@@ -114,7 +121,9 @@ void gruppierer::hinzu(teil &&t) {
     if (!menge_lesen(t.menge, &z)) {
         notizen_->notieren(NOTIZ_MENGE, t.zeile,
                            "Menge " + zitat(t.menge) + " von " + benennen(t) +
-                               " ist keine Zahl: das Teil bleibt fuer sich");
+                               (z.tausender ? " hat Tausenderzeichen und wird nicht summiert"
+                                            : " ist keine Zahl") +
+                               ": das Teil bleibt fuer sich");
         liste_->teile.push_back(std::move(t));
         staende_.emplace_back();
         return;
