@@ -174,6 +174,28 @@ TEST(EinlesenBefehl, KicadWritesTheFormInOneStepAndKeepsNothingBehind) {
     EXPECT_TRUE(gibt_es(o.pfad + "/t.attr"));
 }
 
+// The form's notes about a part name the netlist's component and the part,
+// not the transfer file of a temporary folder that is gone after the run.
+TEST(EinlesenBefehl, KicadNotesOfTheFormNameTheComponentNotATemporaryFile) {
+    ordner o;
+    hilfen::ordner tmp;
+    datei_schreiben(o.pfad + "/n.xml",
+                    "<?xml version=\"1.0\"?>\n<export version=\"E\">\n<components>\n"
+                    "<comp ref=\"R1\"><value>1k</value><fields><field name=\"Preis\">0.10</field>"
+                    "</fields></comp>\n<comp ref=\"R2\">\n<value>ein sehr langer Wert</value>"
+                    "<fields><field name=\"Preis\">0.20</field></fields></comp>\n"
+                    "</components></export>\n");
+    programm_ergebnis e =
+        programm_starten(o.pfad,
+                         "kicad n.xml f --formular=" + wort(DATEN + "kicad.vorlage") +
+                             " --variablen=" + wort(DATEN + "kicad.var"),
+                         "C.UTF-8", "TMPDIR=" + wort(tmp.pfad));
+    ASSERT_EQ(e.status, 0) << e.fehler;
+    EXPECT_EQ(e.fehler, "stl: n.xml:5: warning: Teil 2 (\"R2\"): Wert \"ein sehr langer Wert\" "
+                        "passt nicht in Feld #3 (Vorlage Zeile 13, 12 Zeichen breit), gekuerzt "
+                        "auf \"ein sehr lan\"\n");
+}
+
 TEST(EinlesenBefehl, GruppierenGroupsATransferFileOfTheCad) {
     ordner o;
     datei_schreiben(o.pfad + "/t.attr", "Benennung\nMaterial\n");

@@ -685,6 +685,36 @@ int befehl_kicad(int argc, char **argv) {
     for (std::string &w : worte)
         formular_argv.push_back(w.data());
     formular_argv.push_back(nullptr);
-    int formular_status = befehl_formular(static_cast<int>(worte.size()), formular_argv.data());
+    // The transfer file of a temporary folder is gone after the run: the
+    // form's notes name the netlist's component (its line) and the part.
+    hinweise_umschreiben_fn umschreiben;
+    const std::string netz = pfad_anzeige(arg[0]);
+    if (o.uebergabe.empty())
+        umschreiben = [&](hinweis_sammler *h) {
+            h->pfade[HDATEI_UEBERGABE] = netz.c_str();
+            if (o.attribute.empty()) h->pfade[HDATEI_ATTRIBUTE] = netz.c_str();
+            if (o.variablen.empty()) h->pfade[HDATEI_VARIABLEN] = netz.c_str();
+            for (int i = 0; i < h->anzahl; ++i) {
+                hinweis &e = h->eintraege[i];
+                if (e.datei == HDATEI_ATTRIBUTE && o.attribute.empty()) e.zeile = 0;
+                if (e.datei == HDATEI_VARIABLEN && o.variablen.empty()) e.zeile = 0;
+                if (e.datei != HDATEI_UEBERGABE) continue;
+                std::int64_t nr = e.teil > 0 ? e.teil : e.zeile > 0 ? (e.zeile - 1) / 4 + 1 : 0;
+                e.zeile = 0;
+                if (nr <= 0 || static_cast<std::size_t>(nr) > l.teile.size()) continue;
+                const teil &t = l.teile[static_cast<std::size_t>(nr - 1)];
+                e.zeile = t.zeile;
+                std::string refs;
+                if (l.referenzen_spalte >= 0 &&
+                    static_cast<std::size_t>(l.referenzen_spalte) < t.werte.size())
+                    refs = t.werte[static_cast<std::size_t>(l.referenzen_spalte)];
+                std::string text = "Teil " + std::to_string(nr) +
+                                   (refs.empty() ? "" : " (" + zitat(refs) + ")") + ": " + e.text;
+                std::snprintf(e.text, sizeof e.text, "%s", text.c_str());
+                e.teil = 0;
+            }
+        };
+    int formular_status =
+        befehl_formular_mit(static_cast<int>(worte.size()), formular_argv.data(), umschreiben);
     return formular_status != 0 ? formular_status : import_status;
 }
