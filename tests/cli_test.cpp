@@ -250,6 +250,12 @@ std::string namen_in(const std::string &pfad) {
 // one's owner, group and mode, and nothing is left beside it.
 TEST(Befehl, TheNewOutputKeepsOwnerGroupAndModeOrIsWrittenInPlace) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    // The runs as nobody need the program and its libraries where nobody
+    // can reach them (not so in a build below a folder of mode 0700).
+    const std::string ERREICHBAR =
+        "setpriv --reuid=65534 --regid=65534 --clear-groups test -x " + hilfen::wort(STL_BEFEHL);
+    if (std::system(ERREICHBAR.c_str()) != 0)
+        GTEST_SKIP() << "the user nobody cannot reach " << STL_BEFEHL;
     const uid_t NOBODY = 65534;
     const gid_t NOGROUP = 65534;
     std::FILE *schutz = std::fopen("/proc/sys/fs/protected_regular", "r");

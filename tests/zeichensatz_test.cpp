@@ -560,6 +560,10 @@ TEST(Zeichensatz, HeaderReferencesCoverColumnsNotBytes) {
         {"$1中中|", "%s", "abc", "abc 中|"},
         {"$1中中|", "%s", "abcd", "abcd中|"},
         {"$1  |", "%s", "中文", "中文|"},
+        // ASCII behind the reference, then a letter with a combining mark
+        {"$1abe\u0301f|", "%s", "12345", "12345f|"},
+        {"$1abcde\u0301|", "%s", "1234567", "1234567|"},
+        {"$1ab", "%s", "123456", "123456"},
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.zeile);

@@ -91,13 +91,41 @@ struct gemerkter_wert {
 };
 constexpr int GEMERKT_PLAETZE = 16;
 
+// A reference "$n" of a header or footer line that a variable carries,
+// found once per template: its line, its place and its variable.
+struct verweis_stelle {
+    std::int32_t zeile;   // the line of its section
+    std::uint16_t anfang; // the "$"
+    std::uint16_t ende;   // behind its digits
+    const formular_variable *variable;
+};
+
+// The references of a header or footer section, in the order of their
+// lines and places. Without them (gueltig false: the memory could not be
+// had) the lines are searched for their references on every page.
+struct verweis_plan {
+    verweis_stelle *stellen;
+    std::int64_t anzahl;
+    bool gueltig;
+};
+
+// What a part adds to one sum variable: the value of attribute field feld
+// times faktor (and times the part's quantity with mit_anzahl) goes to
+// *ziel, the variable's running sum (SUMME) or page sum (TEILSUMME).
+struct summen_eintrag {
+    double *ziel;
+    double faktor;
+    int feld; // from 2
+    bool mit_anzahl;
+    const formular_variable *variable;
+};
+
 // The sum variables of the body, by the attribute field they add, worked
 // out once per run.
 struct summen_plan {
-    int anzahl;                   // entries of feld and variable
-    int *feld;                    // attribute field (from 2) that variable[i] adds
-    formular_variable **variable; // SUMME and TEILSUMME records, by field
-    bool gewichtet;               // one of them is weighted by the quantity
+    int anzahl;                // entries
+    summen_eintrag *eintraege; // by field, those of one field side by side
+    bool gewichtet;            // one of them is weighted by the quantity
 };
 
 // Everything one form run reads and writes.
@@ -123,6 +151,8 @@ struct formular_lauf {
     suchbaum namen_index;              // the definitions' records by name, the first of a name
     suchbaum nummern_index;            // all records by number, the first of a number
     gemerkter_wert gemerkt[GEMERKT_PLAETZE]; // the values last printed
+    verweis_plan kopf_verweise;              // the references of the header lines
+    verweis_plan fuss_verweise;              // the references of the footer lines
     teil_sicht teil;                         // the part being written
     bool teil_vorgelesen;                    // teil already holds the next part
     std::int64_t kopf_beginn;                // the template line in front of the first header line
@@ -166,8 +196,18 @@ vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f);
 // file (in file order) before the definitions; NULL when none carries it.
 const formular_variable *variable_finden(const formular_lauf *f, long long nr);
 
-// Builds the layout and the sums plan of f. False when memory ran out.
+// Builds the layout, the sums plan and the reference plans of the header
+// and footer of f. False when memory ran out.
 bool formular_planen(formular_lauf *f);
+
+// Finds the references of the lines of zeilen that a variable of f
+// carries, once, into plan (a plan given before is released first). When
+// the memory cannot be had, plan stays without them (gueltig false), and
+// the lines are searched on every page, which gives the same output.
+void verweise_planen(const formular_lauf *f, const zeilen_speicher *zeilen, verweis_plan *plan);
+
+// Releases what verweise_planen took; plan is empty then.
+void verweise_freigeben(verweis_plan *plan);
 
 // The length that the value writers give when they write nothing: the
 // fixed-point writer leaves the number to snprintf, a variable without a
@@ -194,8 +234,11 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl);
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
                          bool utf8 = false, bool komma = false);
 
-// Writes the lines of zeilen with their variable references replaced.
-void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen);
+// Writes the lines of zeilen with their variable references replaced: those
+// of plan (verweise_planen on zeilen) where it holds them, else those found
+// in each line.
+void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen,
+                         const verweis_plan *plan = nullptr);
 
 // Writes the body of one page; returns the number of parts read and leaves
 // the lines written in zeilen_auf_seite.

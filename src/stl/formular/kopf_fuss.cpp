@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basis/speicher.h"
+#include "basis/strompuffer.h"
 #include "formular/formular_intern.h"
 #include "str/text.h"
 #include "vorlage/spalten.h"
@@ -201,9 +203,17 @@ struct zeilen_sammler {
     char puffer[2 * TEXT_GROESSE];
 };
 
-// Writes what s holds to its stream.
+// Writes what s holds to its stream: into the stream's buffer where it has
+// room, else through fwrite.
 void leeren(zeilen_sammler &s) {
-    if (s.belegt > 0) fwrite_unlocked(s.puffer, 1, s.belegt, s.ausgabe);
+    if (s.belegt == 0) return;
+    const auto n = static_cast<int>(s.belegt);
+    if (char *platz = schreibpuffer(s.ausgabe, n); platz != nullptr) {
+        std::memcpy(platz, s.puffer, s.belegt);
+        schreibpuffer_belegen(s.ausgabe, n);
+    } else {
+        fwrite_unlocked(s.puffer, 1, s.belegt, s.ausgabe);
+    }
     s.belegt = 0;
 }
 
@@ -241,6 +251,14 @@ std::size_t spalten_ueberdecken(zeilen_sammler &aus, const char *zeile, std::siz
     long rest = spalten - referenz;
     std::size_t pos = ende;
     while (rest > 0 && pos < laenge) {
+        // An ASCII byte before an ASCII byte or the line's end is a
+        // grapheme of one column.
+        if (static_cast<unsigned char>(zeile[pos]) < 0x80 &&
+            (pos + 1 == laenge || static_cast<unsigned char>(zeile[pos + 1]) < 0x80)) {
+            ++pos;
+            --rest;
+            continue;
+        }
         int b = 0;
         pos = static_cast<std::size_t>(
             grapheme_ende(zeile, static_cast<long>(laenge), static_cast<long>(pos), &b));
@@ -253,14 +271,52 @@ std::size_t spalten_ueberdecken(zeilen_sammler &aus, const char *zeile, std::siz
     return pos;
 }
 
-// Writes one header or footer line (laenge characters) and its line feed.
-void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
+// The end of the digits of the reference whose "$" stands at i of zeile
+// (laenge bytes, a digit behind the "$"), and in *nr its number (above
+// INT_MAX once it is more than that).
+std::size_t verweis_ende(const char *zeile, std::size_t laenge, std::size_t i, long long *nr) {
+    std::size_t ende = i + 1;
+    *nr = 0;
+    while (ende < laenge && ist_ziffer(zeile[ende])) {
+        if (*nr <= INT_MAX) *nr = *nr * 10 + (zeile[ende] - '0');
+        ++ende;
+    }
+    return ende;
+}
+
+// Writes the value of variable for the reference from i to ende of zeile
+// (laenge characters): over the reference's columns and as many of the
+// characters behind it as the value needs. Returns where the line goes on.
+std::size_t wert_schreiben(formular_lauf *f, zeilen_sammler &aus, const char *zeile,
+                           std::size_t laenge, std::size_t i, std::size_t ende,
+                           const formular_variable *variable) {
     char wert[TEXT_GROESSE];
-    char leer[TEXT_GROESSE];
-    zeilen_sammler sammler;
-    sammler.ausgabe = f->vorlage.ausgabe;
-    sammler.belegt = 0;
-    zeilen_sammler &aus = sammler;
+    const std::size_t ziffern = ende - i - 1;
+    const char *text = wert;
+    int n = gemerkt_formatieren(f, variable, wert, &text);
+    if (n < 0) {
+        text = zeile + i + 1;
+        n = static_cast<int>(ziffern);
+    }
+    std::size_t textlaenge = static_cast<std::size_t>(n);
+    schreiben(aus, text, textlaenge);
+    if (f->vorlage.utf8) return spalten_ueberdecken(aus, zeile, laenge, i, ende, text, textlaenge);
+    if (textlaenge <= ziffern) {
+        char leer[TEXT_GROESSE];
+        std::size_t luecke = ziffern + 1 - textlaenge;
+        std::memset(leer, ' ', luecke);
+        schreiben(aus, leer, luecke);
+        return ende;
+    }
+    return i + textlaenge;
+}
+
+// Writes one header or footer line (laenge characters) and its line feed,
+// finding its references.
+void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
+    zeilen_sammler aus;
+    aus.ausgabe = f->vorlage.ausgabe;
+    aus.belegt = 0;
     std::size_t i = 0;
     while (i < laenge) {
         const void *dollar = std::memchr(zeile + i, '$', laenge - i);
@@ -275,38 +331,35 @@ void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t lae
             ++i;
             continue;
         }
-        std::size_t ende = i + 1;
         long long nr = 0;
-        while (ende < laenge && ist_ziffer(zeile[ende])) {
-            if (nr <= INT_MAX) nr = nr * 10 + (zeile[ende] - '0');
-            ++ende;
-        }
-        std::size_t ziffern = ende - i - 1;
+        std::size_t ende = verweis_ende(zeile, laenge, i, &nr);
         const formular_variable *variable = nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
         if (variable == nullptr) {
             schreiben(aus, zeile + i, ende - i);
             i = ende;
             continue;
         }
-        const char *text = wert;
-        int n = gemerkt_formatieren(f, variable, wert, &text);
-        if (n < 0) {
-            text = zeile + i + 1;
-            n = static_cast<int>(ziffern);
-        }
-        std::size_t textlaenge = static_cast<std::size_t>(n);
-        schreiben(aus, text, textlaenge);
-        if (f->vorlage.utf8) {
-            i = spalten_ueberdecken(aus, zeile, laenge, i, ende, text, textlaenge);
-        } else if (textlaenge <= ziffern) {
-            std::size_t luecke = ziffern + 1 - textlaenge;
-            std::memset(leer, ' ', luecke);
-            schreiben(aus, leer, luecke);
-            i = ende;
-        } else {
-            i += textlaenge;
-        }
+        i = wert_schreiben(f, aus, zeile, laenge, i, ende, variable);
     }
+    schreiben(aus, "\n", 1);
+    leeren(aus);
+}
+
+// The same with the references of the line given, from stelle to bis (a
+// reference that a value before it covered is passed over); the text
+// between them is copied as it stands.
+void zeile_nach_plan(formular_lauf *f, const char *zeile, std::size_t laenge,
+                     const verweis_stelle *stelle, const verweis_stelle *bis) {
+    zeilen_sammler aus;
+    aus.ausgabe = f->vorlage.ausgabe;
+    aus.belegt = 0;
+    std::size_t i = 0;
+    for (; stelle != bis; ++stelle) {
+        if (stelle->anfang < i) continue;
+        schreiben(aus, zeile + i, stelle->anfang - i);
+        i = wert_schreiben(f, aus, zeile, laenge, stelle->anfang, stelle->ende, stelle->variable);
+    }
+    if (i < laenge) schreiben(aus, zeile + i, laenge - i);
     schreiben(aus, "\n", 1);
     leeren(aus);
 }
@@ -344,10 +397,68 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
     return n > ZEILE_MAX ? ZEILE_MAX : n;
 }
 
-void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen) {
-    for (int j = 0; j < zeilen->anzahl; ++j)
-        verweiszeile_schreiben(f, zeile_text(zeilen, j),
-                               static_cast<std::size_t>(zeile_laenge(zeilen, j)));
+void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen,
+                         const verweis_plan *plan) {
+    if (plan == nullptr || !plan->gueltig) {
+        for (int j = 0; j < zeilen->anzahl; ++j)
+            verweiszeile_schreiben(f, zeile_text(zeilen, j),
+                                   static_cast<std::size_t>(zeile_laenge(zeilen, j)));
+        return;
+    }
+    const verweis_stelle *stelle = plan->stellen;
+    const verweis_stelle *ende = plan->stellen + plan->anzahl;
+    for (int j = 0; j < zeilen->anzahl; ++j) {
+        const verweis_stelle *bis = stelle;
+        while (bis != ende && bis->zeile == j)
+            ++bis;
+        zeile_nach_plan(f, zeile_text(zeilen, j), static_cast<std::size_t>(zeile_laenge(zeilen, j)),
+                        stelle, bis);
+        stelle = bis;
+    }
+}
+
+void verweise_freigeben(verweis_plan *plan) {
+    speicher_freigeben(plan->stellen);
+    *plan = verweis_plan{};
+}
+
+void verweise_planen(const formular_lauf *f, const zeilen_speicher *zeilen, verweis_plan *plan) {
+    verweise_freigeben(plan);
+    // Counted first, then noted: one block of the size they need.
+    verweis_stelle *stellen = nullptr;
+    std::int64_t anzahl = 0;
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        std::int64_t k = 0;
+        for (int j = 0; j < zeilen->anzahl; ++j) {
+            const char *zeile = zeile_text(zeilen, j);
+            auto laenge = static_cast<std::size_t>(zeile_laenge(zeilen, j));
+            if (laenge > UINT16_MAX) return; // no place fits; searched on every page
+            for (std::size_t i = 0; i < laenge; ++i) {
+                if (zeile[i] != '$' || !ist_ziffer(zeile[i + 1])) continue;
+                long long nr = 0;
+                std::size_t ende = verweis_ende(zeile, laenge, i, &nr);
+                const formular_variable *variable =
+                    nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
+                if (variable != nullptr) {
+                    if (stellen != nullptr)
+                        stellen[k] = verweis_stelle{j, static_cast<std::uint16_t>(i),
+                                                    static_cast<std::uint16_t>(ende), variable};
+                    ++k;
+                }
+                i = ende - 1;
+            }
+        }
+        if (durchgang == 0) {
+            anzahl = k;
+            if (anzahl == 0) break;
+            stellen = static_cast<verweis_stelle *>(speicher_holen_verzichtbar(
+                sizeof(verweis_stelle) * static_cast<std::size_t>(anzahl)));
+            if (stellen == nullptr) return;
+        }
+    }
+    plan->stellen = stellen;
+    plan->anzahl = anzahl;
+    plan->gueltig = true;
 }
 
 namespace {
@@ -417,12 +528,8 @@ void verweise_pruefen(formular_lauf *f, const zeilen_speicher *zeilen, std::int6
         auto laenge = static_cast<std::size_t>(zeile_laenge(zeilen, j));
         for (std::size_t i = 0; i < laenge; ++i) {
             if (text[i] != '$' || !ist_ziffer(text[i + 1])) continue;
-            std::size_t ende = i + 1;
             long long nr = 0;
-            while (ende < laenge && ist_ziffer(text[ende])) {
-                if (nr <= INT_MAX) nr = nr * 10 + (text[ende] - '0');
-                ++ende;
-            }
+            std::size_t ende = verweis_ende(text, laenge, i, &nr);
             const formular_variable *variable = nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
             if (variable != nullptr)
                 ueberschreiben_pruefen(f, variable, text, laenge, i, ende, zeile, teil);

@@ -97,15 +97,14 @@ bool komma_folgt(const char *text, std::size_t gelesen, std::size_t n) {
                          zitat, wert);
 }
 
-// The part's quantity as the sums weight by it; notes a quantity that a sum
-// is weighted by and that does not read wholly as a number.
+// The part's quantity as the sums weight by it; notes a quantity that does
+// not read wholly as a number.
 inline double menge_lesen(formular_lauf *f) {
     const char *text = f->teil.zeile[TEIL_ANZAHL];
     std::size_t n = static_cast<std::size_t>(f->teil.laenge[TEIL_ANZAHL]);
     const bool komma = f->vorlage.dezimalkomma;
-    if (!komma && !f->summen.gewichtet) return zahl_lesen(text, n);
-    zahl_gelesen z = komma ? zahl_lesen_komma(text, n) : zahl_lesen_genau(text, n);
-    if (f->summen.gewichtet && z.gelesen != n) [[unlikely]]
+    zahl_gelesen z = zahl_lesen_wert(text, n, komma);
+    if (z.gelesen != n) [[unlikely]]
         menge_notieren(f->vorlage.hinweise, &f->teil, text, n, z.gelesen, z.wert, komma);
     return z.wert;
 }
@@ -119,36 +118,37 @@ inline bool summierbar(const char *text, int laenge, bool komma) {
 
 // Adds the part's attribute values to the sum variables: x * faktor * q,
 // or x * faktor without the quantity weighting. Values that do not begin
-// with a digit are not added.
+// with a digit are not added. Each field is read once for all the sums of
+// it.
 void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
                hinweis_sammler *hinweise, bool komma) {
-    int letztes_feld = -1;
-    bool gueltig = false;
-    double x = 0.0;
-    for (int i = 0; i < summen->anzahl; ++i) {
-        if (summen->feld[i] != letztes_feld) {
-            letztes_feld = summen->feld[i];
-            int laenge = 0;
-            const char *text = sicht_feld(teil, letztes_feld, &laenge);
-            gueltig = summierbar(text, laenge, komma);
-            std::size_t gelesen = 0;
-            if (gueltig) {
-                std::size_t n = static_cast<std::size_t>(laenge);
-                zahl_gelesen z = komma ? zahl_lesen_komma(text, n) : zahl_lesen_genau(text, n);
-                x = z.wert;
-                gelesen = z.gelesen;
-            }
-            if (gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
-                summenwert_notieren(hinweise, teil, summen->variable[i]->name, text, laenge,
-                                    gelesen, gueltig ? x : 0.0, komma);
+    const summen_eintrag *e = summen->eintraege;
+    const summen_eintrag *ende = e + summen->anzahl;
+    while (e != ende) {
+        const int feld = e->feld;
+        int laenge = 0;
+        const char *text = sicht_feld(teil, feld, &laenge);
+        const bool gueltig = summierbar(text, laenge, komma);
+        double x = 0.0;
+        std::size_t gelesen = 0;
+        if (gueltig) {
+            zahl_gelesen z = zahl_lesen_wert(text, static_cast<std::size_t>(laenge), komma);
+            x = z.wert;
+            gelesen = z.gelesen;
         }
-        if (!gueltig) continue;
-        formular_variable *variable = summen->variable[i];
-        double beitrag = variable->mit_anzahl ? x * variable->faktor * menge : x * variable->faktor;
-        if (variable->typ == VARIABLE_SUMME)
-            variable->summe += beitrag;
-        else
-            variable->teilsumme += beitrag;
+        if (gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
+            summenwert_notieren(hinweise, teil, e->variable->name, text, laenge, gelesen, x, komma);
+        if (!gueltig) {
+            while (e != ende && e->feld == feld)
+                ++e;
+            continue;
+        }
+        // x * faktor * 1.0 is x * faktor: the same sum as without the
+        // quantity.
+        do {
+            *e->ziel += x * e->faktor * (e->mit_anzahl ? menge : 1.0);
+            ++e;
+        } while (e != ende && e->feld == feld);
     }
 }
 
@@ -201,8 +201,12 @@ int summen_vergleich(const void *a, const void *b) {
 void summe_eintragen(formular_lauf *f, bool ziel, int anzahl, int feld_nr,
                      formular_variable *variable) {
     if (!ziel) return;
-    f->summen.feld[anzahl] = feld_nr;
-    f->summen.variable[anzahl] = variable;
+    summen_eintrag &e = f->summen.eintraege[anzahl];
+    e.ziel = variable->typ == VARIABLE_SUMME ? &variable->summe : &variable->teilsumme;
+    e.faktor = variable->faktor;
+    e.feld = feld_nr;
+    e.mit_anzahl = variable->mit_anzahl != 0;
+    e.variable = variable;
     if (variable->mit_anzahl) f->summen.gewichtet = true;
     if (feld_nr > f->groesstes_feld) f->groesstes_feld = feld_nr;
 }
@@ -267,11 +271,9 @@ int summen_ordnen(formular_lauf *f, bool ziel) {
 bool formular_planen(formular_lauf *f) {
     if (!layout_erstellen(&f->vorlage, REGELN_FORMULAR)) return false;
     int s = summen_ordnen(f, false);
-    f->summen.feld =
-        static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(s + 1)));
-    f->summen.variable = static_cast<formular_variable **>(
-        speicher_holen(sizeof(void *) * static_cast<std::size_t>(s + 1)));
-    if (f->summen.feld == nullptr || f->summen.variable == nullptr) return false;
+    f->summen.eintraege = static_cast<summen_eintrag *>(
+        speicher_holen(sizeof(summen_eintrag) * static_cast<std::size_t>(s + 1)));
+    if (f->summen.eintraege == nullptr) return false;
     f->groesstes_feld = f->vorlage.layout.trenner_bedarf;
     f->summen.anzahl = summen_ordnen(f, true);
     for (const datei_eintrag *e = f->eintraege; e != nullptr; e = e->naechster)
@@ -280,6 +282,8 @@ bool formular_planen(formular_lauf *f) {
     for (formular_variable *variable = f->variablen; variable != nullptr;
          variable = variable->naechste)
         suchbaum_einfuegen(&f->nummern_index, variable);
+    verweise_planen(f, &f->kopfzeilen, &f->kopf_verweise);
+    verweise_planen(f, &f->fusszeilen, &f->fuss_verweise);
     return true;
 }
 
@@ -308,7 +312,8 @@ int seite_schreiben(formular_lauf *f) {
     while (zeilen + zeilen_anzahl <= f->zeilen_pro_seite) {
         if (!naechster_teil(f)) break;
         ++teile;
-        double menge = menge_lesen(f);
+        // The quantity is read only where a sum is weighted by it.
+        double menge = f->summen.gewichtet ? menge_lesen(f) : 1.0;
         summieren(&f->summen, &f->teil, menge, f->vorlage.hinweise, f->vorlage.dezimalkomma);
         zeilen += teil_schreiben(&f->vorlage.layout, &f->teil, f->vorlage.ausgabe, f->vorlage.utf8,
                                  f->leere_zeilen_unterdruecken);

@@ -14,15 +14,30 @@ namespace {
 constexpr std::uint64_t ZEHN_HOCH[] = {1,      10,      100,      1000,      10000,
                                        100000, 1000000, 10000000, 100000000, 1000000000};
 
+// The two digits of each number from 0 to 99.
+constexpr char PAARE[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
+
 // Writes the decimal digits of zahl at the end of the room before ende;
-// returns where they begin. At least mindestens digits (leading zeros).
+// returns where they begin. At least mindestens digits (leading zeros),
+// and one at least. Two digits at a time.
 char *ziffern_schreiben(char *ende, std::uint64_t zahl, int mindestens) {
     char *p = ende;
-    do {
-        *--p = static_cast<char>('0' + zahl % 10);
-        zahl /= 10;
-        --mindestens;
-    } while (zahl != 0 || mindestens > 0);
+    while (zahl >= 100 || mindestens > 2) {
+        const auto paar = static_cast<unsigned>(zahl % 100);
+        zahl /= 100;
+        p -= 2;
+        std::memcpy(p, PAARE + 2 * paar, 2);
+        mindestens -= 2;
+    }
+    if (zahl >= 10 || mindestens == 2) {
+        p -= 2;
+        std::memcpy(p, PAARE + 2 * zahl, 2);
+    } else {
+        *--p = static_cast<char>('0' + zahl);
+    }
     return p;
 }
 
@@ -40,12 +55,16 @@ int festkomma_schreiben(double wert, int breite, int stellen, char *text) {
     // betrag = m * 2^e exactly, m below 2^53; the digits are betrag * 10^P
     // rounded to the nearest integer, ties to even, as the C library rounds
     // the exact binary value.
-    int exponent = 0;
-    double bruch = std::frexp(betrag, &exponent);
-    auto m = static_cast<std::uint64_t>(std::ldexp(bruch, 53));
+    // From the bits of the double: a normal number is m * 2^(e - 1075) with
+    // the hidden bit in m; zero and the subnormal numbers round to 0.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &betrag, sizeof bits);
+    const auto e = static_cast<int>(bits >> 52);
+    std::uint64_t m =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (e != 0 ? std::uint64_t{1} << 52 : 0);
     // betrag = m / 2^s; below 10^15 < 2^50 it has s > 3. m * 10^P stays
     // below 2^83; from s = 120 on the value rounds to 0.
-    int s = 53 - exponent;
+    int s = e != 0 ? 1075 - e : 1074;
     unsigned __int128 z = static_cast<unsigned __int128>(m) * ZEHN_HOCH[stellen];
     unsigned __int128 q = 0;
     if (s < 120) {
@@ -54,8 +73,15 @@ int festkomma_schreiben(double wert, int breite, int stellen, char *text) {
         unsigned __int128 halb = static_cast<unsigned __int128>(1) << (s - 1);
         if (rest > halb || (rest == halb && (q & 1) != 0)) ++q;
     }
-    auto ganz = static_cast<std::uint64_t>(q / ZEHN_HOCH[stellen]);
-    auto nachkomma = static_cast<std::uint64_t>(q % ZEHN_HOCH[stellen]);
+    std::uint64_t ganz = 0, nachkomma = 0;
+    if (q >> 64 == 0) { // the usual case, in 64 bits
+        const auto q64 = static_cast<std::uint64_t>(q);
+        ganz = q64 / ZEHN_HOCH[stellen];
+        nachkomma = q64 % ZEHN_HOCH[stellen];
+    } else {
+        ganz = static_cast<std::uint64_t>(q / ZEHN_HOCH[stellen]);
+        nachkomma = static_cast<std::uint64_t>(q % ZEHN_HOCH[stellen]);
+    }
 
     char zahl[48];
     char *ende = zahl + sizeof zahl;

@@ -15,10 +15,6 @@
 
 namespace {
 
-// The powers of ten that a double holds exactly.
-constexpr double ZEHNERPOTENZEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t GROESSTE_GENAUE = std::uint64_t{1} << 53;
 
 // strtod on the first laenge characters of text.
@@ -225,7 +221,7 @@ bool zahl_ganz_lesen(const char *text, int laenge, bool komma, double *wert) {
     int ziffer = text[0] == '-' || text[0] == '+' ? 1 : 0;
     if (ziffer >= laenge || !ist_ziffer(text[ziffer])) return false;
     std::size_t n = static_cast<std::size_t>(laenge);
-    zahl_gelesen z = komma ? zahl_lesen_komma(text, n) : zahl_lesen_genau(text, n);
+    zahl_gelesen z = zahl_lesen_wert(text, n, komma);
     *wert = z.wert;
     return z.gelesen == n;
 }

@@ -6,6 +6,8 @@
 #define STL_STR_ZAHLTEXT_H
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 // The number at the start of the first laenge characters of text, read as
 // strtod reads it (0 when there is none).
@@ -23,6 +25,59 @@ zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge);
 // a text without a decimal comma reads as with a point ("18.870" is 18.87,
 // "1,234.5" reads only "1,234").
 zahl_gelesen zahl_lesen_komma(const char *text, std::size_t laenge);
+
+// The powers of ten that a double holds exactly (10^0 .. 10^22).
+inline constexpr double ZEHNERPOTENZEN[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The short decimal that text (laenge bytes, 1 to 15) is as a whole: digits
+// with one decimal mark at most, "." or, where komma, a "," between digits
+// ("0.090", "12", "5.", ".5"; "37,68" in the decimal-comma mode), read in
+// one pass into *z, with the value and length that zahl_lesen_genau and
+// zahl_lesen_komma give for it. False for every other text (a sign, a
+// blank, a unit, thousands dots, an exponent, "."), which those readers
+// take.
+inline bool zahl_kurz_lesen(const char *text, std::size_t laenge, bool komma, zahl_gelesen *z) {
+    if (laenge == 1) { // a quantity of one digit, the most common
+        const unsigned ziffer = static_cast<unsigned char>(text[0]) - unsigned{'0'};
+        z->wert = ziffer;
+        z->gelesen = 1;
+        return ziffer < 10;
+    }
+    if (laenge - 1 >= 15) return false;
+    std::uint64_t mantisse = 0;
+    // Where the decimal mark stands; without one, as if behind the last digit.
+    std::size_t marke = laenge - 1;
+    bool mit_marke = false;
+    for (std::size_t i = 0; i < laenge; ++i) {
+        const unsigned ziffer = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (ziffer < 10) {
+            mantisse = mantisse * 10 + ziffer;
+            continue;
+        }
+        // One decimal mark, and a digit beside it.
+        if (mit_marke) return false;
+        if (text[i] != '.' && !(komma && text[i] == ',' && i > 0 && i + 1 < laenge)) return false;
+        mit_marke = true;
+        marke = i;
+    }
+    const std::size_t nachkomma = laenge - 1 - marke;
+    // Below 10^15 both are exact doubles, so the quotient is correctly
+    // rounded, as the readers divide.
+    z->wert = static_cast<double>(static_cast<std::int64_t>(mantisse)) / ZEHNERPOTENZEN[nachkomma];
+    z->gelesen = laenge;
+    return true;
+}
+
+// The number at the start of text as the form reads a summed value or a
+// quantity: with a decimal comma where komma (zahl_lesen_komma), else as
+// zahl_lesen_genau; a short decimal through zahl_kurz_lesen.
+inline zahl_gelesen zahl_lesen_wert(const char *text, std::size_t laenge, bool komma) {
+    zahl_gelesen z;
+    if (zahl_kurz_lesen(text, laenge, komma, &z)) return z;
+    return komma ? zahl_lesen_komma(text, laenge) : zahl_lesen_genau(text, laenge);
+}
 
 // The number that the table value text (laenge bytes) is as a whole: an
 // optional "-", digits without a leading zero ("0" alone and "0.5" have
