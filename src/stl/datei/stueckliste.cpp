@@ -45,34 +45,48 @@ bool kopfzeile_lesen(vorlage_lauf *lauf, char *satz) {
     }
 }
 
+// The byte mode's part loop of teile_schreiben; ZAHLEN: the layout has
+// number formats (feld_text), decided once for the run.
+template <bool ZAHLEN>
+[[gnu::always_inline]] inline void teile_bytes_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
+    const zeilen_layout *layout = &lauf->layout;
+    const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
+    hinweis_sammler *const hinweise = lauf->hinweise;
+    const char trenner = lauf->trenner;
+    std::FILE *const ausgabe = lauf->ausgabe;
+    // Whether a part that is not ASCII still needs a look for the encoding
+    // note; it changes only when the note has been looked at.
+    bool kodierung_offen = hinweise != nullptr && !lauf->teile_entschieden;
+    while (!abbrechen(abbruch) &&
+           teil_sicht_lesen(lauf->uebergabe, trenner, layout->trenner_bedarf, sicht)) {
+        ++sicht->nummer;
+        teil_pruefen(hinweise, sicht, trenner);
+        if (sicht->hoch && kodierung_offen) [[unlikely]] {
+            teil_kodierung_notieren(lauf, sicht);
+            kodierung_offen = !lauf->teile_entschieden;
+        }
+        teil_zeilen_schreiben<ZAHLEN>(layout, sicht, ausgabe, false);
+    }
+}
+
+// teile_bytes_schreiben for a layout with number formats, out of line so
+// that the loop without them keeps its registers.
+[[gnu::noinline]] void teile_zahlen_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
+    teile_bytes_schreiben<true>(lauf, sicht);
+}
+
 // Writes every part of the transfer file as the filled lines of the layout,
 // and notes a part that the end of the file cut short.
 void teile_schreiben(vorlage_lauf *lauf) {
-    const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
     sicht.nummer = 0; // the readers leave it alone
     sicht.abbruch = lauf->abbruch;
-    if (lauf->utf8) {
+    if (lauf->utf8)
         teile_utf8_schreiben(lauf, &sicht);
-    } else {
-        const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
-        hinweis_sammler *const hinweise = lauf->hinweise;
-        const char trenner = lauf->trenner;
-        std::FILE *const ausgabe = lauf->ausgabe;
-        // Whether a part that is not ASCII still needs a look for the
-        // encoding note; it changes only when the note has been looked at.
-        bool kodierung_offen = hinweise != nullptr && !lauf->teile_entschieden;
-        while (!abbrechen(abbruch) &&
-               teil_sicht_lesen(lauf->uebergabe, trenner, layout->trenner_bedarf, &sicht)) {
-            ++sicht.nummer;
-            teil_pruefen(hinweise, &sicht, trenner);
-            if (sicht.hoch && kodierung_offen) [[unlikely]] {
-                teil_kodierung_notieren(lauf, &sicht);
-                kodierung_offen = !lauf->teile_entschieden;
-            }
-            teil_schreiben(layout, &sicht, ausgabe, false, false);
-        }
-    }
+    else if (lauf->layout.zahlformate != nullptr)
+        teile_zahlen_schreiben(lauf, &sicht);
+    else
+        teile_bytes_schreiben<false>(lauf, &sicht);
     uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
 }
 

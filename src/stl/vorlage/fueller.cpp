@@ -266,11 +266,3 @@ int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FIL
         geschrieben += zeile_utf8_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
     return geschrieben;
 }
-
-int teil_zahlen_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
-                          bool leere_weglassen) {
-    int geschrieben = 0;
-    for (int j = 0; j < layout->zeilen_anzahl; ++j)
-        geschrieben += zeile_schreiben<true>(layout, j, sicht, ausgabe, leere_weglassen);
-    return geschrieben;
-}

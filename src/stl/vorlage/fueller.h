@@ -182,6 +182,18 @@ template <bool ZAHLEN = true>
     return zeile_abgeben(layout, j, ausgabe, platz, zeile, laenge + 1, gefuellt, leere_weglassen);
 }
 
+// Writes the lines of the part in sicht in the byte mode, each line of the
+// layout in turn; returns the lines written. ZAHLEN as for feld_text.
+template <bool ZAHLEN = true>
+[[gnu::always_inline]] inline int teil_zeilen_schreiben(const zeilen_layout *__restrict layout,
+                                                        teil_sicht *sicht, std::FILE *ausgabe,
+                                                        bool leere_weglassen) {
+    int geschrieben = 0;
+    for (int j = 0; j < layout->zeilen_anzahl; ++j)
+        geschrieben += zeile_schreiben<ZAHLEN>(layout, j, sicht, ausgabe, leere_weglassen);
+    return geschrieben;
+}
+
 // The character mode's filler (vorlage/fueller.cpp): the fields'
 // columns are display columns (vorlage/spalten.h), and a filled line can
 // hold more bytes than its template line.
@@ -299,29 +311,20 @@ inline bool teil_ascii(const teil_sicht *sicht) {
 [[gnu::noinline]] int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
                                           std::FILE *ausgabe, bool leere_weglassen);
 
-// The byte mode's lines of the part in sicht for a layout whose
-// definitions have number formats; returns the lines written. Out of line
-// like teil_utf8_schreiben, so that the loop without number formats need
-// not look for them at every field.
-[[gnu::noinline]] int teil_zahlen_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
-                                            std::FILE *ausgabe, bool leere_weglassen);
-
 // Writes the lines of the part in sicht, each line of the layout in turn, to
 // ausgabe; utf8: in the character mode, where a part whose lines are all
 // ASCII fills as in the byte mode. With leere_weglassen a line that has
 // fields, none of which had a text, is left out. Returns the lines written.
-// The part loop of both commands.
+// The part loop of both commands; a layout without number formats fills
+// without looking for them at every field.
 [[gnu::always_inline]] inline int teil_schreiben(const zeilen_layout *__restrict layout,
                                                  teil_sicht *sicht, std::FILE *ausgabe, bool utf8,
                                                  bool leere_weglassen) {
     if (utf8 && (layout->graphem_am_feldrand || !teil_ascii(sicht)))
         return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
     if (layout->zahlformate != nullptr) [[unlikely]]
-        return teil_zahlen_schreiben(layout, sicht, ausgabe, leere_weglassen);
-    int geschrieben = 0;
-    for (int j = 0; j < layout->zeilen_anzahl; ++j)
-        geschrieben += zeile_schreiben<false>(layout, j, sicht, ausgabe, leere_weglassen);
-    return geschrieben;
+        return teil_zeilen_schreiben<true>(layout, sicht, ausgabe, leere_weglassen);
+    return teil_zeilen_schreiben<false>(layout, sicht, ausgabe, leere_weglassen);
 }
 
 #endif
