@@ -59,9 +59,12 @@ Options:
 The document's creation date is SOURCE_DATE_EPOCH when that is set, so that
 the same input gives the same bytes.
 
-Exit status: 0 success, 1 the PDF could not be made ("stl: pdf: <cause>" on
-stderr; an old OUTPUT stays as it was) or --strict and a note, 2 wrong
-arguments.
+A control character (NUL, ESC, ...) is drawn as U+FFFD in its own column,
+with a note.
+
+Exit status: 0 success, 1 the PDF could not be made (one line on stderr, as
+"stl: -3: <message>: <cause>" for a file; an old OUTPUT stays as it was) or
+--strict and a note, 2 wrong arguments.
 )";
 
 enum : int {
