@@ -23,6 +23,30 @@
 [[gnu::cold]] void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *feld,
                                  const char *text, int laenge, const teil_sicht *sicht);
 
+// What the value of the field that fortgesetzte[nr] of the layout copies
+// leaves over for the part in sicht, the continuation's text, with its
+// length in laenge (0: nothing): the value's rest behind its cut for that
+// field (wort_schnitt), as the value stands now.
+template <bool UTF8>
+const char *fortsetzung_text(const zeilen_layout *layout, int nr, teil_sicht *sicht, int *laenge);
+
+// A value too long for the field feld of the layout, which a later field
+// continues, set into the field's columns at ziel once more, as far as its
+// word boundary (vorlage/feld.h): true then (nothing is cut, and the part's
+// line stays whole for the part's later fields); false for a field without
+// continuation. utf8: the boundary is looked for as the character mode
+// sees the text.
+[[gnu::cold]] bool feld_umbrechen(const zeilen_layout *layout, const layout_feld *feld, char *ziel,
+                                  const char *text, int laenge, ausrichtung_art ausrichtung,
+                                  teil_sicht *sicht, bool utf8);
+
+// The bytes of text (laenge bytes, not all ASCII) that the field feld
+// shows in the character mode when a later field continues it and text
+// does not fit: the start up to its word boundary, with the part's line
+// kept whole for the part's later fields; laenge otherwise.
+[[gnu::cold]] int utf8_umbrechen(const zeilen_layout *layout, const layout_feld &feld,
+                                 const char *text, int laenge, teil_sicht *sicht);
+
 // Line k of the part (name, quantity or position number) with its length
 // in laenge; a line longer than a field of breite columns is cut to it for
 // the rest of the part (in the character mode UTF8 at the end of the
@@ -45,10 +69,11 @@ inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *lae
 
 // The text that quelle shows for the part in sicht in a field of breite
 // columns, with its length in laenge (0: nothing). A position number "-1"
-// is emptied once a definition asks for it.
+// is emptied once a definition asks for it. A continuation needs the
+// layout it belongs to (without it, it shows nothing).
 template <bool UTF8 = false>
 inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sicht *sicht,
-                               int *laenge) {
+                               int *laenge, const zeilen_layout *layout = nullptr) {
     switch (quelle.art) {
         case QUELLE_ATTRIBUT:
             return sicht_feld(sicht, quelle.feld_nr, laenge);
@@ -59,6 +84,10 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
             return teilzeile_text<UTF8>(sicht, TEIL_NAME, breite, laenge);
         case QUELLE_ANZAHL:
             return teilzeile_text<UTF8>(sicht, TEIL_ANZAHL, breite, laenge);
+        case QUELLE_FORTSETZUNG:
+            if (layout != nullptr) return fortsetzung_text<UTF8>(layout, quelle.feld_nr, sicht, laenge);
+            *laenge = 0;
+            return nullptr;
         default:
             *laenge = 0;
             return nullptr;
@@ -73,11 +102,11 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     if (feld.posnr_leeren) posnr_leeren(sicht);
     if (feld.einzeln) {
         *ausrichtung = feld.quelle.ausrichtung;
-        return quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
+        return quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge, layout);
     }
     for (int i = feld.von; i < feld.bis; ++i) {
         const layout_quelle &quelle = layout->quellen[i];
-        const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge);
+        const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge, layout);
         if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
             return text;
@@ -108,6 +137,9 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         gefuellt |= text_laenge > 0;
         if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
                                              ausrichtung, blank)) [[unlikely]] {
+            if (feld_umbrechen(layout, feld, zeile + feld->erste, text, text_laenge, ausrichtung,
+                               sicht, false))
+                continue;
             // Past the notes kept, a cut value is only counted.
             hinweis_sammler *hinweise = layout->hinweise;
             if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
@@ -199,10 +231,14 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
         if (feld->breite <= 0) continue;
         long pruefen = text_laenge <= feld->breite ? text_laenge : feld->breite + 1L;
         if (nur_ascii(text, pruefen)) {
-            feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite, ausrichtung,
-                         true);
+            if (feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite,
+                             ausrichtung, true)) [[unlikely]]
+                feld_umbrechen(layout, feld, zeile + feld->erste + mehr, text, text_laenge,
+                               ausrichtung, sicht, true);
             continue;
         }
+        if (layout->fortgesetzt != nullptr) [[unlikely]]
+            text_laenge = utf8_umbrechen(layout, *feld, text, text_laenge, sicht);
         mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr);
         if (mehr < 0) return -1;
     }
