@@ -358,11 +358,12 @@ TEST(Zeichensatz, AContinuedValueIsCutAtAWordBoundaryBetweenGraphemes) {
     // together column by column where a mark on #1's last digit joins it.
     EXPECT_EQ(fuellen(vorlage, "Benennung\n", "x\n1\n1\n;Lager mit Dichtung\n", REGELN_STUECKLISTE),
               "中|Lager mit |\n  |Dichtung  |\n");
-    const std::string spaltenweise = "|         #1\xCC\x88|\n|#9        |\nSTUECKLISTE PLATZHALTER\n"
-                                     "#1=Benennung,1\n#9=FORTSETZUNG #1,-1\n";
-    EXPECT_EQ(fuellen(spaltenweise, "Benennung\n", "x\n1\n1\n;Gehäuse-Unterteil\n",
-                      REGELN_STUECKLISTE),
-              "|   Gehäuse-|\n|Unterteil |\n");
+    const std::string spaltenweise =
+        "|         #1\xCC\x88|\n|#9        |\nSTUECKLISTE PLATZHALTER\n"
+        "#1=Benennung,1\n#9=FORTSETZUNG #1,-1\n";
+    EXPECT_EQ(
+        fuellen(spaltenweise, "Benennung\n", "x\n1\n1\n;Gehäuse-Unterteil\n", REGELN_STUECKLISTE),
+        "|   Gehäuse-|\n|Unterteil |\n");
 }
 
 TEST(Zeichensatz, BothCommandsGiveAFieldTheMarkOnItsLastDigitAlsoForAsciiParts) {

@@ -32,7 +32,8 @@ int feld_breite(const vorlage_lauf *lauf, const platzhalter_feld *feld, layout_r
     long n = static_cast<long>(strnlen(zeile, ZEILE_MAX));
     long spalten = lauf->utf8 ? spalten_zaehlen(zeile, n) : n;
     int erste = feld->erste_spalte < 0 ? 0 : feld->erste_spalte;
-    int letzte = feld->letzte_spalte >= spalten ? static_cast<int>(spalten - 1) : feld->letzte_spalte;
+    int letzte =
+        feld->letzte_spalte >= spalten ? static_cast<int>(spalten - 1) : feld->letzte_spalte;
     if (erste > letzte) return regeln.felder_ohne_spalten ? 0 : -1;
     return letzte - erste + 1;
 }
@@ -41,7 +42,8 @@ int feld_breite(const vorlage_lauf *lauf, const platzhalter_feld *feld, layout_r
 // over (and so its value is cut at a word boundary).
 bool wird_fortgesetzt(const vorlage_lauf *lauf, const platzhalter_feld *feld,
                       layout_regeln regeln) {
-    return feld->fortsetzung >= 0 && feld_breite(lauf, &lauf->platzhalter[feld->fortsetzung], regeln) > 0;
+    return feld->fortsetzung >= 0 &&
+           feld_breite(lauf, &lauf->platzhalter[feld->fortsetzung], regeln) > 0;
 }
 
 char *feld_einfach_text(const vorlage_lauf *lauf, const platzhalter_feld *feld,

@@ -127,8 +127,12 @@ void fortsetzung_gekuerzt(const zeilen_layout *layout, const layout_feld &feld,
     const layout_feld &vorne = layout->fortgesetzte[feld.quelle.feld_nr];
     long weiter = 0;
     wort_schnitt(wert, laenge, breite, layout->utf8, &weiter);
-    long rest = 0;
-    wort_schnitt(wert + weiter, laenge - weiter, feld.breite, layout->utf8, &rest);
+    // The continuation is cut where its field ends.
+    long rest = laenge - weiter < feld.breite ? laenge - weiter : feld.breite;
+    if (layout->utf8) {
+        long spalten = 0;
+        rest = spalten_schnitt(wert + weiter, laenge - weiter, feld.breite, &spalten);
+    }
     int k = TEIL_ATTRIBUTE;
     for (int i = TEIL_NAME; i < TEIL_ATTRIBUTE; ++i)
         if (wert == kopie.zeile[i]) k = i;
@@ -138,16 +142,15 @@ void fortsetzung_gekuerzt(const zeilen_layout *layout, const layout_feld &feld,
     wert_zitieren(fehlt, sizeof fehlt, wert + weiter + rest,
                   static_cast<std::size_t>(laenge - weiter - rest));
     const platzhalter_feld *p = layout->platzhalter;
-    hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE,
-                     teil_zeile(sicht->nummer, k), sicht->nummer,
-                     "Wert %s passt nicht in Feld %s und seine Fortsetzung %s (Vorlage Zeilen "
-                     "%lld und %lld, %d und %d Zeichen breit), es fehlt %s",
-                     ganz, p[vorne.herkunft].name, p[feld.herkunft].name,
-                     static_cast<long long>(layout->zeilenvorlage_beginn +
-                                            p[vorne.herkunft].zeilennummer),
-                     static_cast<long long>(layout->zeilenvorlage_beginn +
-                                            p[feld.herkunft].zeilennummer),
-                     breite, feld.breite, fehlt);
+    hinweis_notieren(
+        layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, teil_zeile(sicht->nummer, k),
+        sicht->nummer,
+        "Wert %s passt nicht in Feld %s und seine Fortsetzung %s (Vorlage Zeilen "
+        "%lld und %lld, %d und %d Zeichen breit), es fehlt %s",
+        ganz, p[vorne.herkunft].name, p[feld.herkunft].name,
+        static_cast<long long>(layout->zeilenvorlage_beginn + p[vorne.herkunft].zeilennummer),
+        static_cast<long long>(layout->zeilenvorlage_beginn + p[feld.herkunft].zeilennummer),
+        breite, feld.breite, fehlt);
 }
 
 // One field's text as the line's fields decided it.

@@ -85,7 +85,8 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
         case QUELLE_ANZAHL:
             return teilzeile_text<UTF8>(sicht, TEIL_ANZAHL, breite, laenge);
         case QUELLE_FORTSETZUNG:
-            if (layout != nullptr) return fortsetzung_text<UTF8>(layout, quelle.feld_nr, sicht, laenge);
+            if (layout != nullptr)
+                return fortsetzung_text<UTF8>(layout, quelle.feld_nr, sicht, laenge);
             *laenge = 0;
             return nullptr;
         default:

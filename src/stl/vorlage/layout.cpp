@@ -88,8 +88,8 @@ long graphem_anfang(const char *text, long laenge, long pos, long *von) {
 // without columns and definitions), as the c-th of the layout.
 void fortsetzung_auslegen(zeilen_layout *layout, const vorlage_lauf *lauf, layout_feld *ziel,
                           const int *feld_von, int *c) {
-    std::int32_t vorne = lauf->definitionen[lauf->platzhalter[ziel->herkunft].erste_definition]
-                             .attribut_nr;
+    std::int32_t vorne =
+        lauf->definitionen[lauf->platzhalter[ziel->herkunft].erste_definition].attribut_nr;
     layout_feld kopie{};
     kopie.quelle = layout_quelle{0, QUELLE_KEINE, AUSRICHTUNG_MITTE};
     kopie.einzeln = true;
@@ -199,11 +199,12 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
         fortsetzungen += lauf->definitionen[k].art == QUELLE_FORTSETZUNG;
     int *feld_von = nullptr;
     if (gut && fortsetzungen > 0) {
-        layout->fortgesetzt = static_cast<bool *>(
-            speicher_holen(sizeof(bool) * static_cast<std::size_t>(m + 1)));
+        layout->fortgesetzt =
+            static_cast<bool *>(speicher_holen(sizeof(bool) * static_cast<std::size_t>(m + 1)));
         layout->fortgesetzte = static_cast<layout_feld *>(
             speicher_holen(sizeof(layout_feld) * static_cast<std::size_t>(fortsetzungen)));
-        feld_von = static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(m + 1)));
+        feld_von =
+            static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(m + 1)));
         gut = layout->fortgesetzt && layout->fortgesetzte && feld_von;
         for (int i = 0; gut && i < m; ++i) {
             layout->fortgesetzt[i] = false;

@@ -45,7 +45,7 @@ struct platzhalter_definition {
     // QUELLE_ATTRIBUT: position (from 1) in attributnamen; QUELLE_FORTSETZUNG:
     // the placeholder it continues, platzhalter[attribut_nr]; else 0.
     std::int32_t attribut_nr;
-    std::int32_t naechste;    // the placeholder's next definition in the run's; -1: none
+    std::int32_t naechste; // the placeholder's next definition in the run's; -1: none
 };
 
 // One placeholder of the line template with its field columns (display

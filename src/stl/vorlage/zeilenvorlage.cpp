@@ -294,8 +294,9 @@ vorlage_ergebnis fortsetzung_verbinden(vorlage_lauf *lauf, platzhalter_feld *fel
     for (std::size_t i = 1; platzhalter_wort && i < ziel.size(); ++i)
         platzhalter_wort = ist_ziffer(ziel[i]);
     if (!platzhalter_wort) {
-        ursache_setzen(lauf->hinweise, "hinter FORTSETZUNG steht der Platzhalter, den %s fortsetzt %s",
-                       feld->name, FORM);
+        ursache_setzen(lauf->hinweise,
+                       "hinter FORTSETZUNG steht der Platzhalter, den %s fortsetzt %s", feld->name,
+                       FORM);
         return syntaxfehler(lauf);
     }
     std::memcpy(name, ziel.data(), ziel.size());
@@ -323,19 +324,19 @@ vorlage_ergebnis fortsetzung_verbinden(vorlage_lauf *lauf, platzhalter_feld *fel
     bool vorne_setzt_fort = vorne->erste_definition >= 0 &&
                             lauf->definitionen[vorne->erste_definition].art == QUELLE_FORTSETZUNG;
     if (vorne_setzt_fort || feld->fortsetzung >= 0) {
-        ursache_setzen(lauf->hinweise,
-                       "eine Fortsetzung wird nicht weiter fortgesetzt: %s setzt schon %s fort",
-                       vorne_setzt_fort ? name : lauf->platzhalter[feld->fortsetzung].name,
-                       vorne_setzt_fort
-                           ? lauf->platzhalter[lauf->definitionen[vorne->erste_definition]
-                                                   .attribut_nr]
-                                 .name
-                           : feld->name);
+        ursache_setzen(
+            lauf->hinweise,
+            "eine Fortsetzung wird nicht weiter fortgesetzt: %s setzt schon %s fort",
+            vorne_setzt_fort ? name : lauf->platzhalter[feld->fortsetzung].name,
+            vorne_setzt_fort
+                ? lauf->platzhalter[lauf->definitionen[vorne->erste_definition].attribut_nr].name
+                : feld->name);
         return syntaxfehler(lauf);
     }
     if (feld->erste_definition >= 0) {
         ursache_setzen(lauf->hinweise,
-                       "%s hat schon eine Definition: eine Fortsetzung ist die einzige", feld->name);
+                       "%s hat schon eine Definition: eine Fortsetzung ist die einzige",
+                       feld->name);
         return syntaxfehler(lauf);
     }
     vorne->fortsetzung = eigene_nr;
@@ -399,10 +400,9 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
         if (ergebnis != VORLAGE_GUT) return ergebnis;
     } else if (feld->erste_definition >= 0 &&
                lauf->definitionen[feld->erste_definition].art == QUELLE_FORTSETZUNG) {
-        ursache_setzen(lauf->hinweise,
-                       "%s setzt %s fort: eine Fortsetzung ist seine einzige Definition", name,
-                       lauf->platzhalter[lauf->definitionen[feld->erste_definition].attribut_nr]
-                           .name);
+        ursache_setzen(
+            lauf->hinweise, "%s setzt %s fort: eine Fortsetzung ist seine einzige Definition", name,
+            lauf->platzhalter[lauf->definitionen[feld->erste_definition].attribut_nr].name);
         return syntaxfehler(lauf);
     }
     if (lauf->hinweise != nullptr && ausrichtung_fehlt(satz + komma + 1)) {
