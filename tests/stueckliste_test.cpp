@@ -623,3 +623,58 @@ TEST(Stueckliste, EveryAllocationFailingOnceOrFromThenOnGivesMinusEightOrTheFull
 }
 
 } // namespace
+
+TEST(Stueckliste, TheExampleWithNamesInTwoLinesKeepsEveryNameWhole) {
+    const std::string beispiele = std::string(STL_BEISPIELE) + "/";
+    hilfen::ordner o;
+    char meldung[MELDUNG_GROESSE];
+    ASSERT_EQ(stueckliste_erzeugen((beispiele + "getriebe.ueb").c_str(),
+                                   (beispiele + "stueckliste-fortsetzung.vorlage").c_str(),
+                                   (o / "liste.txt").c_str(), (beispiele + "getriebe.attr").c_str(),
+                                   ';', meldung),
+              0)
+        << meldung;
+    // The names as the transfer file holds them, and as the two lines of
+    // each part show them: the second line goes on behind a space, a
+    // hyphen or a cut word.
+    // Without a Benennung the field shows the part's name (#3=#T).
+    std::vector<std::string> namen;
+    std::string uebergabe = datei_lesen(beispiele + "getriebe.ueb");
+    std::string teilename;
+    for (std::size_t ab = 0, zeile = 0; ab < uebergabe.size(); ++zeile) {
+        std::size_t ende = uebergabe.find('\n', ab);
+        std::string text = uebergabe.substr(ab, ende - ab);
+        if (zeile % 4 == 0) teilename = text;
+        if (zeile % 4 == 3) {
+            std::string benennung = text.substr(1, text.find(';', 1) - 1);
+            namen.push_back(benennung.empty() ? teilename : benennung);
+        }
+        ab = ende + 1;
+    }
+    std::vector<std::string> zeilen;
+    std::string liste = datei_lesen(o / "liste.txt");
+    for (std::size_t ab = liste.find("|  1|"); ab < liste.size();) {
+        std::size_t ende = liste.find('\n', ab);
+        zeilen.push_back(liste.substr(ab, ende - ab));
+        ab = ende + 1;
+    }
+    ASSERT_EQ(zeilen.size(), 2 * namen.size());
+    auto feld = [](const std::string &zeile) {
+        std::string text = zeile.substr(11, 16); // the name's columns
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    int zweizeilig = 0;
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+        SCOPED_TRACE(namen[i]);
+        std::string oben = feld(zeilen[2 * i]), unten = feld(zeilen[2 * i + 1]);
+        EXPECT_LE(oben.size(), 16u);
+        if (unten.empty()) {
+            EXPECT_EQ(oben, namen[i]);
+            continue;
+        }
+        ++zweizeilig;
+        EXPECT_TRUE(namen[i] == oben + " " + unten || namen[i] == oben + unten)
+            << oben << " / " << unten;
+    }
+    EXPECT_GE(zweizeilig, 5);
+}
