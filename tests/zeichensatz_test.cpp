@@ -251,8 +251,7 @@ std::string fuellen(const std::string &text, const std::string &namen, const std
     auto u = lesedatei(uebergabe);
     teil_sicht sicht;
     while (teil_sicht_lesen(u.get(), ';', l.lauf.layout.trenner_bedarf, &sicht))
-        for (int j = 0; j < l.lauf.layout.zeilen_anzahl; ++j)
-            zeile_utf8_schreiben(&l.lauf.layout, j, &sicht, aus.get(), false);
+        teil_utf8_schreiben(&l.lauf.layout, &sicht, aus.get(), false);
     std::string geschrieben = inhalt(aus.get());
 
     auto u2 = lesedatei(uebergabe);

@@ -178,7 +178,7 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
     for (int k = 0; k < anzahl; ++k) {
         const layout_feld &feld = felder[k];
         feld_inhalt &f = inhalt[k];
-        f.text = feld_text<true>(layout, feld, sicht, &f.laenge, &f.ausrichtung);
+        f.text = feld_text<true, true>(layout, feld, sicht, &f.laenge, &f.ausrichtung);
         gefuellt |= f.laenge > 0;
         if (layout->fortgesetzt != nullptr) [[unlikely]]
             f.laenge = utf8_umbrechen(layout, feld, f.text, f.laenge, sicht);
@@ -321,7 +321,20 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
 int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
                         bool leere_weglassen) {
     int geschrieben = 0;
+    if (layout->fortgesetzt != nullptr) [[unlikely]] {
+        for (int j = 0; j < layout->zeilen_anzahl; ++j)
+            geschrieben += zeile_utf8_schreiben<true>(layout, j, sicht, ausgabe, leere_weglassen);
+        return geschrieben;
+    }
     for (int j = 0; j < layout->zeilen_anzahl; ++j)
         geschrieben += zeile_utf8_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
+    return geschrieben;
+}
+
+int teil_fortgesetzt_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
+                               bool leere_weglassen) {
+    int geschrieben = 0;
+    for (int j = 0; j < layout->zeilen_anzahl; ++j)
+        geschrieben += zeile_schreiben<true>(layout, j, sicht, ausgabe, leere_weglassen);
     return geschrieben;
 }

@@ -69,11 +69,11 @@ inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *lae
 
 // The text that quelle shows for the part in sicht in a field of breite
 // columns, with its length in laenge (0: nothing). A position number "-1"
-// is emptied once a definition asks for it. A continuation needs the
-// layout it belongs to (without it, it shows nothing).
+// is emptied once a definition asks for it. A continuation shows nothing
+// here (feld_text gives its text).
 template <bool UTF8 = false>
 inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sicht *sicht,
-                               int *laenge, const zeilen_layout *layout = nullptr) {
+                               int *laenge) {
     switch (quelle.art) {
         case QUELLE_ATTRIBUT:
             return sicht_feld(sicht, quelle.feld_nr, laenge);
@@ -84,11 +84,6 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
             return teilzeile_text<UTF8>(sicht, TEIL_NAME, breite, laenge);
         case QUELLE_ANZAHL:
             return teilzeile_text<UTF8>(sicht, TEIL_ANZAHL, breite, laenge);
-        case QUELLE_FORTSETZUNG:
-            if (layout != nullptr)
-                return fortsetzung_text<UTF8>(layout, quelle.feld_nr, sicht, laenge);
-            *laenge = 0;
-            return nullptr;
         default:
             *laenge = 0;
             return nullptr;
@@ -96,18 +91,24 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
 }
 
 // The text that decides feld for the part in sicht, with its length in
-// laenge (0: the field stays blank) and its alignment.
-template <bool UTF8 = false>
+// laenge (0: the field stays blank) and its alignment. FORTSETZUNG: the
+// layout has continuations (zeilen_layout::fortgesetzt), whose texts only
+// this instantiation gives; the line writers take it for the parts of such
+// a template, so that the others do not pay for them.
+template <bool UTF8 = false, bool FORTSETZUNG = false>
 inline const char *feld_text(const zeilen_layout *layout, const layout_feld &feld,
                              teil_sicht *sicht, int *laenge, ausrichtung_art *ausrichtung) {
     if (feld.posnr_leeren) posnr_leeren(sicht);
     if (feld.einzeln) {
         *ausrichtung = feld.quelle.ausrichtung;
-        return quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge, layout);
+        if constexpr (FORTSETZUNG)
+            if (feld.quelle.art == QUELLE_FORTSETZUNG)
+                return fortsetzung_text<UTF8>(layout, feld.quelle.feld_nr, sicht, laenge);
+        return quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
     }
     for (int i = feld.von; i < feld.bis; ++i) {
         const layout_quelle &quelle = layout->quellen[i];
-        const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge, layout);
+        const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge);
         if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
             return text;
@@ -123,6 +124,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
 // when one of its fields had a text. zeile overlaps neither the layout nor
 // the part, which lets the compiler keep their values in registers across
 // the writes.
+template <bool FORTSETZUNG = false>
 [[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j, int laenge,
                                                  teil_sicht *sicht, char *__restrict zeile) {
     assert(j >= 0 && j < layout->zeilen_anzahl && laenge == layout_laenge(layout, j));
@@ -134,13 +136,15 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     for (; feld < ende; ++feld) {
         int text_laenge;
         ausrichtung_art ausrichtung;
-        const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        const char *text =
+            feld_text<false, FORTSETZUNG>(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
                                              ausrichtung, blank)) [[unlikely]] {
-            if (feld_umbrechen(layout, feld, zeile + feld->erste, text, text_laenge, ausrichtung,
-                               sicht, false))
-                continue;
+            if constexpr (FORTSETZUNG)
+                if (feld_umbrechen(layout, feld, zeile + feld->erste, text, text_laenge,
+                                   ausrichtung, sicht, false))
+                    continue;
             // Past the notes kept, a cut value is only counted.
             hinweis_sammler *hinweise = layout->hinweise;
             if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
@@ -181,6 +185,7 @@ inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
 // straight into the stream's buffer where it has room, otherwise through a
 // line buffer. With leere_weglassen a line that has fields, none of which
 // had a text, is left out. Returns the lines written (1 or 0).
+template <bool FORTSETZUNG = false>
 [[gnu::always_inline]] inline int zeile_schreiben(const zeilen_layout *layout, int j,
                                                   teil_sicht *sicht, std::FILE *ausgabe,
                                                   bool leere_weglassen) {
@@ -188,7 +193,7 @@ inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
     char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
     char *zeile = platz != nullptr ? platz : puffer;
     const int laenge = layout_laenge(layout, j);
-    bool gefuellt = zeile_fuellen(layout, j, laenge, sicht, zeile);
+    bool gefuellt = zeile_fuellen<FORTSETZUNG>(layout, j, laenge, sicht, zeile);
     return zeile_abgeben(layout, j, ausgabe, platz, zeile, laenge + 1, gefuellt, leere_weglassen);
 }
 
@@ -215,6 +220,7 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
 // field whose bytes are all ASCII goes into its blank columns, a field with
 // characters of several bytes moves the rest of the line. The bytes of the
 // line, or -1 when they would not fit (zeile is then spoilt).
+template <bool FORTSETZUNG = false>
 [[gnu::always_inline]] inline int zeile_utf8_fuellen(const zeilen_layout *layout, int j,
                                                      teil_sicht *sicht, char *__restrict zeile,
                                                      bool *gefuellt_aus) {
@@ -227,18 +233,21 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
     for (; feld < ende; ++feld) {
         int text_laenge;
         ausrichtung_art ausrichtung;
-        const char *text = feld_text<true>(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        const char *text =
+            feld_text<true, FORTSETZUNG>(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite <= 0) continue;
         long pruefen = text_laenge <= feld->breite ? text_laenge : feld->breite + 1L;
         if (nur_ascii(text, pruefen)) {
             if (feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite,
-                             ausrichtung, true)) [[unlikely]]
-                feld_umbrechen(layout, feld, zeile + feld->erste + mehr, text, text_laenge,
-                               ausrichtung, sicht, true);
+                             ausrichtung, true)) [[unlikely]] {
+                if constexpr (FORTSETZUNG)
+                    feld_umbrechen(layout, feld, zeile + feld->erste + mehr, text, text_laenge,
+                                   ausrichtung, sicht, true);
+            }
             continue;
         }
-        if (layout->fortgesetzt != nullptr) [[unlikely]]
+        if constexpr (FORTSETZUNG)
             text_laenge = utf8_umbrechen(layout, *feld, text, text_laenge, sicht);
         mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr);
         if (mehr < 0) return -1;
@@ -264,6 +273,7 @@ inline bool teil_ascii(const teil_sicht *sicht) {
 }
 
 // zeile_schreiben in the character mode.
+template <bool FORTSETZUNG = false>
 [[gnu::always_inline]] inline int zeile_utf8_schreiben(const zeilen_layout *layout, int j,
                                                        teil_sicht *sicht, std::FILE *ausgabe,
                                                        bool leere_weglassen) {
@@ -275,7 +285,7 @@ inline bool teil_ascii(const teil_sicht *sicht) {
         char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
         char *zeile = platz != nullptr ? platz : puffer;
         bool gefuellt = false;
-        int n = zeile_utf8_fuellen(layout, j, sicht, zeile, &gefuellt);
+        int n = zeile_utf8_fuellen<FORTSETZUNG>(layout, j, sicht, zeile, &gefuellt);
         if (n >= 0)
             return zeile_abgeben(layout, j, ausgabe, platz, zeile, n, gefuellt, leere_weglassen);
         // Too long for the buffer: the texts are chosen again from the
@@ -292,6 +302,11 @@ inline bool teil_ascii(const teil_sicht *sicht) {
 [[gnu::noinline]] int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
                                           std::FILE *ausgabe, bool leere_weglassen);
 
+// teil_schreiben's loop in the byte mode for a template with continuations,
+// out of line.
+[[gnu::noinline]] int teil_fortgesetzt_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
+                                                 std::FILE *ausgabe, bool leere_weglassen);
+
 // Writes the lines of the part in sicht, each line of the layout in turn, to
 // ausgabe; utf8: in the character mode, where a part whose lines are all
 // ASCII fills as in the byte mode. With leere_weglassen a line that has
@@ -302,6 +317,8 @@ inline bool teil_ascii(const teil_sicht *sicht) {
                                                  bool leere_weglassen) {
     if (utf8 && (layout->graphem_am_feldrand || !teil_ascii(sicht)))
         return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
+    if (layout->fortgesetzt != nullptr) [[unlikely]]
+        return teil_fortgesetzt_schreiben(layout, sicht, ausgabe, leere_weglassen);
     int geschrieben = 0;
     for (int j = 0; j < layout->zeilen_anzahl; ++j)
         geschrieben += zeile_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
