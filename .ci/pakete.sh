@@ -98,6 +98,10 @@ echo "packages: cpack -G DEB works from a build with the default install prefix"
 (cd "$ort/bau" && cpack --config CPackSourceConfig.cmake >/dev/null)
 mkdir "$ort/quellpaket"
 tar -xzf "$ort"/bau/stl-*.tar.gz -C "$ort/quellpaket"
-(cd "$ort"/quellpaket/stl-* && STL_OHNE_GROSS=1 ./run test >/dev/null 2>&1) \
-  || { echo "pakete: the source package does not pass ./run test" >&2; exit 1; }
+if ! (cd "$ort"/quellpaket/stl-* && STL_OHNE_GROSS=1 ./run test >"$ort/quellpaket.log" 2>&1); then
+  grep -E '\*\*\*Failed|Error|error:' "$ort/quellpaket.log" | head -20 >&2 || true
+  tail -n 30 "$ort/quellpaket.log" >&2
+  echo "pakete: the source package does not pass ./run test" >&2
+  exit 1
+fi
 echo "packages: the source package builds and passes ./run test"

@@ -30,7 +30,7 @@ vervollstaendige() {
 }
 
 vervollstaendige "datei " stl da
-vervollstaendige "--help --version -h csv datei einlesen formular gruppieren kicad pdf pruefen " stl ""
+vervollstaendige "--help --version -h csv datei einlesen formular gruppieren kicad pdf pruefen xlsx " stl ""
 vervollstaendige "A3 A4 letter " stl pdf --papier ""
 vervollstaendige "--linien " stl pdf --lin
 vervollstaendige "--pdf= " stl formular --pd
@@ -49,6 +49,9 @@ vervollstaendige "bytes " stl formular a --zeichensatz by
 vervollstaendige "0 1 " stl formular a b c d e ";" -1 ""
 vervollstaendige "--spalten= " stl csv --sp
 vervollstaendige "; " stl csv teile.ueb --trenner , a ";"
+vervollstaendige "windows-1252 " stl csv --kodierung wi
+vervollstaendige "; " stl xlsx teile.ueb --zahlen Gewicht --blatt Teile a ";"
+vervollstaendige "--dezimalkomma " stl datei --dez
 vervollstaendige "formular " stl pruefen fo
 vervollstaendige "vorlage.txt " stl pruefen datei vo
 vervollstaendige "csv kicad " stl einlesen ""

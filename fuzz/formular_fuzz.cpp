@@ -13,13 +13,18 @@
 // exactly its header, body and footer lines, pages separated by a form
 // feed line, as many pages as the parts, the part count and the parts that
 // fit on a page ask for. A run that collects notes gives the result, the
-// message and the output of a run without them, its notes bounded.
+// message and the output of a run without them, its notes bounded; in
+// either column mode it notes as cut exactly the body values that the
+// simple twin of the filler cuts, the pages walked as the form walks them.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "formular/formular.h"
+#include "formular/formular_intern.h"
 #include "pruefung.h"
+#include "str/leser.h"
+#include "stuetze/einfach.h"
 #include "stuetze/speicher_fehler.h"
 
 namespace {
@@ -68,12 +73,13 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], const einstellung &e,
 
 // Runs the command once more, collecting notes, without fault injection:
 // the result, the message and the output must be those of frei, and the
-// notes bounded.
-void hinweise_pruefen(const std::string (&pfade)[DATEIEN], const einstellung &e, const lauf &frei,
-                      const std::string &ausgabe) {
+// notes bounded. Returns the values noted as cut.
+std::int64_t hinweise_pruefen(const std::string (&pfade)[DATEIEN], const einstellung &e,
+                              const lauf &frei, const std::string &ausgabe,
+                              zeichensatz vorgabe = ZEICHENSATZ_VORLAGE) {
     static hinweis_sammler hinweise;
     hinweise_leeren(&hinweise);
-    lauf_zusatz zusatz{&hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
+    lauf_zusatz zusatz{&hinweise, nullptr, vorgabe, nullptr};
     char err_msg[1024];
     int nummer = formular_erzeugen_mit(pfade[UEBERGABE].c_str(), pfade[VARIABLEN].c_str(),
                                        pfade[VORLAGE].c_str(), pfade[AUSGABE].c_str(),
@@ -83,6 +89,86 @@ void hinweise_pruefen(const std::string (&pfade)[DATEIEN], const einstellung &e,
             "with notes %d, without %d", nummer, frei.nummer);
     PRUEFEN(datei_inhalt(pfade[AUSGABE]) == ausgabe, "the notes changed the output");
     hinweise_begrenzt(hinweise);
+    return hinweise.je_art[HINWEIS_GEKUERZT];
+}
+
+// The values that the simple twin of the filler cuts in the body of a
+// successful form in the column mode vorgabe: the parts of every page
+// walked as the pages take them (a page holds parts while their lines fit,
+// lines whose fields all came out empty left out where the run asks for
+// it; the form ends at the part count), each line filled by the twin. -1
+// when the twin cannot fill a line.
+long zwilling_schnitte(const std::string (&pfade)[DATEIEN], const einstellung &e,
+                       zeichensatz vorgabe) {
+    std::FILE *vorlage = std::fopen(pfade[VORLAGE].c_str(), "r");
+    std::FILE *attribute = std::fopen(pfade[ATTRIBUTE].c_str(), "r");
+    std::FILE *variablen = std::fopen(pfade[VARIABLEN].c_str(), "r");
+    std::FILE *uebergabe = std::fopen(pfade[UEBERGABE].c_str(), "r");
+    static formular_lauf f;
+    f = formular_lauf{};
+    f.vorlage.vorlagedatei = vorlage;
+    f.vorlage.attribute = attribute;
+    f.variablen_datei = variablen;
+    f.vorlage.trenner = e.trenner;
+    f.vorlage.vorgabe = vorgabe;
+    f.vorlage.utf8 = vorgabe == ZEICHENSATZ_UTF8;
+    f.vorlage.ohne_index = true;
+    long schnitte = -1;
+    if (vorlage && attribute && variablen && uebergabe && formular_lauf_anlegen(&f) &&
+        variablen_lesen(&f) == VORLAGE_GUT &&
+        liste_lesen(attribute, f.vorlage.attributnamen) == LESER_GUT &&
+        formular_vorlage_lesen(&f) == VORLAGE_GUT) {
+        const vorlage_lauf *l = &f.vorlage;
+        const int n = l->vorlagezeilen.anzahl;
+        schnitte = 0;
+        teil_daten teil;
+        bool weiter = teil_lesen(uebergabe, &teil);
+        long long gesamt = 0;
+        while (schnitte >= 0) {
+            int zeilen = 0;
+            while (weiter && schnitte >= 0 && zeilen + n <= f.zeilen_pro_seite) {
+                ++gesamt;
+                for (int j = 1; j <= n; ++j) {
+                    const char *vorlagezeile = zeile_text(&l->vorlagezeilen, j - 1);
+                    bool gefuellt = false;
+                    if (l->utf8) {
+                        static char zeile[8 * TEXT_GROESSE];
+                        if (zeile_einfach_utf8_fuellen(l, REGELN_FORMULAR, j, vorlagezeile, &teil,
+                                                       zeile, sizeof zeile, &gefuellt,
+                                                       &schnitte) < 0)
+                            schnitte = -1;
+                    } else {
+                        char zeile[TEXT_GROESSE + 1];
+                        int laenge = 0;
+                        gefuellt = zeile_einfach_fuellen(l, REGELN_FORMULAR, j, vorlagezeile, &teil,
+                                                         zeile, &laenge, &schnitte);
+                    }
+                    bool felder = false;
+                    for (std::int32_t p = 0; p < l->platzhalter_anzahl; ++p)
+                        felder |= l->platzhalter[p].zeilennummer == j;
+                    if (!(e.unterdruecken && !gefuellt && felder)) ++zeilen;
+                    if (schnitte < 0) break;
+                }
+                weiter = teil_lesen(uebergabe, &teil);
+            }
+            if (gesamt >= e.teile || !weiter) break;
+        }
+    }
+    formular_lauf_freigeben(&f);
+    for (std::FILE *d : {vorlage, attribute, variablen, uebergabe})
+        if (d != nullptr) std::fclose(d);
+    return schnitte;
+}
+
+// The property of the cut notes: a run in the mode vorgabe notes exactly
+// the values that the twin cuts.
+void schnitte_pruefen(const std::string (&pfade)[DATEIEN], const einstellung &e, const lauf &frei,
+                      const std::string &ausgabe, zeichensatz vorgabe) {
+    long schnitte = zwilling_schnitte(pfade, e, vorgabe);
+    if (schnitte < 0) return;
+    std::int64_t gekuerzt = hinweise_pruefen(pfade, e, frei, ausgabe, vorgabe);
+    PRUEFEN(gekuerzt == schnitte, "%lld values noted as cut, the twin cut %ld",
+            static_cast<long long>(gekuerzt), schnitte);
 }
 
 // Index of the first line from ab on that contains marke; zeilen.size()
@@ -216,6 +302,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
             lauf anders = ausfuehren(pfade, ohne, utf8 ? ZEICHENSATZ_BYTES : ZEICHENSATZ_UTF8);
             return lauf_ausgabe{anders.nummer, datei_inhalt(pfade[AUSGABE])};
         });
+        if (l.nummer == 0) {
+            // The cut notes in both modes.
+            einstellung ohne = e;
+            ohne.steuer = 0;
+            for (zeichensatz modus : {ZEICHENSATZ_BYTES, ZEICHENSATZ_UTF8}) {
+                lauf frei = ausfuehren(pfade, ohne, modus);
+                if (frei.nummer == 0)
+                    schnitte_pruefen(pfade, ohne, frei, datei_inhalt(pfade[AUSGABE]), modus);
+            }
+        }
         datei_schreiben(pfade[AUSGABE], ausgabe);
     }
 

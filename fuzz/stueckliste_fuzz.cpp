@@ -14,8 +14,10 @@
 // (in bytes; in the character mode only the number of lines is checked),
 // exactly what the simple twin of the filler writes; and a run that collects
 // notes gives the result, the message and the output of a run without them,
-// with its notes bounded per kind. The character mode's properties
-// (pruefung.h) are checked on every input by a second run in the other mode.
+// with its notes bounded per kind, and notes as cut exactly the values that
+// the twin cuts, in the template's mode and in the other one. The
+// character mode's properties (pruefung.h) are checked on every input by a
+// second run in the other mode.
 #include <cstdint>
 #include <cstring>
 
@@ -59,12 +61,13 @@ lauf ausfuehren(const std::string (&pfade)[DATEIEN], char trenner, std::uint8_t 
 
 // Runs the command once more, collecting notes, without fault injection:
 // the result, the message and the output must be those of frei, and the
-// notes bounded.
-void hinweise_pruefen(const std::string (&pfade)[DATEIEN], char trenner, const lauf &frei,
-                      const std::string &ausgabe) {
+// notes bounded. Returns the values noted as cut.
+std::int64_t hinweise_pruefen(const std::string (&pfade)[DATEIEN], char trenner, const lauf &frei,
+                              const std::string &ausgabe,
+                              zeichensatz vorgabe = ZEICHENSATZ_VORLAGE) {
     static hinweis_sammler hinweise;
     hinweise_leeren(&hinweise);
-    lauf_zusatz zusatz{&hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
+    lauf_zusatz zusatz{&hinweise, nullptr, vorgabe, nullptr};
     char err_msg[1024];
     int nummer = stueckliste_erzeugen_mit(pfade[UEBERGABE].c_str(), pfade[VORLAGE].c_str(),
                                           pfade[AUSGABE].c_str(), pfade[ATTRIBUTE].c_str(), trenner,
@@ -73,6 +76,7 @@ void hinweise_pruefen(const std::string (&pfade)[DATEIEN], char trenner, const l
             "with notes %d, without %d", nummer, frei.nummer);
     PRUEFEN(datei_inhalt(pfade[AUSGABE]) == ausgabe, "the notes changed the output");
     hinweise_begrenzt(hinweise);
+    return hinweise.je_art[HINWEIS_GEKUERZT];
 }
 
 // The layout of a successful run's output: the header lines trimmed, then
@@ -122,9 +126,11 @@ void aufbau_pruefen(std::string_view vorlage, std::string_view uebergabe,
 }
 
 // The output that the simple twin of the filler writes for the files of a
-// successful run: the header lines, then every part's lines filled by
-// walking the template's lists and copying the part's texts.
-std::string zwilling(const std::string (&pfade)[DATEIEN], char trenner) {
+// successful run in the column mode vorgabe: the header lines, then every
+// part's lines filled by walking the template's lists and copying the
+// part's texts; *schnitte counts the fields whose text it cut.
+std::string zwilling(const std::string (&pfade)[DATEIEN], char trenner, long *schnitte,
+                     zeichensatz vorgabe = ZEICHENSATZ_VORLAGE) {
     std::FILE *vorlage = std::fopen(pfade[VORLAGE].c_str(), "r");
     std::FILE *attribute = std::fopen(pfade[ATTRIBUTE].c_str(), "r");
     std::FILE *uebergabe = std::fopen(pfade[UEBERGABE].c_str(), "r");
@@ -135,6 +141,9 @@ std::string zwilling(const std::string (&pfade)[DATEIEN], char trenner) {
     lauf.ausgabe = kopf;
     lauf.trenner = trenner;
     lauf.ohne_index = true; // the lookups the simple way too
+    lauf.vorgabe = vorgabe;
+    lauf.utf8 = vorgabe == ZEICHENSATZ_UTF8;
+    *schnitte = 0;
     if (vorlage && attribute && uebergabe && kopf && kopf_lesen(&lauf) == VORLAGE_GUT &&
         lauf_anlegen(&lauf) && liste_lesen(attribute, lauf.attributnamen) == LESER_GUT &&
         zeilenvorlage_lesen(&lauf) == VORLAGE_GUT) {
@@ -150,15 +159,16 @@ std::string zwilling(const std::string (&pfade)[DATEIEN], char trenner) {
                 if (lauf.utf8) {
                     char zeile[8 * TEXT_GROESSE];
                     bool gefuellt = false;
-                    long n = zeile_einfach_utf8_fuellen(&lauf, REGELN_STUECKLISTE, j, vorlagezeile,
-                                                        &teil, zeile, sizeof zeile, &gefuellt);
+                    long n =
+                        zeile_einfach_utf8_fuellen(&lauf, REGELN_STUECKLISTE, j, vorlagezeile,
+                                                   &teil, zeile, sizeof zeile, &gefuellt, schnitte);
                     passt = n >= 0;
                     if (passt) text.append(zeile, static_cast<std::size_t>(n));
                 } else {
                     char zeile[TEXT_GROESSE + 1];
                     int n = 0;
                     zeile_einfach_fuellen(&lauf, REGELN_STUECKLISTE, j, vorlagezeile, &teil, zeile,
-                                          &n);
+                                          &n, schnitte);
                     text.append(zeile, static_cast<std::size_t>(n));
                 }
             }
@@ -214,12 +224,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     ergebnis_pruefen(l.nummer, l.err_msg, {0, -5, -6, -7, -8});
     PRUEFEN(l.nummer != -8 || l.speicher_fehler, "-8 without an injected failure");
     std::string ausgabe = datei_inhalt(pfade[AUSGABE]);
+    long schnitte = 0;
     if (l.nummer == 0) {
         aufbau_pruefen(teile[0], teile[1], ausgabe);
-        PRUEFEN(zwilling(pfade, trenner) == ausgabe,
+        PRUEFEN(zwilling(pfade, trenner, &schnitte) == ausgabe,
                 "the simple twin of the filler wrote another output");
     }
-    if (!l.speicher_fehler) hinweise_pruefen(pfade, trenner, l, ausgabe);
+    if (!l.speicher_fehler) {
+        // The values noted as cut are those that the twin cut.
+        std::int64_t gekuerzt = hinweise_pruefen(pfade, trenner, l, ausgabe);
+        PRUEFEN(l.nummer != 0 || gekuerzt == schnitte, "%lld values noted as cut, the twin cut %ld",
+                static_cast<long long>(gekuerzt), schnitte);
+    }
     if (l.speicher_fehler && l.nummer != -8) {
         // A failure that the command worked around must leave the result
         // and the output of a run without it.
@@ -232,11 +248,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     if (!l.speicher_fehler) {
         // The other mode: the same on ASCII, valid UTF-8 from valid UTF-8.
         const bool utf8 = vorlage_utf8(teile[0], ist_kopfmarke);
+        const zeichensatz andere = utf8 ? ZEICHENSATZ_BYTES : ZEICHENSATZ_UTF8;
         zeichensatz_pruefen(rest, trenner, utf8, {l.nummer, ausgabe}, [&] {
-            lauf anders =
-                ausfuehren(pfade, trenner, 0, 0, utf8 ? ZEICHENSATZ_BYTES : ZEICHENSATZ_UTF8);
+            lauf anders = ausfuehren(pfade, trenner, 0, 0, andere);
             return lauf_ausgabe{anders.nummer, datei_inhalt(pfade[AUSGABE])};
         });
+        if (l.nummer == 0) {
+            // The cut notes in the other mode, where its twin writes what
+            // it writes.
+            lauf anders = ausfuehren(pfade, trenner, 0, 0, andere);
+            std::string anders_ausgabe = datei_inhalt(pfade[AUSGABE]);
+            long anders_schnitte = 0;
+            if (anders.nummer == 0 &&
+                zwilling(pfade, trenner, &anders_schnitte, andere) == anders_ausgabe) {
+                std::int64_t gekuerzt =
+                    hinweise_pruefen(pfade, trenner, anders, anders_ausgabe, andere);
+                PRUEFEN(gekuerzt == anders_schnitte,
+                        "other mode: %lld values noted as cut, the twin cut %ld",
+                        static_cast<long long>(gekuerzt), anders_schnitte);
+            }
+        }
         datei_schreiben(pfade[AUSGABE], ausgabe);
     }
 

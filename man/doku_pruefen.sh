@@ -2,9 +2,10 @@
 # doku_pruefen.sh STL STL_LISP MANDIR COMPLETION - the documentation keeps
 # up with the programs. The commands and options are taken from the
 # programs' own --help texts:
-#   - every command of "stl --help" (and every subcommand its --help names)
-#     and every option of each "stl COMMAND --help" appears in stl(1) and in
-#     the bash completion;
+#   - every command of "stl --help" appears in stl(1) and in the bash
+#     completion, every subcommand its --help names in the completion, and
+#     every option of each "stl COMMAND --help" in the completion and in
+#     stl(1) or the page of its command group (stl-einlesen(1));
 #   - every option of "stl-lisp --help" and the Lisp functions it names
 #     appear in stl-lisp(1), the options in the completion too;
 #   - every template line (STUECKLISTE ...) and variable kind the help texts
@@ -21,6 +22,14 @@ luecke() {
 # The text of a man page as a reader sees its words: roff escapes of "-"
 # undone, font changes dropped.
 seite() { sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\(em/-/g' "$man/$1"; }
+# The pages of the stl program: stl(1) and the pages of its command groups
+# (stl-einlesen(1)), not stl-lisp(1).
+stl_seiten() {
+    local s
+    for s in "$man"/stl.1 "$man"/stl-*.1; do
+        [ "$(basename "$s")" = stl-lisp.1 ] || seite "$(basename "$s")"
+    done
+}
 
 hilfe=$("$stl" --help)
 befehle=$(printf '%s\n' "$hilfe" | sed -n '/^Commands:/,/^$/p' | sed -n 's/^  \([a-z][a-z-]*\)\( .*\)\?$/\1/p')
@@ -32,7 +41,7 @@ for befehl in $befehle; do
     grep -qw -- "$befehl" <(seite stl.1) || luecke "stl.1 lacks the command $befehl"
     grep -qw -- "$befehl" "$vervollstaendigung" || luecke "the completion lacks the command $befehl"
     for option in $(printf '%s\n' "$text" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
-        grep -qF -- "$option" <(seite stl.1) || luecke "stl.1 lacks $option (stl $befehl)"
+        grep -qF -- "$option" <(stl_seiten) || luecke "the stl pages lack $option (stl $befehl)"
         grep -qF -- "$option" "$vervollstaendigung" ||
             luecke "the completion lacks $option (stl $befehl)"
     done
@@ -43,7 +52,7 @@ for befehl in $befehle; do
     done
 done
 for option in $(printf '%s\n' "$hilfe" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
-    grep -qF -- "$option" <(seite stl.1) || luecke "stl.1 lacks $option (stl)"
+    grep -qF -- "$option" <(stl_seiten) || luecke "the stl pages lack $option (stl)"
 done
 
 lisp_hilfe=$("$lisp" --help)

@@ -181,32 +181,44 @@ TEST(Abbruch, WithoutARequestARunGoesOnAndARequestBeforeItStopsIt) {
 #ifdef STL_BEFEHL
 // The stl program stops its run on SIGINT (Ctrl-C) or SIGTERM: exit status
 // 128 + the signal, the message of a stop, and no output left behind.
+// The program waits for its template (before the output is made) or for
+// the rest of its transfer file (the output's writer thread running).
 TEST(Abbruch, TheProgramStopsOnCtrlCAndLeavesNoOutput) {
-    for (const char *signal : {"INT", "TERM"}) {
-        SCOPED_TRACE(signal);
-        ordner o;
-        const std::string fifo = o / "vorlage.fifo";
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        const std::string befehl =
-            // A background job of a shell starts with SIGINT ignored; the
-            // program keeps an ignored signal ignored, so it gets SIGINT back.
-            "cd " + hilfen::wort(o.pfad) + " && { LC_ALL=C.UTF-8 env --default-signal=INT " +
-            hilfen::wort(STL_BEFEHL) + " datei " + hilfen::wort(BEISPIELE + "getriebe.ueb") +
-            " vorlage.fifo liste.txt " + hilfen::wort(BEISPIELE + "getriebe.attr") +
-            " ';' 2>err & p=$!; sleep 0.3; kill -" + signal + " $p; wait $p; echo $? >status; }";
-        ASSERT_EQ(std::system(befehl.c_str()), 0);
-        std::string status = hilfen::datei_lesen(o / "status");
-        EXPECT_EQ(status, std::string(signal) == "INT" ? "130\n" : "143\n");
-        EXPECT_EQ(hilfen::datei_lesen(o / "err"), "stl: -11: " + ABBRUCH_MELDUNG + "\n");
-        EXPECT_FALSE(hilfen::gibt_es(o / "liste.txt"));
-        // Nothing but the folder's own files: no output written beside.
-        int dateien = 0;
-        for (const auto &e : std::filesystem::directory_iterator(o.pfad)) {
-            (void)e;
-            ++dateien;
+    for (bool vorlage_wartet : {true, false})
+        for (const char *signal : {"INT", "TERM"}) {
+            SCOPED_TRACE(signal);
+            SCOPED_TRACE(vorlage_wartet ? "waiting for the template" : "waiting for the transfer");
+            ordner o;
+            const std::string fifo = o / "vorlage.fifo";
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            // A writer that sends half a part and keeps the FIFO open.
+            const std::string halb = "(printf 'Welle\\n2\\n'; sleep 3) >vorlage.fifo & s=$!; ";
+            // (--quiet: the notes of the part the stop cut short are left out.)
+            const std::string argumente =
+                vorlage_wartet
+                    ? hilfen::wort(BEISPIELE + "getriebe.ueb") + " vorlage.fifo"
+                    : "--quiet vorlage.fifo " + hilfen::wort(BEISPIELE + "stueckliste.vorlage");
+            const std::string befehl =
+                // A background job of a shell starts with SIGINT ignored; the
+                // program keeps an ignored signal ignored, so it gets SIGINT back.
+                "cd " + hilfen::wort(o.pfad) + " && { " + (vorlage_wartet ? "" : halb) +
+                "LC_ALL=C.UTF-8 env --default-signal=INT " + hilfen::wort(STL_BEFEHL) + " datei " +
+                argumente + " liste.txt " + hilfen::wort(BEISPIELE + "getriebe.attr") +
+                " ';' 2>err & p=$!; sleep 0.3; kill -" + signal +
+                " $p; wait $p; echo $? >status; " + (vorlage_wartet ? "" : "kill $s; ") + "}";
+            ASSERT_EQ(std::system(befehl.c_str()), 0);
+            std::string status = hilfen::datei_lesen(o / "status");
+            EXPECT_EQ(status, std::string(signal) == "INT" ? "130\n" : "143\n");
+            EXPECT_EQ(hilfen::datei_lesen(o / "err"), "stl: -11: " + ABBRUCH_MELDUNG + "\n");
+            EXPECT_FALSE(hilfen::gibt_es(o / "liste.txt"));
+            // Nothing but the folder's own files: no output written beside.
+            int dateien = 0;
+            for (const auto &e : std::filesystem::directory_iterator(o.pfad)) {
+                (void)e;
+                ++dateien;
+            }
+            EXPECT_EQ(dateien, 3); // vorlage.fifo, err, status
         }
-        EXPECT_EQ(dateien, 3); // vorlage.fifo, err, status
-    }
 }
 // A stop while the program waits on standard input in the middle of a part
 // ends the reading as the end of the file would; no note may say that the

@@ -4,17 +4,22 @@
 // standard input and output, and "stl csv" read back by Python's csv module.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "datei/stueckliste.h"
 #include "hilfen.h"
 
 #ifdef STL_BEFEHL
@@ -97,6 +102,14 @@ const std::string SCHNITT = "stl: t.ueb:1: warning: Teil 1: Wert \"VR-001\" pass
 const std::string SCHNITT_FORMULAR =
     "stl: t.ueb:1: warning: Teil 1: Wert \"VR-001\" passt nicht in Feld #1 (Vorlage Zeile 8, 3 "
     "Zeichen breit), gekuerzt auf \"VR-\"\n";
+const std::string TRENNER =
+    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen trennen ihre Werte nicht mit dem "
+    "Trenner \",\": ist \";\" der Trenner? (die Werte stehen je hinter einem Trenner; ohne ihn "
+    "bleiben sie leer)\n";
+const std::string TRENNER_WORT =
+    "stl: t.ueb:4: warning: Teil 1: 2 von 2 Attributzeilen trennen ihre Werte nicht mit dem "
+    "Trenner \"s\": ist \";\" der Trenner? (die Werte stehen je hinter einem Trenner; ohne ihn "
+    "bleiben sie leer)\n";
 const std::string LISTE_AUS = "Nr |Benennung |\nVR-|Welle     |\nA  |Ring      |\n";
 
 TEST(Befehl, NotesGoToStderrAndTheOptionsDecideTheExitStatus) {
@@ -112,6 +125,10 @@ TEST(Befehl, NotesGoToStderrAndTheOptionsDecideTheExitStatus) {
         {"datei --strict --quiet t.ueb t.vorlage aus.txt t.attr ';'", 1, ""},
         {"formular --strict t.ueb t.var t.form aus.txt t.attr ';' 2 0", 1, SCHNITT_FORMULAR},
         {"formular --quiet t.ueb t.var t.form aus.txt t.attr ';' 2 0", 0, ""},
+        // A wrong separator: the attribute lines begin with another.
+        {"datei --strict t.ueb t.vorlage aus.txt t.attr ','", 1, SCHNITT + TRENNER},
+        {"formular --strict t.ueb t.var t.form aus.txt t.attr semikolon 2 0", 1,
+         SCHNITT_FORMULAR + TRENNER_WORT},
     };
     for (const fall &f : faelle) {
         SCOPED_TRACE(f.argumente);
@@ -208,6 +225,200 @@ TEST(Befehl, AFailedRunLeavesTheOldOutputAndASuccessKeepsItsMode) {
     ASSERT_EQ(stat(l.pfad("liste.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(l.weitere(), "kaputt.vorlage liste.txt verweis.txt ");
+    // A link to an input not there yet: refused, and only the file made at
+    // its target goes again.
+    ASSERT_EQ(symlink("fehlt.attr", l.pfad("haengt.txt").c_str()), 0);
+    l.starten("datei --quiet t.ueb t.vorlage haengt.txt fehlt.attr ';'");
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.fehler, "stl: -3: Kann Datei haengt.txt nicht zum Schreiben eröffnen\n");
+    EXPECT_EQ(l.weitere(), "haengt.txt kaputt.vorlage liste.txt verweis.txt ");
+}
+
+// The names in the folder pfad, sorted, one space after each.
+std::string namen_in(const std::string &pfad) {
+    std::string text;
+    std::FILE *p = popen(("ls -A " + wort(pfad) + " | sort | tr '\\n' ' '").c_str(), "r");
+    char puffer[256];
+    while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
+        text += puffer;
+    if (p != nullptr) pclose(p);
+    return text;
+}
+
+// Who may replace an OUTPUT by a new file and who gets it written in place,
+// as root and as the unprivileged user nobody: the new file has the old
+// one's owner, group and mode, and nothing is left beside it.
+TEST(Befehl, TheNewOutputKeepsOwnerGroupAndModeOrIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    // The runs as nobody need the program and its libraries where nobody
+    // can reach them (not so in a build below a folder of mode 0700).
+    const std::string ERREICHBAR =
+        "setpriv --reuid=65534 --regid=65534 --clear-groups test -x " + hilfen::wort(STL_BEFEHL);
+    if (std::system(ERREICHBAR.c_str()) != 0)
+        GTEST_SKIP() << "the user nobody cannot reach " << STL_BEFEHL;
+    const uid_t NOBODY = 65534;
+    const gid_t NOGROUP = 65534;
+    std::FILE *schutz = std::fopen("/proc/sys/fs/protected_regular", "r");
+    int geschuetzt = 0;
+    if (schutz != nullptr) {
+        if (std::fscanf(schutz, "%d", &geschuetzt) != 1) geschuetzt = 0;
+        std::fclose(schutz);
+    }
+    struct fall {
+        const char *name;
+        bool als_nobody;
+        mode_t ordner_modus; // of the folder o, owned by root
+        uid_t besitzer;      // of o/liste.txt
+        gid_t gruppe;
+        mode_t modus;
+        bool zweiter_name; // o/liste.txt has a further hard link
+        bool ersetzt;      // a new file takes its place (else written in place)
+    };
+    const fall faelle[] = {
+        {"root rewrites another user's file", false, 0755, NOBODY, NOGROUP, 0640, false, true},
+        {"a user rewrites its own file", true, 0777, NOBODY, NOGROUP, 0640, false, true},
+        {"no right to create in the folder", true, 0755, NOBODY, NOGROUP, 0644, false, false},
+        {"an owner the user may not give", true, 0777, 0, NOGROUP, 0666, false, false},
+        {"a group the user may not give", true, 0777, NOBODY, 0, 0644, false, false},
+        {"a sticky folder, the user's own file", true, 01777, NOBODY, NOGROUP, 0600, false, true},
+        {"a sticky folder, another user's file", true, 01777, 0, 0, 0666, false, false},
+        {"a file with a further hard link", false, 0755, NOBODY, NOGROUP, 0644, true, false},
+    };
+    // Without its entry in /proc the new file could not be named at the
+    // end: it is named .stl-XXXXXX from the start, as on a file system
+    // without unnamed files (an empty folder over /proc/PID/fd of the shell
+    // that becomes the program).
+    const std::string OHNE_PROC =
+        "unshare -m sh -c 'mount -t tmpfs none /proc/$$/fd && exec \"$0\" \"$@\"'";
+    const bool proc_verdeckbar = std::system((OHNE_PROC + " true 2>/dev/null").c_str()) == 0;
+    if (!proc_verdeckbar) std::printf("skipped the runs without /proc: unshare -m is refused\n");
+    for (bool ohne_proc : {false, true})
+        for (const fall &f : faelle) {
+            if (ohne_proc && !proc_verdeckbar) break;
+            SCOPED_TRACE(ohne_proc ? "without /proc/self/fd" : "with /proc/self/fd");
+            SCOPED_TRACE(f.name);
+            if (f.ordner_modus & S_ISVTX && !f.ersetzt && geschuetzt != 0) {
+                std::printf("skipped \"%s\": fs.protected_regular refuses the write\n", f.name);
+                continue;
+            }
+            lauf l;
+            ASSERT_EQ(chmod(l.ort.pfad.c_str(), 0755), 0);
+            const std::string o = l.pfad("o"), liste = o + "/liste.txt";
+            ASSERT_EQ(mkdir(o.c_str(), 0700), 0);
+            ASSERT_EQ(chmod(o.c_str(), f.ordner_modus), 0);
+            datei_schreiben(liste, "die alte Liste\n");
+            ASSERT_EQ(chown(liste.c_str(), f.besitzer, f.gruppe), 0);
+            ASSERT_EQ(chmod(liste.c_str(), f.modus), 0);
+            if (f.zweiter_name) {
+                ASSERT_EQ(link(liste.c_str(), (o + "/zweit.txt").c_str()), 0);
+            }
+            struct stat vorher, nachher;
+            ASSERT_EQ(stat(liste.c_str(), &vorher), 0);
+            l.vorher = ohne_proc ? OHNE_PROC + " " : "";
+            if (f.als_nobody) l.vorher += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+            l.vorher += "env";
+            l.starten("datei --quiet t.ueb t.vorlage o/liste.txt t.attr ';'");
+            EXPECT_EQ(l.status, 0) << l.fehler;
+            EXPECT_EQ(datei_lesen(liste), LISTE_AUS);
+            ASSERT_EQ(stat(liste.c_str(), &nachher), 0);
+            EXPECT_EQ(nachher.st_ino != vorher.st_ino, f.ersetzt);
+            EXPECT_EQ(nachher.st_uid, f.besitzer);
+            EXPECT_EQ(nachher.st_gid, f.gruppe);
+            EXPECT_EQ(nachher.st_mode & 07777, f.modus);
+            EXPECT_EQ(namen_in(o), f.zweiter_name ? "liste.txt zweit.txt " : "liste.txt ");
+            if (f.ersetzt) { // a failed run leaves it as it was
+                l.starten("datei --quiet t.ueb t.vorlage o/liste.txt fehlt.attr ';'");
+                EXPECT_EQ(l.status, 1);
+                EXPECT_EQ(datei_lesen(liste), LISTE_AUS);
+                EXPECT_EQ(namen_in(o), "liste.txt ");
+            }
+        }
+}
+
+// A run killed while it waits for the rest of its input leaves no file of
+// its own: neither beside an old OUTPUT nor in place of a new one.
+TEST(Befehl, AKilledRunLeavesNoFileBehind) {
+    for (bool alt : {true, false}) {
+        SCOPED_TRACE(alt ? "an old output" : "a new output");
+        lauf l;
+        if (alt) datei_schreiben(l.pfad("liste.txt"), "die alte Liste\n");
+        ASSERT_EQ(mkfifo(l.pfad("teile.fifo").c_str(), 0600), 0);
+        // The writer sends half a part and keeps the FIFO open.
+        std::string befehl = "cd " + wort(l.ort.pfad) +
+                             " && { (printf 'A\\n1\\n'; sleep 5) >teile.fifo & " + "s=$!; " +
+                             wort(STL_BEFEHL) +
+                             " datei teile.fifo t.vorlage liste.txt t.attr ';' 2>/dev/null & " +
+                             "p=$!; sleep 0.5; kill -KILL $p; wait $p; kill $s; } 2>/dev/null";
+        int roh = std::system(befehl.c_str());
+        (void)roh;
+        EXPECT_EQ(l.weitere(), alt ? "liste.txt teile.fifo " : "teile.fifo ");
+        if (alt) {
+            EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "die alte Liste\n");
+        }
+    }
+}
+
+// A parts list of a few MiB, written in blocks of 1 MiB by the program's
+// writer thread: the same bytes as the library's direct write; a write that
+// fails at, just before or just after a block's end (the file-size limit
+// at those bytes, a full tmpfs of that size) gives -9 with its cause, and
+// the old output stays as it was with nothing left beside it.
+TEST(Befehl, TheWriterGivesTheDirectBytesAndReportsAFailedWriteAtEveryBlockEnd) {
+    lauf l;
+    std::string teile;
+    for (int i = 0; i < 200000; ++i)
+        teile += "T" + std::to_string(i) + "\n1\n" + std::to_string(i) + "\n;Welle " +
+                 std::to_string(i % 977) + ";St37;0.5\n";
+    datei_schreiben(l.pfad("t.ueb"), teile);
+    l.starten("datei --quiet t.ueb t.vorlage liste.txt t.attr ';'");
+    ASSERT_EQ(l.status, 0);
+    char meldung[1024];
+    ASSERT_EQ(stueckliste_erzeugen(l.pfad("t.ueb").c_str(), l.pfad("t.vorlage").c_str(),
+                                   l.pfad("direkt.txt").c_str(), l.pfad("t.attr").c_str(), ';',
+                                   meldung),
+              0);
+    const std::string liste = datei_lesen(l.pfad("liste.txt"));
+    ASSERT_GT(liste.size(), 3u * 1024 * 1024);
+    EXPECT_TRUE(liste == datei_lesen(l.pfad("direkt.txt")));
+    std::remove(l.pfad("direkt.txt").c_str());
+
+    const long MIB = 1024 * 1024;
+    const long grenzen[] = {MIB - 512, MIB, MIB + 512, 2 * MIB, 3 * MIB + 512};
+    datei_schreiben(l.pfad("liste.txt"), "die alte Liste\n");
+    for (long grenze : grenzen) {
+        SCOPED_TRACE("file-size limit " + std::to_string(grenze));
+        std::string befehl = "cd " + wort(l.ort.pfad) + " && ulimit -f " +
+                             std::to_string(grenze / 512) + " && LC_ALL=C.UTF-8 " +
+                             wort(STL_BEFEHL) + " datei t.ueb t.vorlage liste.txt t.attr ';' 2>" +
+                             wort(l.pfad(".err"));
+        int roh = std::system(befehl.c_str());
+        EXPECT_EQ(WIFEXITED(roh) ? WEXITSTATUS(roh) : -1, 1);
+        std::string fehler = datei_lesen(l.pfad(".err"));
+        std::remove(l.pfad(".err").c_str());
+        EXPECT_EQ(fehler.substr(fehler.rfind('\n', fehler.size() - 2) + 1),
+                  "stl: -9: Fehler beim Schreiben in Datei liste.txt: File too large\n");
+        EXPECT_EQ(datei_lesen(l.pfad("liste.txt")), "die alte Liste\n");
+        EXPECT_EQ(l.weitere(), "liste.txt ");
+    }
+
+    if (geteuid() != 0) GTEST_SKIP() << "a tmpfs of a given size needs root";
+    const std::string platte = l.pfad("platte");
+    ASSERT_EQ(mkdir(platte.c_str(), 0755), 0);
+    for (long groesse : {MIB, MIB + 4096, 2 * MIB, 3 * MIB + 8192}) {
+        SCOPED_TRACE("tmpfs of " + std::to_string(groesse));
+        if (mount("tmpfs", platte.c_str(), "tmpfs", 0,
+                  ("size=" + std::to_string(groesse)).c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+        datei_schreiben(platte + "/liste.txt", "die alte Liste\n");
+        l.starten("datei t.ueb t.vorlage platte/liste.txt t.attr ';'");
+        EXPECT_EQ(l.status, 1);
+        EXPECT_EQ(l.fehler.substr(l.fehler.rfind('\n', l.fehler.size() - 2) + 1),
+                  "stl: -9: Fehler beim Schreiben in Datei platte/liste.txt: No space "
+                  "left on device\n");
+        EXPECT_EQ(datei_lesen(platte + "/liste.txt"), "die alte Liste\n");
+        EXPECT_EQ(namen_in(platte), "liste.txt ");
+        EXPECT_EQ(umount(platte.c_str()), 0);
+    }
 }
 
 TEST(Befehl, DashReadsStandardInputAndWritesStandardOutput) {
@@ -240,7 +451,7 @@ TEST(Befehl, TheTemplateCheckReadsOnlyTheTemplates) {
         {"a good parts-list template", "pruefen datei t.vorlage t.attr", "", 0, ""},
         {"a good form template", "pruefen formular t.form t.attr t.var", "", 0, ""},
         {"a placeholder without definition", "pruefen datei p.vorlage t.attr",
-         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 #2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", 1,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1|#2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", 1,
          "stl: p.vorlage:3: warning: der Platzhalter #2 hat keine Definition: sein Feld bleibt "
          "leer\n"},
         {"a syntax error", "pruefen datei p.vorlage t.attr",
@@ -350,11 +561,13 @@ TEST(Befehl, CsvReadsBackWithPythonsCsvModule) {
     l.starten("csv --spalten=Rest t.ueb vier.attr ';' aus.csv");
     EXPECT_EQ(python_liest(l, l.pfad("aus.csv"), ','), "[['Rest'], ['x\\rz'], ['']]\n");
     EXPECT_EQ(datei_lesen(l.pfad("aus.csv")), "Rest\r\n\"x\rz\"\r\n\"\"\r\n");
-    // An unknown column is an error that names the nearest names.
+    // An unknown column is an error of its own number that names the
+    // nearest names.
     l.starten("csv --spalten=Gewichte t.ueb t.attr ';' aus.csv");
     EXPECT_EQ(l.status, 1);
-    EXPECT_EQ(l.fehler, "stl: csv: --spalten: \"Gewichte\" is neither an attribute name nor "
-                        "Position, Menge, Teil (nearest: Gewicht)\n");
+    EXPECT_EQ(l.fehler, "stl: -12: Unbekannte Spalte: weder in Datei t.attr noch Position, Menge, "
+                        "Teil: \"Gewichte\" (meinten Sie Gewicht?)\n");
+    EXPECT_EQ(datei_lesen(l.pfad("aus.csv")), "Rest\r\n\"x\rz\"\r\n\"\"\r\n"); // left as it was
 }
 
 TEST(Befehl, CsvNotesAPartCutShort) {
@@ -366,6 +579,124 @@ TEST(Befehl, CsvNotesAPartCutShort) {
                         "fehlenden Zeilen gelten als leer\n");
     EXPECT_EQ(datei_lesen(l.pfad("aus.csv")).substr(datei_lesen(l.pfad("aus.csv")).rfind("\r\n,")),
               "\r\n,3,B,,,\r\n");
+}
+
+// A transfer file of the German road: weights from a German spreadsheet,
+// a material that looks like a number, a hose sold by the litre, umlauts.
+const std::string DEUTSCH = "F\xC3\xBChrungss\xC3\xA4ule\n2\n1\n;Rohr;04;18.870\n"
+                            "Schlauch\n0,8 l\n2\n;Schlauch;St37;0,016\n"
+                            "Welle\n4\n-1\n;\xC3\x9C"
+                            "berwurf;1-2;1.234,5\n";
+
+// Runs the Python program skript (the file's path in sys.argv[1]) with
+// /usr/bin/python3 (Debian's, with openpyxl) and gives what it printed.
+std::string python(const lauf &l, const std::string &skript, const std::string &pfad) {
+    datei_schreiben(l.pfad("lesen.py"), skript);
+    std::string befehl =
+        "/usr/bin/python3 " + wort(l.pfad("lesen.py")) + " " + wort(pfad) + " 2>&1";
+    std::FILE *p = popen(befehl.c_str(), "r");
+    std::string text;
+    char puffer[4096];
+    while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
+        text += puffer;
+    if (p != nullptr) pclose(p);
+    return text;
+}
+
+TEST(Befehl, CsvForExcelHoldsNumbersWithADecimalCommaAndNamesTheTextsASpreadsheetMisreads) {
+    if (std::system("/usr/bin/python3 -c 'import csv' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no /usr/bin/python3";
+    lauf l;
+    datei_schreiben(l.pfad("t.ueb"), DEUTSCH);
+    l.starten("csv --excel --dezimalkomma --menge-teilen t.ueb t.attr ';' aus.csv");
+    EXPECT_EQ(l.status, 0) << l.fehler;
+    EXPECT_EQ(datei_lesen(l.pfad("aus.csv")).substr(0, 3), "\xEF\xBB\xBF");
+    // Every number reads back as the number it is, every text as itself.
+    const std::string skript =
+        "import csv,sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig'),"
+        " delimiter=';', strict=True))\n"
+        "print(rows[0])\n"
+        "for r in rows[1:]:\n"
+        "    print([float(v.replace(',', '.')) if i in (0, 1, 6) and v else v"
+        " for i, v in enumerate(r)])\n";
+    EXPECT_EQ(python(l, skript, l.pfad("aus.csv")),
+              "['Position', 'Menge', 'Einheit', 'Teil', 'Benennung', 'Material', 'Gewicht']\n"
+              "[1.0, 2.0, '', 'F\xC3\xBChrungss\xC3\xA4ule', 'Rohr', '04', 18.87]\n"
+              "[2.0, 0.8, 'l', 'Schlauch', 'Schlauch', 'St37', 0.016]\n"
+              "['', 4.0, '', 'Welle', '\xC3\x9C"
+              "berwurf', '1-2', 1234.5]\n");
+    EXPECT_NE(datei_lesen(l.pfad("aus.csv")).find(";0,8;l;"), std::string::npos);
+    // One note for the material column, none for the number columns.
+    EXPECT_EQ(l.fehler, "stl: t.ueb:4: warning: Teil 1: die Spalte \"Material\" hat Texte wie "
+                        "\"04\", die eine Tabellenkalkulation als Zahl oder Datum liest: CSV kann "
+                        "sie nicht als Text auszeichnen (eine XLSX-Datei, \"stl xlsx\", behaelt "
+                        "sie als Text)\n");
+    // Without the decimal-comma mode "0,016" is no number, so the weights
+    // stay text, and the note says so; --zahlen makes a column numbers.
+    l.starten("csv --excel --zahlen=Position t.ueb t.attr ';' aus.csv");
+    EXPECT_EQ(l.status, 0);
+    EXPECT_NE(l.fehler.find("die Spalte \"Gewicht\" hat Texte wie \"18.870\""), std::string::npos);
+    EXPECT_NE(datei_lesen(l.pfad("aus.csv")).find(";18.870\r\n"), std::string::npos);
+}
+
+TEST(Befehl, CsvInWindows1252FailsOnACharacterItLacksAndLeavesTheOldOutput) {
+    lauf l;
+    datei_schreiben(l.pfad("t.ueb"), DEUTSCH);
+    l.starten("csv --kodierung=windows-1252 t.ueb t.attr ';' aus.csv");
+    EXPECT_EQ(l.status, 0) << l.fehler;
+    const std::string alt = datei_lesen(l.pfad("aus.csv"));
+    EXPECT_EQ(alt.substr(0, 82), "Position,Menge,Teil,Benennung,Material,Gewicht\r\n"
+                                 "1,2,F\xFChrungss\xE4ule,Rohr,04,18.870\r\n");
+    datei_schreiben(l.pfad("t.ueb"), DEUTSCH + "Ring\n1\n5\n;\xE2\x88\x85 12;St;1\n");
+    l.starten("csv --kodierung=windows-1252 t.ueb t.attr ';' aus.csv");
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.fehler, "stl: -13: Ein Zeichen fehlt in der Kodierung der Datei aus.csv: Teil 4, "
+                        "Spalte \"Benennung\": \"\xE2\x88\x85 12\" hat ein Zeichen, das "
+                        "WINDOWS-1252 nicht kennt (oder ist kein UTF-8)\n");
+    EXPECT_EQ(datei_lesen(l.pfad("aus.csv")), alt);
+}
+
+TEST(Befehl, XlsxReadsBackWithOpenpyxlNumbersAsNumbersAndTextsAsText) {
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no python3-openpyxl";
+    lauf l;
+    datei_schreiben(l.pfad("t.ueb"), DEUTSCH);
+    l.starten("xlsx --dezimalkomma --menge-teilen --blatt=Teile --titel=Getriebe t.ueb t.attr "
+              "';' aus.xlsx");
+    EXPECT_EQ(l.status, 0) << l.fehler;
+    EXPECT_EQ(l.fehler, "");
+    const std::string skript =
+        "import openpyxl,sys\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb.active\n"
+        "print(ws.title, wb.properties.title, ws.freeze_panes, ws.auto_filter.ref,"
+        " ws['A1'].font.b, ws['A2'].font.b)\n"
+        "for r in ws.iter_rows(values_only=True): print(r)\n"
+        "print(ws.column_dimensions['D'].width > ws.column_dimensions['C'].width)\n";
+    EXPECT_EQ(python(l, skript, l.pfad("aus.xlsx")),
+              "Teile Getriebe A2 A1:G4 True False\n"
+              "('Position', 'Menge', 'Einheit', 'Teil', 'Benennung', 'Material', 'Gewicht')\n"
+              "(1, 2, None, 'F\xC3\xBChrungss\xC3\xA4ule', 'Rohr', '04', 18.87)\n"
+              "(2, 0.8, 'l', 'Schlauch', 'Schlauch', 'St37', 0.016)\n"
+              "(None, 4, None, 'Welle', '\xC3\x9C"
+              "berwurf', '1-2', 1234.5)\n"
+              "True\n");
+    // Each cell is a number where its value is one, whatever the others of
+    // its column hold: without the modes "0,8 l" and "0,016" are texts.
+    l.starten("xlsx --spalten=Menge,Gewicht t.ueb t.attr ';' aus.xlsx");
+    EXPECT_EQ(l.status, 0) << l.fehler;
+    EXPECT_EQ(
+        python(l,
+               "import openpyxl,sys\n"
+               "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True):"
+               " print(r)\n",
+               l.pfad("aus.xlsx")),
+        "('Menge', 'Gewicht')\n(2, 18.87)\n('0,8 l', '0,016')\n(4, '1.234,5')\n");
+    // A failed run leaves no file behind.
+    l.starten("xlsx --spalten=Gewichte t.ueb t.attr ';' neu.xlsx");
+    EXPECT_EQ(l.status, 1);
+    EXPECT_FALSE(gibt_es(l.pfad("neu.xlsx")));
 }
 
 // The lines of text.
@@ -470,7 +801,7 @@ TEST(Befehl, UsageErrorsNameTheCauseAndCreateNothing) {
         {"datei t.ueb t.vorlage aus.txt t.attr ';' --zeichensatz",
          "stl: datei: option --zeichensatz needs a value"},
         {"datei --zeichensatz=latin1 t.ueb t.vorlage aus.txt t.attr ';'",
-         "stl: datei: --zeichensatz takes utf-8 or bytes"},
+         "stl: datei: --zeichensatz takes utf-8, bytes or auto"},
         {"csv --s t.ueb t.attr ';' aus.txt",
          "stl: csv: option --s is ambiguous: --strict, --spalten"},
         {"csv --spalten= t.ueb t.attr ';' aus.txt", "stl: csv: --spalten needs column names"},
@@ -520,6 +851,8 @@ TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEver
                              "einlesen kicad -h",
                              "gruppieren --help",
                              "kicad n.xml --help",
+                             "xlsx --help",
+                             "xlsx t.ueb --quiet -h",
                              "pdf --help",
                              "pdf t.txt --linien --help"};
     for (const char *a : aufrufe) {
@@ -543,7 +876,7 @@ TEST(Befehl, TheHelpIsThereEverywhereInLinesOf79ColumnsAndTheShortUsageNamesEver
         else if (liste && z.rfind("  ", 0) == 0 && z[2] != ' ')
             befehle.push_back(z.substr(2, z.find(' ', 2) - 2));
     }
-    EXPECT_EQ(befehle.size(), 8u);
+    EXPECT_EQ(befehle.size(), 9u);
     for (const char *a : {"", "liste a b"}) {
         l.starten(a);
         EXPECT_EQ(l.status, 2);

@@ -157,6 +157,28 @@ TEST(Dateien, FileCommandNeverEmptiesAnInputAsTheOutput) {
     EXPECT_EQ(datei_lesen(aus), "H\nx |\n");
 }
 
+// An output that names an input not there before the run, directly or by a
+// link the user made, is refused; only the file the run made for it goes,
+// never the user's link.
+TEST(Dateien, FileCommandRemovesOnlyTheOutputFileItMadeForARefusedOutput) {
+    const hilfen::ordner o;
+    const std::string u = o / "ueb.txt", v = o / "vorlage.txt", a = o / "attr.txt",
+                      link = o / "link.txt";
+    datei_schreiben(u, TEIL_ABC);
+    datei_schreiben(v, stueckliste_vorlage("H\n", "#1|\n", "#1=M,-1\n"));
+    ASSERT_EQ(symlink("attr.txt", link.c_str()), 0);
+    for (const std::string &aus : {a, link}) {
+        SCOPED_TRACE(aus);
+        char err_msg[1024];
+        EXPECT_EQ(stueckliste_erzeugen(u.c_str(), v.c_str(), aus.c_str(), a.c_str(), ';', err_msg),
+                  -3);
+        EXPECT_FALSE(gibt_es(a));
+        struct stat info;
+        ASSERT_EQ(lstat(link.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+    }
+}
+
 TEST(Dateien, FileCommandReportsAFullDeviceAsAWriteError) {
     ordner o;
     datei_aufruf lauf = datei_fixture(o);

@@ -7,6 +7,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "formular_hilfen.h"
+#include "hilfen.h"
+#include "datei/stueckliste.h"
+#include "formular/formular.h"
+#include "lauf/hinweise.h"
+#include "str/zahltext.h"
 
 namespace {
 
@@ -138,6 +146,128 @@ TEST(Feld, APositionNumberOfMinusOneIsEmptiedInThePart) {
         teil_daten mit = teil("a", "1", posnr, "");
         EXPECT_STREQ(definition_text(&pos, &mit, ';', attribut), posnr);
     }
+}
+
+// The parts of the number formats' runs: weights as a German spreadsheet
+// and CAD data write them, one that is no number, an umlaut in the name.
+const std::string GEWICHTE = "R\xC3\xB6hre\n1\n1\n;6.40\nDeckel\n2\n2\n;0.090\n"
+                             "Welle\n1\n3\n;1,79\nRing\n1\n4\n;ca. 2\n";
+
+// One run of either command over GEWICHTE whose line shows #T and the
+// weight A through format (behind the alignment 1), with the template lines
+// vorspann in front; gives the body lines and the notes.
+struct format_lauf {
+    std::string zeilen;
+    std::vector<std::string> hinweise;
+};
+
+format_lauf mit_format(bool formular, const std::string &vorspann, const std::string &format) {
+    hilfen::ordner o;
+    const std::string zeile = "#1    |#2        |\n";
+    const std::string platzhalter = "#1=#T,-1\n#2=A,1 " + format + "\n";
+    const std::string vorlage =
+        vorspann + (formular ? formular_test::vorlage("9", "", "", zeile, platzhalter, "")
+                             : "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n" + zeile +
+                                   "STUECKLISTE PLATZHALTER\n" + platzhalter);
+    static hinweis_sammler hinweise;
+    hinweise_leeren(&hinweise);
+    lauf_zusatz zusatz{&hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
+    const std::string ueb = hilfen::datei_schreiben(o / "t.ueb", GEWICHTE);
+    const std::string attr = hilfen::datei_schreiben(o / "t.attr", "A\n");
+    const std::string v = hilfen::datei_schreiben(o / "t.vorlage", vorlage);
+    const std::string var = hilfen::datei_schreiben(o / "t.var", "");
+    const std::string aus = o / "aus.txt";
+    char meldung[1024];
+    int nummer = formular ? formular_erzeugen_mit(ueb.c_str(), var.c_str(), v.c_str(), aus.c_str(),
+                                                  attr.c_str(), ';', 10, 0, meldung, &zusatz)
+                          : stueckliste_erzeugen_mit(ueb.c_str(), v.c_str(), aus.c_str(),
+                                                     attr.c_str(), ';', meldung, &zusatz);
+    EXPECT_EQ(nummer, 0) << meldung;
+    format_lauf r;
+    r.zeilen = hilfen::datei_lesen(aus);
+    if (formular) r.zeilen = r.zeilen.substr(0, r.zeilen.find("\n\n") + 1); // the body
+    hinweise_zeilen(
+        &hinweise, "",
+        [](void *k, const char *z) {
+            std::string t = z;
+            static_cast<std::vector<std::string> *>(k)->push_back(t.substr(t.find(' ') + 1));
+        },
+        &r.hinweise);
+    return r;
+}
+
+TEST(Feld, ANumberFormatWritesTheValuesThatAreNumbersInBothCommandsAndModesInWholeRuns) {
+    const std::string UTF8 = "STUECKLISTE ZEICHENSATZ UTF-8\n";
+    const std::string KOMMA = "STUECKLISTE DEZIMALKOMMA\n";
+    const std::string KEINE_ZAHL =
+        "Teil 3: Wert \"1,79\" in Feld #2 ist keine Zahl: er steht ohne das Zahlformat \"%.3f\" da";
+    struct fall {
+        const char *name;
+        std::string vorspann, format;
+        std::string zeilen;
+        std::vector<std::string> hinweise;
+    };
+    const fall faelle[] = {
+        {"three decimals",
+         "",
+         "%.3f",
+         "R\xC3\xB6hre|     6.400|\nDeckel|     0.090|\nWelle |      1,79|\nRing  |     ca. 2|\n",
+         {KEINE_ZAHL, "Teil 4: Wert \"ca. 2\" in Feld #2 ist keine Zahl: er steht ohne das "
+                      "Zahlformat \"%.3f\" da"}},
+        {"three decimals in the character mode",
+         UTF8,
+         "%.3f",
+         "R\xC3\xB6hre |     6.400|\nDeckel|     0.090|\nWelle |      1,79|\nRing  |     ca. 2|\n",
+         {KEINE_ZAHL, "Teil 4: Wert \"ca. 2\" in Feld #2 ist keine Zahl: er steht ohne das "
+                      "Zahlformat \"%.3f\" da"}},
+        {"with a decimal comma",
+         KOMMA,
+         "%.3fkg",
+         "R\xC3\xB6hre|   6,400kg|\nDeckel|   0,090kg|\nWelle |   1,790kg|\nRing  |     ca. 2|\n",
+         {"Teil 4: Wert \"ca. 2\" in Feld #2 ist keine Zahl: er steht ohne das Zahlformat "
+          "\"%.3fkg\" da"}},
+        {"with a decimal comma in the character mode",
+         UTF8 + KOMMA,
+         "%8.2e",
+         "R\xC3\xB6hre |  6,40e+00|\nDeckel|  9,00e-02|\nWelle |  1,79e+00|\nRing  |     ca. 2|\n",
+         {"Teil 4: Wert \"ca. 2\" in Feld #2 ist keine Zahl: er steht ohne das Zahlformat "
+          "\"%8.2e\" da"}},
+        // Text behind the alignment that is no format stays as unheeded as
+        // before; a "%" text that is no format a field may carry is noted.
+        {"other text",
+         "",
+         "rechts",
+         "R\xC3\xB6hre|      6.40|\nDeckel|     0.090|\nWelle |      1,79|\nRing  |     ca. 2|\n",
+         {}},
+        {"a format of a pointer",
+         "",
+         "%n",
+         "R\xC3\xB6hre|      6.40|\nDeckel|     0.090|\nWelle |      1,79|\nRing  |     ca. 2|\n",
+         {"das Zahlformat \"%n\" des Feldes #2 ist keins, das ein Feld tragen kann (eine "
+          "Umwandlung %f, %e oder %g wie \"%.3f\", ohne \"*\"): das Feld zeigt seine Werte, wie "
+          "sie dastehen"}},
+    };
+    for (const fall &f : faelle) {
+        for (bool formular : {false, true}) {
+            SCOPED_TRACE(std::string(f.name) + (formular ? " (form)" : " (parts list)"));
+            format_lauf r = mit_format(formular, f.vorspann, f.format);
+            EXPECT_EQ(r.zeilen, f.zeilen);
+            // The byte mode's note on the UTF-8 name "Röhre" is the
+            // encoding check's (hinweise_test.cpp), not this one's.
+            std::erase_if(r.hinweise, [](const std::string &h) {
+                return h.find("haelt UTF-8-Text") != std::string::npos;
+            });
+            EXPECT_EQ(r.hinweise, f.hinweise);
+        }
+    }
+}
+
+TEST(Feld, ZahlformatGueltigTakesOneSafeConversion) {
+    for (const char *ja : {"%.3f", "%8.2e", "%G", "%-+ #010.2f", "%.1f%%", "Gewicht %.3fkg"})
+        EXPECT_TRUE(zahlformat_gueltig(ja, std::strlen(ja))) << ja;
+    for (const char *nein : {"%n", "%*.3f", "%.*f", "%s", "%d", "%.3f%.3f", "%%", "%123f", "%.100f",
+                             "%", "%lf", "abcdefghijklmnopqrstuvwxyz12 %.3f"})
+        EXPECT_FALSE(zahlformat_gueltig(nein, std::strlen(nein))) << nein;
 }
 
 } // namespace

@@ -62,6 +62,40 @@ TEST(FormularBefehl, WritesNumbersWithTheDecimalPointInAnyLocale) {
     EXPECT_EQ(datei_lesen(l.aus), SEITE1 + FF + SEITE2 + FF + SEITE3);
 }
 
+// The example's page with commas for the points of its sums (the lines of
+// the header and footer that hold them).
+std::string mit_komma(std::string seite) {
+    for (const char *anfang : {"Uebertrag", "Seite  "}) {
+        std::size_t von = seite.find(anfang);
+        std::size_t bis = seite.find('\n', von);
+        for (std::size_t i = von; i < bis; ++i)
+            if (seite[i] == '.') seite[i] = ',';
+    }
+    return seite;
+}
+
+TEST(FormularBefehl, WritesSumsWithADecimalCommaInTheDecimalCommaModeInAnyLocale) {
+    beispiel_lauf l;
+    const std::string komma = mit_komma(SEITE1) + FF + mit_komma(SEITE2) + FF + mit_komma(SEITE3);
+    // By the option, and by the template's line in the C locale.
+    programm_ergebnis p = formular(l, "--dezimalkomma " + argumente(l, "';' 5 0"));
+    EXPECT_EQ(p.status, 0) << p.fehler;
+    EXPECT_EQ(datei_lesen(l.aus), komma);
+    datei_schreiben(l.vorlage, "STUECKLISTE DEZIMALKOMMA\n" + datei_lesen(l.vorlage));
+    p = formular(l, argumente(l, "';' 5 0"));
+    EXPECT_EQ(p.status, 0) << p.fehler;
+    EXPECT_EQ(datei_lesen(l.aus), komma);
+    // The same in a German locale.
+    std::string bauen =
+        "localedef -i de_DE -f UTF-8 " + wort(l.pfad("de_DE.UTF-8")) + " >/dev/null 2>&1";
+    if (std::system(bauen.c_str()) != 0 || !gibt_es(l.pfad("de_DE.UTF-8/LC_NUMERIC")))
+        GTEST_SKIP() << "localedef cannot build de_DE.UTF-8";
+    std::string befehl = "LOCPATH=" + wort(l.ort.pfad) + " LC_ALL=de_DE.UTF-8 " + wort(STL_BEFEHL) +
+                         " formular " + argumente(l, "';' 5 0");
+    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    EXPECT_EQ(datei_lesen(l.aus), komma);
+}
+
 TEST(FormularBefehl, UsageErrorsExitWithTwo) {
     beispiel_lauf l;
     const std::string faelle[] = {

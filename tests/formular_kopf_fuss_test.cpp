@@ -29,18 +29,29 @@ class FormularKopfFuss : public MitZustand {
             ASSERT_EQ(definieren(d), 0) << d;
         lauf.seitennummer = 1.0;
     }
-    // The header or footer writer's output for the lines.
+    // The header or footer writer's output for the lines, written from the
+    // plan of their references, which must give what the search of each
+    // line gives.
     std::string geschrieben(const std::string &zeilen) {
         zeilen_speicher gelesen{};
         auto quelle = lesedatei(zeilen);
         lauf.vorlage.vorlagedatei = quelle.get();
         EXPECT_EQ(abschnitt_lesen(&lauf, &gelesen, "ENDE DER ZEILEN"), VORLAGE_GUT);
-        auto aus = schreibdatei();
-        lauf.vorlage.ausgabe = aus.get();
-        kopf_fuss_schreiben(&lauf, &gelesen);
+        verweis_plan plan{};
+        verweise_planen(&lauf, &gelesen, &plan);
+        EXPECT_TRUE(plan.gueltig);
+        std::string text[2];
+        for (int mit_plan = 0; mit_plan < 2; ++mit_plan) {
+            auto aus = schreibdatei();
+            lauf.vorlage.ausgabe = aus.get();
+            kopf_fuss_schreiben(&lauf, &gelesen, mit_plan != 0 ? &plan : nullptr);
+            text[mit_plan] = formular_test::inhalt(aus.get());
+        }
+        EXPECT_EQ(text[1], text[0]) << "the plan writes other bytes than the search";
+        verweise_freigeben(&plan);
         lauf.vorlage.vorlagedatei = lauf.vorlage.ausgabe = nullptr;
         zeilen_freigeben(&gelesen);
-        return formular_test::inhalt(aus.get());
+        return text[1];
     }
     // Defines variable 1 from the definition line and gives it wert (MACRO)
     // or zahl (page number or sums); returns its formatted value.
@@ -126,6 +137,11 @@ TEST_F(FormularKopfFuss, ReferencesTakeTheirColumns) {
         {"$0 |", "0  |"},                   // an entry not taken over: its digits
         {"$99999999999|", "$99999999999|"}, // beyond every number
         {"$$2 $2$2", "$1  1 1 "},           //
+        {"$3.$2", "abc1 "},                 // a value that ends on the next reference
+        {"$3$12 x", "abc12 x"},             // or covers the "$" of the next one
+        {"$5$12 x", " 12.50x"},             // or all of it
+        {"[$5]", "[ 12.50"},                // or the rest of the line
+        {"$", "$"},                         //
         {"", ""},                           //
     };
     for (const fall &f : faelle) {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "formular/formular.h"
 #include "formular_hilfen.h"
+#include "lauf/hinweise.h"
 #include "vorlage/feld.h"
 
 namespace {
@@ -255,6 +257,135 @@ TEST_F(FormularSeite, BodyFieldsTheLastDefinitionAndShortenedTextsInWholeRuns) {
         text_ergebnis r = formular_aus_texten(e);
         EXPECT_EQ(r.nummer, 0);
         EXPECT_EQ(r.ausgabe, f.koerper);
+    }
+}
+
+// One part with quantity menge and the value wert of attribute A through a
+// form whose footer writes the sum of A ("%.3f") and, in a line of its own,
+// the sum weighted by the quantity ("%8.3fkg.", whose point stays), with or without the
+// decimal-comma line; gives the footer line and the notes of the run.
+struct summen_lauf {
+    std::string summe, gewichtet;
+    std::vector<std::string> hinweise;
+};
+
+summen_lauf summe_ueber(const std::string &wert, const std::string &menge, bool komma) {
+    hilfen::ordner o;
+    const std::string vorlage = (komma ? "STUECKLISTE DEZIMALKOMMA\n" : "") +
+                                formular_test::vorlage("5",
+                                                       "$1=SUMME,A,1,%.3f\n"
+                                                       "$2=SUMME,A,Anzahl,1,%8.3fkg.\n",
+                                                       "", "#1\n", "#1=#T,-1\n", "$1\n$2\n");
+    const std::string aus = o / "f.txt";
+    static hinweis_sammler hinweise;
+    hinweise_leeren(&hinweise);
+    lauf_zusatz zusatz{&hinweise, nullptr, ZEICHENSATZ_VORLAGE, nullptr};
+    char meldung[1024];
+    // The notes keep the paths: they stay for the run's end.
+    const std::string ueb = datei_schreiben(o / "t.ueb", "a\n" + menge + "\n1\n;" + wert + ";\n");
+    const std::string var = datei_schreiben(o / "v.var", "");
+    const std::string v = datei_schreiben(o / "f.vorlage", vorlage);
+    const std::string attr = datei_schreiben(o / "a.attr", "A\nB\n");
+    int nummer = formular_erzeugen_mit(ueb.c_str(), var.c_str(), v.c_str(), aus.c_str(),
+                                       attr.c_str(), ';', 10, 0, meldung, &zusatz);
+    EXPECT_EQ(nummer, 0) << meldung;
+    summen_lauf r;
+    std::string text = datei_lesen(aus);
+    // The footer's two lines, the last of the output.
+    std::size_t ende = text.rfind('\n', text.size() - 2);
+    std::size_t anfang = text.rfind('\n', ende - 1);
+    r.summe = text.substr(anfang + 1, ende - anfang - 1);
+    r.gewichtet = text.substr(ende + 1, text.size() - ende - 2);
+    hinweise_zeilen(
+        &hinweise, "",
+        [](void *k, const char *zeile) {
+            std::string z = zeile;
+            static_cast<std::vector<std::string> *>(k)->push_back(z.substr(z.find(' ') + 1));
+        },
+        &r.hinweise);
+    return r;
+}
+
+TEST_F(FormularSeite, NumberTextsAreSummedAsEachModeReadsThemInWholeRuns) {
+    struct fall {
+        const char *wert;
+        const char *punkt; // the sum without the line, and its note ("" none)
+        const char *punkt_hinweis;
+        const char *komma; // the sum in the decimal-comma mode, and its note
+        const char *komma_hinweis;
+    };
+    const char *ZEILE = "(die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten Kennung der "
+                        "Vorlage liest es als Komma)";
+    const fall faelle[] = {
+        {"37.68", "37.680", "", "37,680", ""},
+        {"37,68", "37.000", "Gewicht", "37,680", ""},
+        {"-3,5", "0.000", "beginnt nicht", "-3,500", ""},
+        {"+2,25", "0.000", "beginnt nicht", "2,250", ""},
+        {"1.234,5", "1.234", "Gewicht", "1234,500", ""},
+        {"12.345.678,9", "12.345", "nur zum Teil", "12345678,900", ""},
+        {"18.870", "18.870", "", "18,870", ""},
+        {"1,234.5", "1.000", "Gewicht", "1,234", "nur zum Teil"},
+        {"0,8 kg", "0.000", "Gewicht", "0,800", "nur zum Teil"},
+        {"7", "7.000", "", "7,000", ""},
+        {"", "0.000", "", "0,000", ""},
+        {"ca. 2", "0.000", "beginnt nicht", "0,000", "beginnt nicht"},
+        {"1.5e3", "1500.000", "", "1500,000", ""},
+        {"5,", "5.000", "nur zum Teil", "5,000", "nur zum Teil"},
+    };
+    for (const fall &f : faelle) {
+        for (bool komma : {false, true}) {
+            SCOPED_TRACE(std::string(f.wert) + (komma ? " (comma mode)" : ""));
+            summen_lauf r = summe_ueber(f.wert, "2", komma);
+            const std::string summe = komma ? f.komma : f.punkt;
+            EXPECT_EQ(r.summe, summe);
+            std::string hinweis = komma ? f.komma_hinweis : f.punkt_hinweis;
+            if (hinweis.empty()) {
+                EXPECT_TRUE(r.hinweise.empty()) << r.hinweise.at(0);
+                continue;
+            }
+            ASSERT_EQ(r.hinweise.size(), 1u);
+            // "Gewicht": a decimal comma outside the mode, whose note names the line.
+            if (hinweis == "Gewicht") {
+                EXPECT_NE(r.hinweise[0].find("hat ein Dezimalkomma"), std::string::npos);
+                hinweis = ZEILE;
+            }
+            EXPECT_NE(r.hinweise[0].find(hinweis), std::string::npos) << r.hinweise[0];
+        }
+    }
+}
+
+TEST_F(FormularSeite,
+       AQuantityWeightsSumsAsTheModeReadsItAndANoteSaysWhereItReadsOnlyPartlyInWholeRuns) {
+    struct fall {
+        const char *menge;
+        bool komma;
+        const char *gewichtet; // the weighted sum of 0.5 per piece
+        const char *hinweis;   // a piece of the note ("" none)
+    };
+    const fall faelle[] = {
+        {"4,5", true, "   2,250kg.", ""},
+        {"4,5", false, "   2.000kg.",
+         "die Menge \"4,5\" hat ein Dezimalkomma: die Summen werden "
+         "mit 4 gewichtet (die Zeile \"STUECKLISTE DEZIMALKOMMA\""},
+        {"0.8 l", false, "   0.400kg.", ""},
+        {"0,8 l", true, "   0,400kg.", ""},
+        {"2 Stk.", false, "   1.000kg.", ""},
+        {"2\r", false, "   1.000kg.", ""},
+        {"2x3", false, "   1.000kg.",
+         "die Menge \"2x3\" ist nur zum Teil eine Zahl: die Summen "
+         "werden mit 2 gewichtet"},
+        {"1.000,5", true, " 500,250kg.", ""},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(std::string(f.menge) + (f.komma ? " (comma mode)" : ""));
+        summen_lauf r = summe_ueber(f.komma ? "0,5" : "0.5", f.menge, f.komma);
+        EXPECT_EQ(r.gewichtet, f.gewichtet);
+        if (f.hinweis[0] == '\0') {
+            EXPECT_TRUE(r.hinweise.empty()) << r.hinweise.at(0);
+        } else {
+            ASSERT_EQ(r.hinweise.size(), 1u);
+            EXPECT_NE(r.hinweise[0].find(f.hinweis), std::string::npos) << r.hinweise[0];
+        }
     }
 }
 

@@ -84,6 +84,7 @@ struct lauf {
     int nummer = 0;
     char meldung[1024] = "";
     hinweis_sammler hinweise{};
+    char trenner = ';';
     std::vector<std::string> zeilen; // the notes as lines
     std::string pfad(const std::string &name) const { return ordner + "/" + name; }
 
@@ -106,7 +107,7 @@ struct lauf {
         hinweise_leeren(&hinweise);
         lauf_zusatz zusatz{&hinweise, nullptr, modus, nullptr};
         nummer = stueckliste_erzeugen_mit(ueb.c_str(), vorlage.c_str(), aus.c_str(), attr.c_str(),
-                                          ';', meldung, &zusatz);
+                                          trenner, meldung, &zusatz);
         sammeln();
         return datei_lesen(aus);
     }
@@ -114,7 +115,7 @@ struct lauf {
         hinweise_leeren(&hinweise);
         lauf_zusatz zusatz{&hinweise, nullptr, modus, nullptr};
         nummer = formular_erzeugen_mit(ueb.c_str(), var.c_str(), vorlage.c_str(), aus.c_str(),
-                                       attr.c_str(), ';', teile, 0, meldung, &zusatz);
+                                       attr.c_str(), trenner, teile, 0, meldung, &zusatz);
         sammeln();
         return datei_lesen(aus);
     }
@@ -182,7 +183,7 @@ TEST(Hinweise, EachBadInputGivesItsNoteInBothColumnModes) {
         {"a transfer line over the limit", false, teil("A", "1", "1", ";W;" + lang('x')), LISTE, "",
          0, "@/t.ueb:4: Teil 1: Zeile laenger als 1023 Zeichen, der Rest ist abgeschnitten"},
         {"a placeholder without definition", false, GUT,
-         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 #2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", "", 0,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1|#2\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", "", 0,
          "@/t.vorlage:3: der Platzhalter #2 hat keine Definition: sein Feld bleibt leer"},
         {"an alignment that is no number", false, GUT,
          "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n#1=#T,rechts\n", "", 0,
@@ -205,8 +206,17 @@ TEST(Hinweise, EachBadInputGivesItsNoteInBothColumnModes) {
          "@/t.vorlage:4: die Summe $2 ueber \"Gewichte\": die Attributdatei nennt keinen solchen "
          "Namen, die Summe bleibt 0 (meinten Sie Gewicht?)"},
         {"a decimal comma", true, teil("A", "2", "1", ";W;S;0,520"), FORMULAR, VARIABLEN, 5,
-         "@/t.ueb:4: Teil 1: Gewicht = \"0,520\" hat ein Dezimalkomma: summiert wird 0 (Zahlen mit "
-         "Punkt schreiben)"},
+         "@/t.ueb:4: Teil 1: Gewicht = \"0,520\" hat ein Dezimalkomma: summiert wird 0 (die Zeile "
+         "\"STUECKLISTE DEZIMALKOMMA\" vor der ersten Kennung der Vorlage liest es als Komma)"},
+        {"a quantity with a decimal comma", true, teil("A", "4,5", "1", ";W;S;1"), FORMULAR,
+         VARIABLEN, 5,
+         "@/t.ueb:2: Teil 1: die Menge \"4,5\" hat ein Dezimalkomma: die Summen werden mit 4 "
+         "gewichtet (die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten Kennung der Vorlage "
+         "liest es als Komma)"},
+        {"a quantity that is only partly a number", true, teil("A", "2x3", "1", ";W;S;1"), FORMULAR,
+         VARIABLEN, 5,
+         "@/t.ueb:2: Teil 1: die Menge \"2x3\" ist nur zum Teil eine Zahl: die Summen werden mit "
+         "2 gewichtet"},
         {"a weight that is no number", true, teil("A", "2", "1", ";W;S;ca. 2"), FORMULAR, VARIABLEN,
          5,
          "@/t.ueb:4: Teil 1: Gewicht = \"ca. 2\" beginnt nicht mit einer Ziffer und wird nicht "
@@ -222,7 +232,7 @@ TEST(Hinweise, EachBadInputGivesItsNoteInBothColumnModes) {
          "ihr Wert bleibt leer"},
         {"a reference without variable", true, GUT,
          "STUECKLISTE ANZAHL/SEITE\n4\nSTUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\nKopf $7\n"
-         "STUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\nSTUECKLISTE ENDE\nFuss\n",
+         "STUECKLISTE ZEILE\n#1    \nSTUECKLISTE PLATZHALTER\n#1=#T,1\nSTUECKLISTE ENDE\nFuss\n",
          VARIABLEN, 5,
          "@/t.vorlage:5: der Verweis \"$7\" im Kopf hat keine Variable und bleibt stehen, wie er "
          "ist"},
@@ -263,10 +273,11 @@ TEST(Hinweise, AGoodRunHasNoNotes) {
 }
 
 TEST(Hinweise, AValueThatItsContinuationTakesIsNoCutInBothColumnModes) {
-    // #3 holds ten columns, its continuation #9 ten more: the names fit the
-    // two, one of them with an umlaut, one at a hyphen.
+    // #3 holds ten columns, its continuation #9 ten more: the first two
+    // names fit the two, one of them at a hyphen; the third does not.
     const std::string transfer = teil("A", "1", "1", ";Welle mit Passfeder;St37;1") +
-                                 teil("B", "1", "2", ";Gehäuse-Unterteil;GG;2");
+                                 teil("B", "1", "2", ";Gehäuse-Unterteil;GG;2") +
+                                 teil("C", "1", "3", ";Gehäuse mit Passfeder und Nut;GG;3");
     for (zeichensatz modus : {ZEICHENSATZ_BYTES, ZEICHENSATZ_UTF8}) {
         SCOPED_TRACE(modus == ZEICHENSATZ_UTF8 ? "utf-8" : "bytes");
         lauf l;
@@ -274,9 +285,17 @@ TEST(Hinweise, AValueThatItsContinuationTakesIsNoCutInBothColumnModes) {
         l.schreiben(transfer, LISTE_FORTGESETZT);
         std::string text = l.datei();
         EXPECT_EQ(l.nummer, 0);
-        EXPECT_EQ(l.zeilen, std::vector<std::string>{});
         EXPECT_NE(text.find("|Welle mit |"), std::string::npos) << text;
         EXPECT_NE(text.find("|Passfeder |"), std::string::npos) << text;
+        // One cut, the third name's, in its continuation (the byte mode
+        // also notes the UTF-8 text).
+        EXPECT_EQ(l.hinweise.je_art[HINWEIS_GEKUERZT], 1) << ::testing::PrintToString(l.zeilen);
+        const std::string erwartet =
+            l.ueb + ":12: Teil 3: Wert \"Gehäuse mit Passfeder und Nut\" passt nicht in Feld #3 "
+                    "und seine Fortsetzung #9 (Vorlage Zeilen 3 und 4, 10 und 10 Zeichen breit), "
+                    "es fehlt \"der und Nut\"";
+        EXPECT_NE(std::find(l.zeilen.begin(), l.zeilen.end(), erwartet), l.zeilen.end())
+            << ::testing::PrintToString(l.zeilen);
     }
 }
 
@@ -411,8 +430,8 @@ TEST(Hinweise, AFormTemplateErrorNamesWhatItLacks) {
 
 TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
     lauf l;
-    // A last field narrower than its heading, and a placeholder without
-    // definition.
+    // A last field narrower than its heading, two fields that share a
+    // column, and a placeholder without definition.
     l.schreiben("", "STUECKLISTE KOPF\nNr |Benennung\n---+---------\nSTUECKLISTE ZEILE\n#1 |#2 #3\n"
                     "STUECKLISTE PLATZHALTER\n#1=#P,1\n#3=Benennung,-1\n");
     char meldung[1024];
@@ -422,6 +441,10 @@ TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
     EXPECT_EQ(l.zeilen,
               (std::vector<std::string>{
                   l.vorlage + ":5: der Platzhalter #2 hat keine Definition: sein Feld bleibt leer",
+                  l.vorlage + ":5: die Felder #2 und #3 teilen sich die Spalten 7 bis 7: der Wert "
+                              "von #3 ueberschreibt dort den von #2 (Leerzeichen zwischen "
+                              "Platzhaltern gehoeren beiden Feldern; ein \"|\" oder anderer Text "
+                              "statt zweier Leerzeichen haelt sie auseinander)",
                   l.vorlage + ":5: das letzte Feld #3 der Zeile ist 3 Zeichen breit, seine "
                               "Ueberschrift \"Benennung\" 9: laengere Werte werden gekuerzt "
                               "(Leerzeichen hinter dem Platzhalter verbreitern das Feld)"}));
@@ -436,6 +459,497 @@ TEST(Hinweise, TheTemplateCheckFindsWhatNeedsNoParts) {
     ASSERT_EQ(l.zeilen.size(), 1u);
     EXPECT_NE(l.zeilen[0].find("MACRO-Variable $1"), std::string::npos);
     EXPECT_FALSE(hilfen::gibt_es(l.aus));
+}
+
+// A template mistake: the template, the result of the check and of a run,
+// the template's notes both give (each once), and the cause of a failure.
+struct vorlagen_fall {
+    const char *name;
+    bool formular;
+    std::string vorlage;
+    int nummer;
+    std::vector<std::string> hinweise; // "@" stands for the template's path
+    std::string ursache;               // the cause's start; "" none
+};
+
+TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
+    const std::string utf8 = "STUECKLISTE ZEICHENSATZ UTF-8\n";
+    const std::string nur_leerzeichen = "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1   #2   #3\n"
+                                        "STUECKLISTE PLATZHALTER\n#1=#P,1\n#2=#A,1\n#3=#T,-1\n";
+    const std::string geteilt_12 =
+        ":3: die Felder #1 und #2 teilen sich die Spalten 3 bis 5: der Wert von #2 ueberschreibt "
+        "dort den von #1 (Leerzeichen zwischen Platzhaltern gehoeren beiden Feldern; ein \"|\" "
+        "oder anderer Text statt zweier Leerzeichen haelt sie auseinander)";
+    const std::string geteilt_23 =
+        ":3: die Felder #2 und #3 teilen sich die Spalten 8 bis 10: der Wert von #3 ueberschreibt "
+        "dort den von #2 (Leerzeichen zwischen Platzhaltern gehoeren beiden Feldern; ein \"|\" "
+        "oder anderer Text statt zweier Leerzeichen haelt sie auseinander)";
+    std::string formular_kopf = FORMULAR;
+    formular_kopf.replace(formular_kopf.find("%s"), 2, "%-10s");
+    formular_kopf.replace(formular_kopf.find("Projekt $1"), 10, "Projekt $1     Blatt 1");
+    std::string formular_ohne_kopf = FORMULAR;
+    formular_ohne_kopf.replace(formular_ohne_kopf.find("STUECKLISTE KOPF"), 16, "STUECKLISTE KOP");
+    const vorlagen_fall faelle[] = {
+        {"fields separated by spaces only",
+         false,
+         nur_leerzeichen,
+         0,
+         {"@" + geteilt_12, "@" + geteilt_23},
+         ""},
+        {"fields separated by spaces only, character mode",
+         false,
+         utf8 + nur_leerzeichen,
+         0,
+         {"@:4" + geteilt_12.substr(2), "@:4" + geteilt_23.substr(2)},
+         ""},
+        {"fields apart by a bar or text",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 |#2 x #3\nSTUECKLISTE PLATZHALTER\n#1=#P,1\n"
+         "#2=#A,1\n#3=#T,-1\n",
+         0,
+         {},
+         ""},
+        {"a heading wider than the last field",
+         false,
+         "STUECKLISTE KOPF\nNr|Benennung\nSTUECKLISTE ZEILE\n#1|#2\nSTUECKLISTE PLATZHALTER\n"
+         "#1=#P,1\n#2=#T,-1\n",
+         0,
+         {"@:4: das letzte Feld #2 der Zeile ist 2 Zeichen breit, seine Ueberschrift "
+          "\"Benennung\" 9: laengere Werte werden gekuerzt (Leerzeichen hinter dem Platzhalter "
+          "verbreitern das Feld)"},
+         ""},
+        {"a heading narrower than the last field, standing off it",
+         false,
+         "STUECKLISTE KOPF\nNr |       Teil\nSTUECKLISTE ZEILE\n#1 |#2      \n"
+         "STUECKLISTE PLATZHALTER\n#1=#P,1\n#2=#T,-1\n",
+         0,
+         {},
+         ""},
+        {"a header value over the text behind it",
+         true,
+         formular_kopf,
+         0,
+         {"@:7: der Wert des Verweises \"$1\" im Kopf ist mit \"%-10s\" mindestens 10 Zeichen "
+          "breit und ueberschreibt \"Bla\" dahinter (Leerzeichen hinter dem Verweis schaffen "
+          "Platz)"},
+         ""},
+        {"a misspelt placeholder marker",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1|#2\nSTUECKLISTE PLATZHALER\n#1=#P,1\n#2=#T,-1\n",
+         -105,
+         {"@:4: die Zeile \"STUECKLISTE PLATZHALER\" ist keine Kennung (meinten Sie "
+          "\"STUECKLISTE PLATZHALTER\"?)"},
+         "der Platzhalter #1 steht zweimal in der Zeilenvorlage, die bis zur Zeile \"STUECKLISTE "
+         "PLATZHALTER\" reicht (Zeile 4 \"STUECKLISTE PLATZHALER\" ist keine Kennung)"},
+        {"the header marker spelt with an umlaut",
+         false,
+         "ST\xC3\x9C"
+         "CKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n",
+         -5,
+         {"@:1: die Zeile \"ST\xC3\x9C"
+          "CKLISTE KOPF\" ist keine Kennung: Kennungen schreiben sich mit UE (meinten Sie "
+          "\"STUECKLISTE KOPF\"?)"},
+         "die Vorlage hat keine Zeile \"STUECKLISTE KOPF\" (Zeile 1 \"ST\xC3\x9C"
+         "CKLISTE KOPF\" ist keine Kennung)"},
+        {"the line-template marker misspelt",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZIELE\n#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n",
+         -6,
+         {"@:2: die Zeile \"STUECKLISTE ZIELE\" ist keine Kennung (meinten Sie \"STUECKLISTE "
+          "ZEILE\"?)"},
+         "die Vorlage hat keine Zeile \"STUECKLISTE ZEILE\" (Zeile 2"},
+        {"the placeholder marker misspelt at the end",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1\nSTUECKLISTE PLATZHALTR\n",
+         -7,
+         {"@:4: die Zeile \"STUECKLISTE PLATZHALTR\" ist keine Kennung (meinten Sie "
+          "\"STUECKLISTE PLATZHALTER\"?)"},
+         "die Vorlage hat keine Zeile \"STUECKLISTE PLATZHALTER\" (Zeile 4 \"STUECKLISTE "
+         "PLATZHALTR\" ist keine Kennung)"},
+        {"a form's header marker misspelt",
+         true,
+         formular_ohne_kopf,
+         -106,
+         {"@:6: die Zeile \"STUECKLISTE KOP\" ist keine Kennung (meinten Sie \"STUECKLISTE "
+          "KOPF\"?)"},
+         "sie beginnt nicht mit $N (eine Variable hat die Form $N=ART,NAME,[Anzahl,]FAKTOR,FORMAT, "
+         "ART MACRO, SEITE, SUMME oder TEILSUMME; Zeile 6 \"STUECKLISTE KOP\" ist keine "
+         "Kennung)"},
+        {"a form without its header marker",
+         true,
+         FORMULAR.substr(0, FORMULAR.find("STUECKLISTE KOPF")),
+         -6,
+         {},
+         "die Vorlage hat keine Zeile \"STUECKLISTE KOPF\""},
+        {"a heading that begins with the word",
+         false,
+         "STUECKLISTE KOPF\nSTUECKLISTE FUER GETRIEBE G-12\nSTUECKLISTE ZEILE\n#1 |\n"
+         "STUECKLISTE PLATZHALTER\n#1=#T,1\n",
+         0,
+         {},
+         ""},
+    };
+    for (const vorlagen_fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        lauf l;
+        l.schreiben(GUT, f.vorlage);
+        std::vector<std::string> erwartet;
+        for (std::string h : f.hinweise)
+            erwartet.push_back(h.replace(0, 1, l.vorlage));
+        // Only the template's notes: the parts may add their own.
+        auto vorlage_hinweise = [&] {
+            std::vector<std::string> v;
+            for (const std::string &z : l.zeilen)
+                if (z.rfind(l.vorlage + ":", 0) == 0) v.push_back(z);
+            return v;
+        };
+        char meldung[1024];
+        hinweise_leeren(&l.hinweise);
+        int nummer = f.formular ? formular_pruefen(l.var.c_str(), l.vorlage.c_str(), l.attr.c_str(),
+                                                   &l.hinweise, meldung)
+                                : stueckliste_pruefen(l.vorlage.c_str(), l.attr.c_str(),
+                                                      &l.hinweise, meldung);
+        l.sammeln();
+        EXPECT_EQ(nummer, f.nummer) << meldung;
+        EXPECT_EQ(vorlage_hinweise(), erwartet);
+        EXPECT_EQ(std::string(l.hinweise.ursache).substr(0, f.ursache.size()), f.ursache);
+        if (f.formular)
+            l.formular(5);
+        else
+            l.datei();
+        EXPECT_EQ(l.nummer, f.nummer) << l.meldung;
+        EXPECT_EQ(vorlage_hinweise(), erwartet);
+        EXPECT_EQ(std::string(l.hinweise.ursache).substr(0, f.ursache.size()), f.ursache);
+    }
+}
+
+// Text that a run's column mode does not count as it is meant: the mode,
+// the command, template and parts, and the notes of that kind ("@" the
+// folder).
+struct kodierung_fall {
+    const char *name;
+    zeichensatz vorgabe;
+    bool formular;
+    std::string vorlage, transfer;
+    std::vector<std::string> hinweise;
+};
+
+TEST(Hinweise, TextTheColumnModeDoesNotCountAsMeantGivesANote) {
+    const std::string umlaut_vorlage =
+        "STUECKLISTE KOPF\nGr\xC3\xB6\xC3\x9F"
+        "e\nSTUECKLISTE ZEILE\n#1 |\xC3\x9C|\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n";
+    const std::string oel = teil("\xC3\x96lablass", "1", "1", ";W;S;1");
+    const std::string latin1 = teil("\xD6lablass", "1", "1", ";W;S;1");
+    const std::string nach_utf8 =
+        ": die Spalten zaehlen Bytes, und ein Zeichen aus mehreren Bytes verschiebt die Spalten "
+        "dahinter (die Zeile \"STUECKLISTE ZEICHENSATZ UTF-8\" vor der ersten Kennung der "
+        "Vorlage laesst sie Zeichen zaehlen)";
+    const std::string nach_ungueltig =
+        "): jedes solche Byte gilt als ein Zeichen und steht in der Ausgabe, wie es ist";
+    const std::string utf8 = "STUECKLISTE ZEICHENSATZ UTF-8\n";
+    const kodierung_fall faelle[] = {
+        {"UTF-8 in the template, byte mode",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         umlaut_vorlage,
+         GUT,
+         {"@/t.vorlage:2: die Zeile \"Gr\xC3\xB6\xC3\x9F"
+          "e\" haelt UTF-8-Text" +
+          nach_utf8}},
+        {"UTF-8 in the parts, byte mode",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         LISTE,
+         GUT + oel + oel,
+         {"@/t.ueb:9: Teil 3: die Zeile \"\xC3\x96lablass\" haelt UTF-8-Text" + nach_utf8}},
+        {"UTF-8 in both gives one note",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         umlaut_vorlage,
+         oel,
+         {"@/t.vorlage:2: die Zeile \"Gr\xC3\xB6\xC3\x9F"
+          "e\" haelt UTF-8-Text" +
+          nach_utf8}},
+        {"UTF-8 in the parts of a form",
+         ZEICHENSATZ_VORLAGE,
+         true,
+         FORMULAR,
+         oel,
+         {"@/t.ueb:1: Teil 1: die Zeile \"\xC3\x96lablass\" haelt UTF-8-Text" + nach_utf8}},
+        {"Latin-1 in the byte mode is no UTF-8 text",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         LISTE,
+         latin1 + oel,
+         {}},
+        {"UTF-8 in the character mode", ZEICHENSATZ_UTF8, false, umlaut_vorlage, oel, {}},
+        {"Latin-1 parts in the character mode, once per file",
+         ZEICHENSATZ_VORLAGE,
+         false,
+         utf8 + LISTE,
+         oel + latin1 + latin1,
+         {"@/t.ueb:5: Teil 2: die Zeile \"\xD6lablass\" ist kein UTF-8 (Byte 0xD6 an Stelle 1; "
+          "Windows-1252?" +
+          nach_ungueltig}},
+        {"a byte no code page has",
+         ZEICHENSATZ_UTF8,
+         true,
+         FORMULAR,
+         teil("A", "1", "1", ";W\x81;S;1"),
+         {"@/t.ueb:4: Teil 1: die Zeile \";W\x81;S;1\" ist kein UTF-8 (Byte 0x81 an Stelle 3" +
+          nach_ungueltig}},
+        {"Latin-1 in the template and the parts",
+         ZEICHENSATZ_UTF8,
+         false,
+         "STUECKLISTE KOPF\nGr\xF6\xDF"
+         "e\nSTUECKLISTE ZEILE\n#1 |\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n",
+         latin1,
+         {"@/t.vorlage:2: die Zeile \"Gr\xF6\xDF"
+          "e\" ist kein UTF-8 (Byte 0xF6 an Stelle 3; Windows-1252?" +
+              nach_ungueltig,
+          "@/t.ueb:1: Teil 1: die Zeile \"\xD6lablass\" ist kein UTF-8 (Byte 0xD6 an Stelle 1; "
+          "Windows-1252?" +
+              nach_ungueltig}},
+    };
+    for (const kodierung_fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        lauf l;
+        l.modus = f.vorgabe;
+        l.schreiben(f.transfer, f.vorlage);
+        if (f.formular)
+            l.formular(5);
+        else
+            l.datei();
+        EXPECT_EQ(l.nummer, 0) << l.meldung;
+        std::vector<std::string> erwartet;
+        for (std::string h : f.hinweise)
+            erwartet.push_back(h.replace(0, 1, l.ordner));
+        std::vector<std::string> gesehen;
+        for (int i = 0; i < l.hinweise.anzahl; ++i)
+            if (l.hinweise.eintraege[i].art == HINWEIS_ZEICHENSATZ)
+                gesehen.push_back(l.zeilen[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(gesehen, erwartet);
+    }
+}
+
+// A separator the parts' attribute lines do not use: the separator given,
+// the parts, the column mode and command, and the note ("" none).
+struct trenner_fall {
+    const char *name;
+    char trenner;
+    std::string transfer;
+    zeichensatz vorgabe;
+    int formular_teile; // 0: the parts list
+    std::string hinweis;
+};
+
+TEST(Hinweise, ASeparatorMostAttributeLinesDoNotUseGivesANote) {
+    const std::string drei = GUT + teil("C3", "1", "2", ";Welle;St37;1");
+    const std::string rest =
+        " (die Werte stehen je hinter einem Trenner; ohne ihn bleiben sie leer)";
+    const std::string komma = "@/t.ueb:4: Teil 1: 3 von 3 Attributzeilen trennen ihre Werte nicht "
+                              "mit dem Trenner \",\": ist \";\" der Trenner?" +
+                              rest;
+    const trenner_fall faelle[] = {
+        {"a comma for semicolons", ',', drei, ZEICHENSATZ_VORLAGE, 0, komma},
+        {"a comma for semicolons, character mode", ',', drei, ZEICHENSATZ_UTF8, 0, komma},
+        {"a comma for semicolons in a form", ',', drei, ZEICHENSATZ_VORLAGE, 5, komma},
+        {"a form that stops at its part count", ',', drei + drei, ZEICHENSATZ_VORLAGE, 2,
+         "@/t.ueb:4: Teil 1: 5 von 5 Attributzeilen trennen ihre Werte nicht mit dem Trenner "
+         "\",\": ist \";\" der Trenner?" +
+             rest},
+        {"the word for the character (its first byte)", 's', drei, ZEICHENSATZ_VORLAGE, 0,
+         "@/t.ueb:4: Teil 1: 3 von 3 Attributzeilen trennen ihre Werte nicht mit dem Trenner "
+         "\"s\": ist \";\" der Trenner?" +
+             rest},
+        {"lines without any separator", ';',
+         teil("A", "1", "1", "Welle St37") + teil("B", "1", "2", "Ring"), ZEICHENSATZ_VORLAGE, 0,
+         "@/t.ueb:4: Teil 1: 2 von 2 Attributzeilen trennen ihre Werte nicht mit dem Trenner "
+         "\";\"" +
+             rest},
+        {"an id in front of the first separator", ';',
+         teil("A", "1", "1", "4711;Welle;St37;1") + teil("B", "1", "2", "4712;Ring;;1"),
+         ZEICHENSATZ_VORLAGE, 0, ""},
+        {"one line of three", ';', GUT + teil("C3", "1", "2", "Welle St37"), ZEICHENSATZ_VORLAGE, 0,
+         ""},
+        {"empty attribute lines", ';', teil("A", "1", "1", "") + teil("B", "1", "2", ""),
+         ZEICHENSATZ_VORLAGE, 0, ""},
+    };
+    for (const trenner_fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        lauf l;
+        l.modus = f.vorgabe;
+        l.trenner = f.trenner;
+        l.schreiben(f.transfer, f.formular_teile > 0 ? FORMULAR : LISTE);
+        if (f.formular_teile > 0)
+            l.formular(f.formular_teile);
+        else
+            l.datei();
+        EXPECT_EQ(l.nummer, 0) << l.meldung;
+        std::vector<std::string> gesehen;
+        for (int i = 0; i < l.hinweise.anzahl; ++i)
+            if (l.hinweise.eintraege[i].art == HINWEIS_TRENNER)
+                gesehen.push_back(l.zeilen[static_cast<std::size_t>(i)]);
+        std::string erwartet = f.hinweis;
+        if (!erwartet.empty()) erwartet.replace(0, 1, l.ordner);
+        EXPECT_EQ(gesehen, erwartet.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{erwartet});
+    }
+}
+
+// A loss the run must note in either column mode: the command (a form's
+// part count, 0 the parts list), template, parts, and the notes of the
+// kind expected ("@" the folder), each mode giving the same.
+struct verlust_fall {
+    const char *name;
+    int formular_teile;
+    std::string vorlage, transfer;
+    hinweis_art art;
+    std::vector<std::string> hinweise;
+    std::vector<std::string> byteweise = {}; // the byte mode's, where they differ
+};
+
+TEST(Hinweise, EveryCutLossAndPartlyReadNumberGivesANoteInBothModes) {
+    const std::string umlaute =
+        teil("Verschlussschraube (\xC3\x96lablass)", "1.5", "1", ";Stopfen;St\xC3\xA4hl;1");
+    const std::string schmal = "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n|#1      |#2|#3 |\n"
+                               "STUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n#3=Material,-1\n";
+    // Fields that overlap: the line is put together column by column.
+    const std::string ueberlappt = "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1   #2\n"
+                                   "STUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n";
+    std::string gewichtet = FORMULAR;
+    std::string ungewichtet = FORMULAR;
+    ungewichtet.replace(ungewichtet.find("Anzahl,"), 7, "");
+    const verlust_fall faelle[] = {
+        {"values of a part with umlauts cut",
+         0,
+         schmal,
+         umlaute,
+         HINWEIS_GEKUERZT,
+         {"@/t.ueb:1: Teil 1: Wert \"Verschlussschraube (\xC3\x96lablass)\" passt nicht in Feld "
+          "#1 (Vorlage Zeile 3, 8 Zeichen breit), gekuerzt auf \"Verschlu\"",
+          "@/t.ueb:2: Teil 1: Wert \"1.5\" passt nicht in Feld #2 (Vorlage Zeile 3, 2 Zeichen "
+          "breit), gekuerzt auf \"1.\"",
+          "@/t.ueb:4: Teil 1: Wert \"St\xC3\xA4hl\" passt nicht in Feld #3 (Vorlage Zeile 3, 3 "
+          "Zeichen breit), gekuerzt auf \"St\xC3\xA4\""},
+         {"@/t.ueb:1: Teil 1: Wert \"Verschlussschraube (\xC3\x96lablass)\" passt nicht in Feld "
+          "#1 (Vorlage Zeile 3, 8 Zeichen breit), gekuerzt auf \"Verschlu\"",
+          "@/t.ueb:2: Teil 1: Wert \"1.5\" passt nicht in Feld #2 (Vorlage Zeile 3, 2 Zeichen "
+          "breit), gekuerzt auf \"1.\"",
+          "@/t.ueb:4: Teil 1: Wert \"St\xC3\xA4hl\" passt nicht in Feld #3 (Vorlage Zeile 3, 3 "
+          "Zeichen breit), gekuerzt auf \"St\xC3\""}},
+        {"values of a part with umlauts cut in a form",
+         5,
+         "STUECKLISTE ANZAHL/SEITE\n4\nSTUECKLISTE VARIABLEN\nSTUECKLISTE KOPF\n"
+         "STUECKLISTE ZEILE\n|#1      |#2|\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n"
+         "STUECKLISTE ENDE\n",
+         umlaute,
+         HINWEIS_GEKUERZT,
+         {"@/t.ueb:1: Teil 1: Wert \"Verschlussschraube (\xC3\x96lablass)\" passt nicht in Feld "
+          "#1 (Vorlage Zeile 6, 8 Zeichen breit), gekuerzt auf \"Verschlu\"",
+          "@/t.ueb:2: Teil 1: Wert \"1.5\" passt nicht in Feld #2 (Vorlage Zeile 6, 2 Zeichen "
+          "breit), gekuerzt auf \"1.\""}},
+        {"a value cut in a line of overlapping fields",
+         0,
+         ueberlappt,
+         teil("\xC3\x96lablassschraube", "12345", "1", ";"),
+         HINWEIS_GEKUERZT,
+         {"@/t.ueb:1: Teil 1: Wert \"\xC3\x96lablassschraube\" passt nicht in Feld #1 (Vorlage "
+          "Zeile 3, 5 Zeichen breit), gekuerzt auf \"\xC3\x96labl\""},
+         {"@/t.ueb:1: Teil 1: Wert \"\xC3\x96lablassschraube\" passt nicht in Feld #1 (Vorlage "
+          "Zeile 3, 5 Zeichen breit), gekuerzt auf \"\xC3\x96lab\""}},
+        {"a last name without its line feed",
+         0,
+         LISTE,
+         teil("\xC3\x96l", "1", "1", ";W;S;1") + "B",
+         HINWEIS_TEIL_UNVOLLSTAENDIG,
+         {"@/t.ueb:5: Teil 2: die Datei endet nach der ersten Zeile \"B\" (ohne Zeilenende) eines "
+          "Teils; es fehlt in der Ausgabe"}},
+        {"a quantity with a decimal comma weights a sum",
+         5,
+         gewichtet,
+         teil("A", "0,8", "1", ";W;S;2"),
+         HINWEIS_MENGE,
+         {"@/t.ueb:2: Teil 1: die Menge \"0,8\" hat ein Dezimalkomma: die Summen werden mit 0 "
+          "gewichtet (die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten Kennung der Vorlage "
+          "liest es als Komma)"}},
+        {"a quantity read partly weights a sum",
+         5,
+         gewichtet,
+         // A unit behind the number ("4 Stk") is no partly read number.
+         teil("A", "4 Stk", "1", ";W;S;2") + teil("B", "4,5", "2", ";W;S;2") +
+             teil("C", "4+1", "3", ";W;S;2"),
+         HINWEIS_MENGE,
+         {"@/t.ueb:6: Teil 2: die Menge \"4,5\" hat ein Dezimalkomma: die Summen werden mit 4 "
+          "gewichtet (die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten Kennung der Vorlage "
+          "liest es als Komma)",
+          "@/t.ueb:10: Teil 3: die Menge \"4+1\" ist nur zum Teil eine Zahl: die Summen werden "
+          "mit 4 gewichtet"}},
+        {"a quantity no sum weights",
+         5,
+         ungewichtet,
+         teil("A", "0,8", "1", ";W;S;2"),
+         HINWEIS_MENGE,
+         {}},
+        {"a zero byte in a name and an attribute line",
+         0,
+         LISTE,
+         teil(std::string("Wel\0le", 6), "1", "1", std::string(";W;S\0T;1", 8)),
+         HINWEIS_NULLBYTE,
+         {"@/t.ueb:1: Teil 1: ein Null-Byte beendet die Zeile hinter \"Wel\": was dahinter "
+          "steht, fehlt",
+          "@/t.ueb:4: Teil 1: ein Null-Byte beendet die Zeile hinter \";W;S\": was dahinter "
+          "steht, fehlt"}},
+        {"a zero byte in a form's part",
+         5,
+         FORMULAR,
+         GUT + teil("B", "1", std::string("2\0", 2), ";W;S;1"),
+         HINWEIS_NULLBYTE,
+         {"@/t.ueb:11: Teil 3: ein Null-Byte beendet die Zeile hinter \"2\": was dahinter steht, "
+          "fehlt"}},
+    };
+    for (const verlust_fall &f : faelle)
+        for (zeichensatz modus : {ZEICHENSATZ_BYTES, ZEICHENSATZ_UTF8}) {
+            SCOPED_TRACE(std::string(f.name) + (modus == ZEICHENSATZ_UTF8 ? ", characters" : ""));
+            lauf l;
+            l.modus = modus;
+            l.schreiben(f.transfer, f.vorlage);
+            if (f.formular_teile > 0)
+                l.formular(f.formular_teile);
+            else
+                l.datei();
+            EXPECT_EQ(l.nummer, 0) << l.meldung;
+            std::vector<std::string> erwartet;
+            // The byte mode cuts a value of several bytes at its bytes.
+            for (std::string h :
+                 modus == ZEICHENSATZ_BYTES && !f.byteweise.empty() ? f.byteweise : f.hinweise)
+                erwartet.push_back(h.replace(0, 1, l.ordner));
+            std::vector<std::string> gesehen;
+            for (int i = 0; i < l.hinweise.anzahl; ++i)
+                if (l.hinweise.eintraege[i].art == f.art)
+                    gesehen.push_back(l.zeilen[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(gesehen, erwartet);
+        }
+}
+
+TEST(Hinweise, TheShippedDemoNotesItsCutName) {
+    const std::string beispiele = std::string(STL_BEISPIELE) + "/";
+    lauf l;
+    l.ueb = beispiele + "getriebe-utf8.ueb";
+    l.vorlage = beispiele + "stueckliste-utf8.vorlage";
+    l.attr = beispiele + "getriebe.attr";
+    l.datei();
+    EXPECT_EQ(l.nummer, 0) << l.meldung;
+    EXPECT_NE(std::find_if(l.zeilen.begin(), l.zeilen.end(),
+                           [](const std::string &z) {
+                               return z.find("Teil 21: Wert \"Verschlussschraube (\xC3\x96"
+                                             "lablass)\" passt nicht in Feld #3") !=
+                                          std::string::npos &&
+                                      z.find("gekuerzt auf \"Verschlussschraube (\xC3\x96l\"") !=
+                                          std::string::npos;
+                           }),
+              l.zeilen.end())
+        << ::testing::PrintToString(l.zeilen);
 }
 
 TEST(Hinweise, RunsInSeveralThreadsKeepTheirOwnNotes) {

@@ -34,6 +34,8 @@ TEST(Meldungen, EveryErrorNumberHasItsRoman8Message) {
         {-9, "Fehler beim Schreiben in Datei /p/x"},
         {-10, "Kann Datei /p/x nicht zum Lesen er\xCE"
               "ffnen"},
+        {-12, "Unbekannte Spalte: weder in Datei /p/x noch Position, Menge, Teil"},
+        {-13, "Ein Zeichen fehlt in der Kodierung der Datei /p/x"},
         {-101, "Syntaxfehler in Zeile 1 in /p/x"},
         {-112, "Syntaxfehler in Zeile 12 in /p/x"},
     };

@@ -197,6 +197,27 @@ TEST(Stueckliste, FallsBackToTheFirstNonEmptyDefinitionAndCutsToTheField) {
               "   3|     4|Deckel      |\n");
 }
 
+TEST(Stueckliste, NumberFormatsOfTheFirstDefinitionWithATextAreWrittenAsTheSimpleTwinWritesThem) {
+    // Each definition its own format; a value that is no number and the
+    // quantity and name fall back as they are.
+    const std::string vorlage = "#1    |#2      |#3        |\n"
+                                "STUECKLISTE PLATZHALTER\n"
+                                "#1=#A,1 %.1f\n#2=Gewicht,1 %07.2f\n#2=#T,-1 %.0f\n"
+                                "#3=Gewicht,-1 %.2e\n"
+                                "STUECKLISTE ENDE\n";
+    EXPECT_EQ(schreiben(vorlage, "Material\nGewicht\n",
+                        "Welle\n2\n1\n;St37;1.5\n12.7\n4 Stk\n3\n;GG25;\nDeckel\n-3\n3\n;;x\n"),
+              "   2.0| 0001.50|1.50e+00  |\n"
+              " 4 Stk|13      |          |\n"
+              "  -3.0|       x|x         |\n");
+    // A name longer than its field, formatted in the first field, is whole
+    // for the second.
+    EXPECT_EQ(schreiben("#1 |#2     |\nSTUECKLISTE PLATZHALTER\n#1=#T,1 %.0f\n#2=#T,-1\n"
+                        "STUECKLISTE ENDE\n",
+                        "Gewicht\n", "12345.6\n1\n1\n;1\n"),
+              "123|12345.6|\n");
+}
+
 struct zeilen_fall {
     const char *name;
     std::string vorlage;

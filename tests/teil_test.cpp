@@ -2,8 +2,10 @@
 // against the copying reader (teil_lesen): the same four texts and the
 // same separators, whether a part stands in the stream's buffer or runs
 // past it, for lines with carriage returns, zero bytes and overlong lines,
-// with the pass of this processor and with 16-byte blocks.
+// with the pass of this processor and with 16-byte blocks; and whether the
+// texts hold bytes above 0x7f.
 #include "stuetze/teil_block16.h"
+#include "vorlage/fueller.h"
 #include "vorlage/modell.h"
 #include "str/leser.h"
 
@@ -105,6 +107,8 @@ TEST(Teil, TheViewGivesTheSameTextsAndSeparatorsAsTheCopyingReader) {
                                                  sicht.trenner_stellen + sicht.trenner_anzahl);
                         ASSERT_EQ(stellen, trenner_im_text(teil.attribute, trenner, bedarf))
                             << "part " << teile;
+                        // The reader tells whether the texts hold a byte above 0x7f.
+                        ASSERT_EQ(sicht.hoch, !teil_ascii_pruefen(&sicht)) << "part " << teile;
                         ++teile;
                     }
                     // An unterminated line never starts a part.

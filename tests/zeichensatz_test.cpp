@@ -499,6 +499,8 @@ TEST(Zeichensatz, TheOptionOverridesTheTemplate) {
     std::string ohne = vorlage;
     ohne.erase(ohne.find("STUECKLISTE ZEICHENSATZ UTF-8"), 29);
     datei_schreiben(o("ohne.vorlage"), ohne);
+    // A byte that is not UTF-8 leaves --zeichensatz=auto in the byte mode.
+    datei_schreiben(o("latin1.vorlage"), "Ausgabe f\xFCr\n" + ohne);
     const struct {
         const char *option;
         std::string vorlage;
@@ -508,6 +510,9 @@ TEST(Zeichensatz, TheOptionOverridesTheTemplate) {
         {"--zeichensatz=bytes", BEISPIELE + "stueckliste-utf8.vorlage", false},
         {"--zeichensatz=utf-8", o("ohne.vorlage"), true},
         {"", o("ohne.vorlage"), false},
+        {"--zeichensatz=auto", o("ohne.vorlage"), true},
+        {"--zeichensatz=auto", o("latin1.vorlage"), false},
+        {"--zeichensatz=auto", BEISPIELE + "stueckliste-utf8.vorlage", true},
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(std::string(fall.option) + " " + fall.vorlage);
@@ -593,6 +598,10 @@ TEST(Zeichensatz, HeaderReferencesCoverColumnsNotBytes) {
         {"$1中中|", "%s", "abc", "abc 中|"},
         {"$1中中|", "%s", "abcd", "abcd中|"},
         {"$1  |", "%s", "中文", "中文|"},
+        // ASCII behind the reference, then a letter with a combining mark
+        {"$1abe\u0301f|", "%s", "12345", "12345f|"},
+        {"$1abcde\u0301|", "%s", "1234567", "1234567|"},
+        {"$1ab", "%s", "123456", "123456"},
     };
     for (const auto &fall : faelle) {
         SCOPED_TRACE(fall.zeile);

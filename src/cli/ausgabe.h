@@ -1,7 +1,8 @@
 // ausgabe.h - how the stl command opens a run's files: "-" as standard
 // input or output, and a regular output file written beside the old one and
-// renamed into place only when the run succeeds, so that a failed run
-// leaves an existing output as it was.
+// put in its place only when the run succeeds, so that a failed run leaves
+// an existing output as it was (see ausgabe.cpp for when it is written in
+// place instead).
 #ifndef STL_CLI_AUSGABE_H
 #define STL_CLI_AUSGABE_H
 
@@ -10,8 +11,13 @@
 #include "lauf/zusatz.h"
 
 struct ausgabe_schutz {
-    std::string ziel; // the file that the new output replaces (links resolved)
-    std::string neu;  // the file written beside it; empty when written directly
+    std::string ziel;     // the file that the new output becomes (links resolved)
+    std::string neu;      // the named file written beside it; empty when none
+    int unbenannt = -1;   // a descriptor of the unnamed file written beside it, or -1
+    bool ersetzt = false; // ziel existed: the new file replaces it
+    // A file that the run created by writing directly (the target of a link
+    // to a file not yet there): removed when the run fails.
+    std::string erstellt;
 };
 
 // The opener of a run for the library (kontext: schutz).
@@ -23,6 +29,14 @@ datei_oeffner oeffner_fuer(ausgabe_schutz *schutz);
 // new file cannot take the old one's place.
 int ausgabe_abschliessen(ausgabe_schutz *schutz, int nummer, const char *pfad, char *err_msg,
                          hinweis_sammler *hinweise);
+
+// The path by which the new file can be read back before it takes the old
+// one's place ("/proc/self/fd/N" for an unnamed one); empty when the output
+// is written directly.
+std::string ausgabe_neue_datei(const ausgabe_schutz *schutz);
+
+// Whether ausgabe_abschliessen has a file to put in place or to remove.
+bool ausgabe_ausstehend(const ausgabe_schutz *schutz);
 
 // Opens pfad for reading, "-" as standard input; NULL with errno set.
 std::FILE *eingabe_oeffnen(const char *pfad);

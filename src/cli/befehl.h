@@ -23,6 +23,7 @@ int befehl_datei(int argc, char **argv);
 int befehl_formular(int argc, char **argv);
 int befehl_pruefen(int argc, char **argv);
 int befehl_csv(int argc, char **argv);
+int befehl_xlsx(int argc, char **argv);
 int befehl_pdf(int argc, char **argv);
 
 // --- the command line -------------------------------------------------------
@@ -55,9 +56,10 @@ int befehl_pdf(int argc, char **argv);
 
 // The shared options a command may take (befehl_syntax::gemeinsam, bits).
 enum : unsigned {
-    OPTION_STRENG = 1u,      // --strict
-    OPTION_STILL = 2u,       // --quiet
-    OPTION_ZEICHENSATZ = 4u, // --zeichensatz=utf-8|bytes
+    OPTION_STRENG = 1u,       // --strict
+    OPTION_STILL = 2u,        // --quiet
+    OPTION_ZEICHENSATZ = 4u,  // --zeichensatz=utf-8|bytes|auto
+    OPTION_DEZIMALKOMMA = 8u, // --dezimalkomma
 };
 
 struct pdf_begleitung;
@@ -84,6 +86,7 @@ struct befehl_optionen {
     bool streng = false;                    // --strict: a run with notes exits with 1
     bool still = false;                     // --quiet: no notes, the failure line without its cause
     zeichensatz wahl = ZEICHENSATZ_VORLAGE; // --zeichensatz: how columns count
+    bool dezimalkomma = false;              // --dezimalkomma: numbers with a decimal comma
 };
 
 // A command line as read: the shared options and the arguments in their
@@ -111,6 +114,8 @@ int befehl_lesen(int argc, char **argv, const befehl_syntax &syntax, befehl_aufr
 extern const char *const OPTIONEN_HILFE;
 // The help lines of --zeichensatz, behind OPTIONEN_HILFE.
 extern const char *const ZEICHENSATZ_HILFE;
+// The help lines of --dezimalkomma of "stl datei" and "stl formular".
+extern const char *const DEZIMALKOMMA_HILFE;
 
 // --- a run and its report ---------------------------------------------------
 

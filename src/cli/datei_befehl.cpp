@@ -21,8 +21,14 @@ TEMPLATE. SEPARATOR is one character (only its first byte counts) that
 separates the attribute values of a part. TRANSFER "-" is standard input
 (one input of a run at most may be "-"), OUTPUT "-" standard output. An
 OUTPUT that names one of the input files is refused. A regular OUTPUT file
-is written beside the old one and takes its place (with its mode) only when
-the run succeeds: a failed run leaves it as it was.
+is written beside the old one and takes its place (with its mode, owner and
+group) only when the run succeeds: a failed run leaves it as it was. It is
+written in place instead, so that a failed run leaves it cut short, when it
+has further hard links, when the user may not create files in its folder or
+not give a new file its owner or group (another user's file, a group the
+user is not in), and when it is another user's file in a sticky folder (as
+/tmp) that the user does not own; so are devices, pipes and a link to a
+file not yet there.
 
 TRANSFER holds four lines per part: the part's name, its quantity, its
 position number ("-1" for none) and its attribute values, the line beginning
@@ -76,6 +82,13 @@ mark none; bytes that are not UTF-8 count one each and pass unchanged).
     Pos | Stück | Benennung           |
 --zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
 
+Numbers: a definition may carry a number format behind its alignment,
+"#7=Gewicht,1 %.3f": a value that reads wholly as a number is written by it
+(one conversion %f, %e or %g, no "*"), another stays as it is, with a note.
+A line "STUECKLISTE DEZIMALKOMMA" before "STUECKLISTE KOPF" (or
+--dezimalkomma) reads "37,68" as 37.68 and "1.234,5" as 1234.5 and writes
+the formatted numbers with a decimal comma ("18,870").
+
 Notes: what the run changed in the data or could not use is printed on
 stderr after the run, one line each, "stl: FILE:LINE: warning: text" (the
 first five of a kind, then their count). For example:
@@ -107,13 +120,15 @@ TEMPLATE "stl: TEMPLATE:LINE: error: <message> (<number>): <cause>"), or
 )";
 
 const char *const HILFE_TEILE[] = {
-    HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, PDF_OPTIONEN_HILFE, HILFE_ENDE, nullptr};
+    HILFE,      OPTIONEN_HILFE, ZEICHENSATZ_HILFE, DEZIMALKOMMA_HILFE, PDF_OPTIONEN_HILFE,
+    HILFE_ENDE, nullptr};
 
 // TRANSFER TEMPLATE OUTPUT ATTRIBUTES SEPARATOR: inputs 0, 1 and 3.
 const befehl_syntax SYNTAX = {"datei",
                               VERWENDUNG,
                               HILFE_TEILE,
-                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
+                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ |
+                                  OPTION_DEZIMALKOMMA,
                               PDF_BEGLEIT_OPTIONEN,
                               5,
                               5,

@@ -25,14 +25,14 @@ constexpr const char *HILFE =
 
 Writes the parts-list form OUTPUT: pages of header lines, a fixed number of
 body lines and footer lines, separated by a line holding only a form feed.
-TRANSFER, OUTPUT ("-", a failed run leaves an old OUTPUT as it was),
-ATTRIBUTES and SEPARATOR are as for "stl datei" (see stl datei --help).
-PART_COUNT is the number of parts in TRANSFER, 0 or more, or "alle" for
-all of them (counted first; TRANSFER "-" is kept in a temporary file for
-that): the form ends after the page on which the last of them stands, or
-earlier when TRANSFER ends; 0 gives one page. SUPPRESS is 0 or 1: with 1, a
-template line whose fields all came out empty is left out. Both are decimal
-integers.
+TRANSFER, OUTPUT ("-", a failed run leaves an old OUTPUT as it was unless
+it is written in place), ATTRIBUTES and SEPARATOR are as for "stl datei"
+(see stl datei --help). PART_COUNT is the number of parts in TRANSFER, 0 or
+more, or "alle" for all of them (counted first; TRANSFER "-" is kept in a
+temporary file for that): the form ends after the page on which the last of
+them stands, or earlier when TRANSFER ends; 0 gives one page. SUPPRESS is 0
+or 1: with 1, a template line whose fields all came out empty is left out.
+Both are decimal integers.
 
 VARIABLES holds one value per line, NAME = VALUE:
     Projekt = Getriebe SG 100
@@ -87,9 +87,19 @@ precision of "%s" for a MACRO value ("%-20s", "%.10s") count characters
 (a wide East Asian character two, a combining mark none).
 --zeichensatz=utf-8 or --zeichensatz=bytes overrides the template's line.
 
+Numbers: summed values and quantities are read with a decimal point. A line
+"STUECKLISTE DEZIMALKOMMA" before "STUECKLISTE ANZAHL/SEITE" (or
+--dezimalkomma) reads them with a decimal comma ("37,68" is 37.68, "-3,5"
+-3.5, "1.234,5" 1234.5; "18.870" still 18.87) and writes the page numbers
+and sums with one ("%.3f" gives "150,979"), whatever the locale. Number
+formats of fields ("#7=Gewicht,1 %.3f") as for "stl datei".
+
 Notes: as for "stl datei" (see there), and for the form, for example:
     stl: teile.ueb:8: warning: Teil 2: Gewicht = "0,520" hat ein Dezimalkomma:
-      summiert wird 0 (Zahlen mit Punkt schreiben)
+      summiert wird 0 (die Zeile "STUECKLISTE DEZIMALKOMMA" vor der ersten
+      Kennung der Vorlage liest es als Komma)
+    stl: teile.ueb:6: warning: Teil 2: die Menge "4,5" hat ein Dezimalkomma:
+      die Summen werden mit 4 gewichtet (die Zeile ...)
     stl: teile.ueb:12: warning: Teil 3: Gewicht = "ca. 2" beginnt nicht mit
       einer Ziffer und wird nicht summiert
     stl: formular.vorlage:6: warning: die Summe $3 ueber "Masse": die
@@ -139,14 +149,16 @@ int teile_zaehlen(const char *pfad, const lauf_zusatz *zusatz) {
 }
 
 const char *const HILFE_TEILE[] = {
-    HILFE, OPTIONEN_HILFE, ZEICHENSATZ_HILFE, PDF_OPTIONEN_HILFE, HILFE_ENDE, nullptr};
+    HILFE,      OPTIONEN_HILFE, ZEICHENSATZ_HILFE, DEZIMALKOMMA_HILFE, PDF_OPTIONEN_HILFE,
+    HILFE_ENDE, nullptr};
 
 // TRANSFER VARIABLES TEMPLATE OUTPUT ATTRIBUTES SEPARATOR PART_COUNT
 // SUPPRESS: inputs 0, 1, 2 and 4.
 const befehl_syntax SYNTAX = {"formular",
                               VERWENDUNG,
                               HILFE_TEILE,
-                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ,
+                              OPTION_STRENG | OPTION_STILL | OPTION_ZEICHENSATZ |
+                                  OPTION_DEZIMALKOMMA,
                               PDF_BEGLEIT_OPTIONEN,
                               8,
                               8,

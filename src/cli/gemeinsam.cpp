@@ -186,7 +186,7 @@ int lauf_ausfuehren(const befehl_optionen &optionen, const lauf_pfade &pfade, co
     kopie.pfad = pfade.uebergabe;
     kopie.weiter = pfade.pdf != nullptr ? pdf_oeffner(pfade.pdf, &schutz) : oeffner_fuer(&schutz);
     datei_oeffner oeffner{kopie_oeffnen, &kopie};
-    lauf_zusatz zusatz{&hinweise, &oeffner, optionen.wahl, abbruch_flag()};
+    lauf_zusatz zusatz{&hinweise, &oeffner, optionen.wahl, abbruch_flag(), optionen.dezimalkomma};
     int nummer = 0;
     if (pfade.uebergabe_zweimal && !zweimal_lesbar(pfade.uebergabe))
         nummer = kopie_anlegen(&kopie, &hinweise, err_msg);

@@ -1,6 +1,6 @@
 // main.cpp - the stl command: dispatches "stl datei", "stl formular",
-// "stl pruefen", "stl csv", "stl pdf" and the importers "stl einlesen",
-// "stl gruppieren" and "stl kicad".
+// "stl pruefen", "stl csv", "stl xlsx", "stl pdf" and the importers
+// "stl einlesen", "stl gruppieren" and "stl kicad".
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -31,6 +31,9 @@ Commands:
         checks a template without parts data
   csv TRANSFER ATTRIBUTES SEPARATOR OUTPUT
         the parts as CSV for spreadsheets and ERP imports, every value whole
+        (--excel for a spreadsheet in German settings)
+  xlsx TRANSFER ATTRIBUTES SEPARATOR OUTPUT
+        the parts as a spreadsheet file, numbers as numbers, texts as text
   pdf INPUT OUTPUT
         the text of a parts list or form as a PDF to print, one page per
         form page ("datei" and "formular" take --pdf=FILE for the same)
@@ -42,9 +45,9 @@ Commands:
   kicad NETLIST.xml OUTPUT_BASE --formular=TEMPLATE
         the form of a KiCad design in one step (for KiCad's BOM dialog)
 
-"datei", "formular" and "csv" print notes on stderr where they cut, skip or
-misread data ("stl: FILE:LINE: warning: text"); --strict makes a run with
-notes fail, --quiet hides them. "stl COMMAND --help" shows examples.
+"datei", "formular", "csv" and "xlsx" print notes on stderr where they cut,
+skip or misread data ("stl: FILE:LINE: warning: text"); --strict makes a run
+with notes fail, --quiet hides them. "stl COMMAND --help" shows examples.
 
 Options:
   --help       this text; "stl COMMAND --help" explains a command's files
@@ -62,13 +65,10 @@ struct befehl_eintrag {
     int (*ausfuehren)(int argc, char **argv);
 };
 constexpr befehl_eintrag BEFEHLE[] = {
-    {"datei", befehl_datei},
-    {"formular", befehl_formular},
-    {"pruefen", befehl_pruefen},
-    {"csv", befehl_csv},
-    {"pdf", befehl_pdf},
-    {"einlesen", befehl_einlesen},
-    {"gruppieren", befehl_gruppieren},
+    {"datei", befehl_datei},       {"formular", befehl_formular},
+    {"pruefen", befehl_pruefen},   {"csv", befehl_csv},
+    {"xlsx", befehl_xlsx},         {"pdf", befehl_pdf},
+    {"einlesen", befehl_einlesen}, {"gruppieren", befehl_gruppieren},
     {"kicad", befehl_kicad},
 };
 

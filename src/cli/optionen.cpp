@@ -17,6 +17,7 @@ enum : int {
     KENNUNG_STRENG = 0x100,
     KENNUNG_STILL,
     KENNUNG_ZEICHENSATZ,
+    KENNUNG_DEZIMALKOMMA,
 };
 
 // The shared options, each with the bit that a command takes it by (0:
@@ -30,6 +31,7 @@ constexpr gemeinsame_option GEMEINSAM[] = {
     {{"strict", no_argument, nullptr, KENNUNG_STRENG}, OPTION_STRENG},
     {{"quiet", no_argument, nullptr, KENNUNG_STILL}, OPTION_STILL},
     {{"zeichensatz", required_argument, nullptr, KENNUNG_ZEICHENSATZ}, OPTION_ZEICHENSATZ},
+    {{"dezimalkomma", no_argument, nullptr, KENNUNG_DEZIMALKOMMA}, OPTION_DEZIMALKOMMA},
 };
 
 // The table getopt_long reads: the shared options of syntax, then its own,
@@ -50,6 +52,8 @@ bool zeichensatz_lesen(const char *wert, zeichensatz *wahl) {
         *wahl = ZEICHENSATZ_UTF8;
     else if (std::strcmp(wert, "bytes") == 0)
         *wahl = ZEICHENSATZ_BYTES;
+    else if (std::strcmp(wert, "auto") == 0)
+        *wahl = ZEICHENSATZ_AUTO;
     else
         return false;
     return true;
@@ -107,7 +111,10 @@ const char *gemeinsam_setzen(befehl_optionen *o, int kennung, const char *wert) 
             return nullptr;
         case KENNUNG_ZEICHENSATZ:
             return zeichensatz_lesen(wert, &o->wahl) ? nullptr
-                                                     : "--zeichensatz takes utf-8 or bytes";
+                                                     : "--zeichensatz takes utf-8, bytes or auto";
+        case KENNUNG_DEZIMALKOMMA:
+            o->dezimalkomma = true;
+            return nullptr;
         default:
             return "unknown option";
     }
@@ -122,9 +129,16 @@ const char *const OPTIONEN_HILFE =
   --quiet      no notes, and the failure line without its cause
 )";
 
-const char *const ZEICHENSATZ_HILFE = R"(  --zeichensatz=utf-8|bytes
+const char *const ZEICHENSATZ_HILFE = R"(  --zeichensatz=utf-8|bytes|auto
                columns count characters (UTF-8) or bytes, whatever the
-               template says
+               template says; auto: characters when the template holds
+               UTF-8 text and no byte that is not UTF-8
+)";
+
+const char *const DEZIMALKOMMA_HILFE = R"(  --dezimalkomma
+               numbers of the data read with a decimal comma ("37,68",
+               "1.234,5"), whatever the template says; the form's page
+               numbers and sums written with one
 )";
 
 int befehl_lesen(int argc, char **argv, const befehl_syntax &syntax, befehl_aufruf *aufruf,

@@ -408,9 +408,10 @@ int pdf_vorbereiten(pdf_begleitung *b, int nummer, const char *ausgabe, char *er
     if (b->ziel.empty() || nummer != 0) return nummer;
     // The text just written: a file of ours, the new file beside the old
     // output, or the output itself (written directly).
-    std::string text = !b->zwischen.empty()      ? b->zwischen
-                       : !b->schutz->neu.empty() ? b->schutz->neu
-                                                 : std::string(ausgabe);
+    std::string neu = ausgabe_neue_datei(b->schutz);
+    std::string text = !b->zwischen.empty() ? b->zwischen
+                       : !neu.empty()       ? neu
+                                            : std::string(ausgabe);
     pdf_datei pdf;
     if (pdf_oeffnen_fuer(&pdf, b->ziel.c_str()) == nullptr) {
         int fehler = errno;
@@ -465,7 +466,7 @@ int pdf_abschliessen(pdf_begleitung *b, int nummer, char *err_msg, hinweis_samml
     }
     if (!b->zwischen.empty()) unlink(b->zwischen.c_str());
     b->zwischen.clear();
-    if (!b->pdf_schutz.neu.empty() || nummer != 0) {
+    if (ausgabe_ausstehend(&b->pdf_schutz) || nummer != 0) {
         char meldung[MELDUNG_GROESSE];
         static hinweis_sammler sammler;
         hinweise_leeren(&sammler);

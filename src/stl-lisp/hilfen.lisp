@@ -30,7 +30,10 @@ registers its commands in the packages that exist now. Returns T."
 
 (defmacro %abgesichert ((&optional file) &body body)
   "Runs BODY; a serious condition that nobody handles, or the debugger,
-is reported on *error-output* and makes the form return NIL."
+is reported on *error-output* and makes the form return NIL. So does a
+Ctrl-C outside a command: its interrupt throws to %STRG-C, and the Ctrl-C
+is signalled here, outside the signal handler; one that came while no
+form ran is taken before BODY."
   `(catch '%abbruch
      (handler-bind ((serious-condition
                       (lambda (c) (%melden c ,file) (throw '%abbruch nil))))
@@ -38,8 +41,22 @@ is reported on *error-output* and makes the form return NIL."
                (lambda (c hook)
                  (declare (ignore hook))
                  (%melden c ,file)
-                 (throw '%abbruch nil))))
-         ,@body))))
+                 (throw '%abbruch nil)))
+             (werte nil))
+         (if (eq (catch '%strg-c
+                   (%strg-c-nachholen)
+                   (setf werte (multiple-value-list (progn ,@body)))
+                   nil)
+                 '%strg-c)
+             (progn (%strg-c-melden) nil)
+             (values-list werte))))))
+
+(defun %strg-c-abschliessen ()
+  "At the end of the run: a Ctrl-C that came and was not taken yet is
+reported as one during a form; T then."
+  (when (%strg-c-offen)
+    (%abgesichert () (%strg-c-melden))
+    t))
 
 (defun %datei-laden (file)
   (%abgesichert (file)
@@ -62,7 +79,7 @@ input with status 1, as in a file."
         (when (eq form eof)
           (if interaktiv (terpri) (fresh-line))
           (finish-output)
-          (return 0))
+          (return (if (and (not interaktiv) (%strg-c-abschliessen)) 1 0)))
         (unless (and gelesen
                      (%abgesichert ()
                        (let ((werte (multiple-value-list (eval form))))

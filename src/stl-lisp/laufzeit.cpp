@@ -96,6 +96,7 @@ void hilfen_einrichten() {
                        als_lisp_funktion(lisp_befehl_eintrag), 2);
     ecl_def_c_function(ecl_make_symbol("%ZEICHEN-KODIEREN", "STL-LISP"),
                        als_lisp_funktion(lisp_zeichen_kodieren), 1);
+    sigint_lisp_einrichten();
     hilfen_auswerten(HILFEN);
 }
 

@@ -25,6 +25,10 @@ void lisp_booten_mit_sigint(int argc, char **argv);
 void sigint_nachholen();
 // Notes a Ctrl-C that a command did not take, for sigint_nachholen.
 void sigint_verschieben();
+// Defines the Lisp side of Ctrl-C in the package STL-LISP: the catch tag
+// %STRG-C that an interrupt outside a command throws to, and
+// %STRG-C-NACHHOLEN, %STRG-C-MELDEN and %STRG-C-OFFEN (see %ABGESICHERT).
+void sigint_lisp_einrichten();
 
 // Whether a command is running.
 bool befehl_laeuft();

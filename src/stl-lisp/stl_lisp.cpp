@@ -155,7 +155,10 @@ int schritte_ausfuehren(const std::vector<schritt> &schritte) {
         cl_object text = ecl_make_simple_base_string(s.text.c_str(), -1);
         if (cl_funcall(2, s.form ? auswerten : laden, text) == ECL_NIL) return 1;
     }
-    return 0;
+    // A Ctrl-C that came after the last step began ends the run as one
+    // during it.
+    cl_object abschliessen = cl_fdefinition(ecl_make_symbol("%STRG-C-ABSCHLIESSEN", "STL-LISP"));
+    return cl_funcall(1, abschliessen) == ECL_NIL ? 0 : 1;
 }
 
 // Runs the read-eval-print loop, with prompts on a terminal; the exit status.

@@ -1,11 +1,11 @@
 ;;;; sturm.lisp - one session under a storm of SIGINTs (driven by
-;;;; sturm_test): it calls the parts-list command in a loop; an interrupt
-;;;; that comes during a call stops it (the call returns -11), one that
-;;;; comes between its steps throws out of it, as a read-eval-print loop's
-;;;; abort does, one that comes elsewhere is continued (the handlers defer
-;;;; further interrupts, which would find no handler while one runs). When
-;;;; the file "stopp" appears, a plain call must still work. Prints "bereit"
-;;;; once the handlers stand and "sturm: N interrupts, M calls" at the end.
+;;;; sturm_test): it calls the parts-list command in a loop, each call a
+;;;; form of its own as the host runs them (%ABGESICHERT): an interrupt that
+;;;; comes during a call stops it (the call returns -11), one that comes
+;;;; between its steps ends that form as an unhandled Ctrl-C does; the
+;;;; loop defers interrupts, so that a call's form takes each. When the file
+;;;; "stopp" appears, a plain call must still work. Prints "bereit" once
+;;;; the loop starts and "sturm: N interrupts, M calls" at the end.
 (load (merge-pathnames "pruefung.lisp" *load-truename*))
 (use-package "PRUEFUNG")
 
@@ -23,31 +23,27 @@
                                          (daten "attribute.txt") ";")))
 
 (defun ein-aufruf ()
-  "One call; an interrupt during it ends it. A refused call is noted."
-  (catch 'abbruch
-    (handler-bind ((ext:interactive-interrupt
-                     (lambda (c)
-                       (declare (ignore c))
-                       (mp:without-interrupts
-                         (incf *unterbrechungen*)
-                         (throw 'abbruch nil)))))
-      (handler-case (let ((ergebnis (aufruf)))
-                      (incf *aufrufe*)
-                      ;; A Ctrl-C during the call stops it: taken as well.
-                      (when (eql (first ergebnis) -11) (incf *unterbrechungen*)))
-        (error (c) (unless *abgewiesen* (setf *abgewiesen* (princ-to-string c))))))))
+  "One call; a refused call is noted. True when the call ran to its end."
+  (handler-case (let ((ergebnis (aufruf)))
+                  (incf *aufrufe*)
+                  ;; A Ctrl-C during the call stops it: taken as well.
+                  (when (eql (first ergebnis) -11) (incf *unterbrechungen*))
+                  t)
+    (error (c) (unless *abgewiesen* (setf *abgewiesen* (princ-to-string c))) t)))
 
-(handler-bind ((ext:interactive-interrupt
-                 (lambda (c)
-                   (mp:without-interrupts
-                     (incf *unterbrechungen*)
-                     (continue c)))))
-  (format t "bereit~%")
-  (finish-output)
-  (loop until (probe-file *stopp*)
-        do (loop repeat 20 do (ein-aufruf)))
-  (pruefe "no call refused" *abgewiesen* nil)
-  (pruefe "plain call after the storm" (aufruf) '(0 ""))
-  (pruefe "its output" (datei-lesen *aus*) '("Pos |Anzahl|Benennung   |" "   1|     2|Antrieb     |"))
-  (format t "sturm: ~D interrupts, ~D calls~%" *unterbrechungen* *aufrufe*))
+;; The host's report of each Ctrl-C taken between steps goes nowhere. The
+;; loop itself defers interrupts from "bereit" on, so that each is taken by
+;; a call's form.
+(let ((*error-output* (make-broadcast-stream)))
+  (mp:without-interrupts
+    (format t "bereit~%")
+    (finish-output)
+    (loop until (probe-file *stopp*)
+          do (loop repeat 20
+                   do (unless (stl-lisp::%abgesichert () (mp:with-local-interrupts (ein-aufruf)))
+                        (incf *unterbrechungen*))))))
+(pruefe "no call refused" *abgewiesen* nil)
+(pruefe "plain call after the storm" (aufruf) '(0 ""))
+(pruefe "its output" (datei-lesen *aus*) '("Pos |Anzahl|Benennung   |" "   1|     2|Antrieb     |"))
+(format t "sturm: ~D interrupts, ~D calls~%" *unterbrechungen* *aufrufe*)
 (abschluss)

@@ -1,10 +1,18 @@
-/* sturm_test.c - several stl-lisp sessions at once under a storm of SIGINTs
- * while each calls a command in a loop (sturm.lisp): every session must
- * live through it, and a plain call must work afterwards.
+/* sturm_test.c - several stl-lisp sessions at once under a storm of SIGINTs.
  *
- * Usage: sturm_test SESSIONS ROUNDS STL-LISP ARGS...
- * Runs in $STL_TESTORT; each round sends one SIGINT to every session and
- * waits a millisecond. */
+ * Usage: sturm_test [--abbruch] SESSIONS ROUNDS STL-LISP ARGS...
+ *
+ * Each round sends one SIGINT to every session and waits a millisecond;
+ * the storm starts when every session has printed "bereit". Without
+ * --abbruch the sessions call a command in a loop (sturm.lisp) until the
+ * file "stopp" appears in $STL_TESTORT: each must live through the storm
+ * and end with status 0, having taken at least a tenth of the interrupts.
+ * With --abbruch the sessions run Lisp
+ * code between commands (a sleep): each must end with status 1, as one
+ * Ctrl-C does. Either way every session must have ended within a few
+ * seconds of the storm: a hang is killed and fails. $STL_STURM_EINGABE, if
+ * set, names the file the sessions read as standard input. */
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,16 +21,37 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { SITZUNGEN_GROESSE = 16 };
+enum { SITZUNGEN_GROESSE = 16, FRIST_SEKUNDEN = 10 };
+
+/* Waits for pid until the deadline frist (CLOCK_MONOTONIC seconds); false,
+ * with the session killed, when it has not ended by then. */
+static int warten(pid_t pid, int *status, double frist) {
+    const struct timespec pause = {0, 10000000};
+    for (;;) {
+        pid_t fertig = waitpid(pid, status, WNOHANG);
+        if (fertig == pid) return 1;
+        struct timespec jetzt;
+        clock_gettime(CLOCK_MONOTONIC, &jetzt);
+        if (fertig < 0 || (double)jetzt.tv_sec + (double)jetzt.tv_nsec / 1e9 > frist) break;
+        nanosleep(&pause, NULL);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, status, 0);
+    return 0;
+}
 
 int main(int argc, char **argv) {
+    int abbruch = argc > 1 && strcmp(argv[1], "--abbruch") == 0;
+    argv += abbruch;
+    argc -= abbruch;
     if (argc < 4) {
-        fprintf(stderr, "usage: sturm_test SESSIONS ROUNDS STL-LISP ARGS...\n");
+        fprintf(stderr, "usage: sturm_test [--abbruch] SESSIONS ROUNDS STL-LISP ARGS...\n");
         return 2;
     }
     int sitzungen = atoi(argv[1]);
     int runden = atoi(argv[2]);
     const char *ort = getenv("STL_TESTORT");
+    const char *eingabe = getenv("STL_STURM_EINGABE");
     if (sitzungen < 1 || sitzungen > SITZUNGEN_GROESSE || runden < 1 || ort == NULL) {
         fprintf(stderr, "sturm_test: bad arguments or no STL_TESTORT\n");
         return 2;
@@ -42,6 +71,12 @@ int main(int argc, char **argv) {
             dup2(enden[1], 1);
             close(enden[0]);
             close(enden[1]);
+            if (eingabe != NULL) {
+                int fd = open(eingabe, O_RDONLY);
+                if (fd < 0) _exit(127);
+                dup2(fd, 0);
+                close(fd);
+            }
             execv(argv[3], argv + 3);
             _exit(127);
         }
@@ -49,7 +84,6 @@ int main(int argc, char **argv) {
         aus[i] = fdopen(enden[0], "r");
     }
 
-    /* The storm starts when every session has its handlers set up. */
     char zeile[4096];
     int fehler = 0;
     for (int i = 0; i < sitzungen; ++i) {
@@ -71,19 +105,30 @@ int main(int argc, char **argv) {
     FILE *f = fopen(stopp, "w");
     if (f != NULL) fclose(f);
 
+    struct timespec jetzt;
+    clock_gettime(CLOCK_MONOTONIC, &jetzt);
+    double frist = (double)jetzt.tv_sec + (double)jetzt.tv_nsec / 1e9 + FRIST_SEKUNDEN;
+    int gelebt = 0, beendet = 0;
     for (int i = 0; i < sitzungen; ++i) {
+        int status = 0;
+        if (!warten(pid[i], &status, frist)) {
+            fprintf(stderr, "FAIL session %d still ran %d s after the storm (killed)\n", i,
+                    FRIST_SEKUNDEN);
+            fehler = 1;
+            continue;
+        }
         long unterbrechungen = 0;
         while (fgets(zeile, sizeof zeile, aus[i]) != NULL) {
             fputs(zeile, stdout);
             sscanf(zeile, "sturm: %ld interrupts", &unterbrechungen);
         }
-        int status = 0;
-        waitpid(pid[i], &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            if (WIFSIGNALED(status))
-                fprintf(stderr, "FAIL session %d ended by signal %d\n", i, WTERMSIG(status));
-            else
-                fprintf(stderr, "FAIL session %d exited with %d\n", i, WEXITSTATUS(status));
+        if (WIFSIGNALED(status)) {
+            fprintf(stderr, "FAIL session %d ended by signal %d\n", i, WTERMSIG(status));
+            fehler = 1;
+        } else if (abbruch && WEXITSTATUS(status) == 1) {
+            ++beendet;
+        } else if (abbruch || WEXITSTATUS(status) != 0) {
+            fprintf(stderr, "FAIL session %d exited with %d\n", i, WEXITSTATUS(status));
             fehler = 1;
         } else if (unterbrechungen < runden / 10) {
             /* Signals of the same kind merge while one is pending, and a
@@ -92,8 +137,11 @@ int main(int argc, char **argv) {
             fprintf(stderr, "FAIL session %d took only %ld of %d interrupts\n", i, unterbrechungen,
                     runden);
             fehler = 1;
+        } else {
+            ++gelebt;
         }
     }
-    printf("%ld SIGINTs sent to %d sessions\n", gesendet, sitzungen);
+    printf("%ld SIGINTs sent to %d sessions: %d went on, %d ended with status 1\n", gesendet,
+           sitzungen, gelebt, beendet);
     return fehler;
 }

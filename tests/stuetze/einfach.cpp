@@ -5,6 +5,7 @@
 
 #include "basis/speicher.h"
 #include "str/leser.h"
+#include "str/zahltext.h"
 #include "vorlage/feld.h"
 #include "vorlage/spalten.h"
 
@@ -69,6 +70,20 @@ char *fortsetzung_einfach(const vorlage_lauf *lauf, const platzhalter_definition
     return attribut;
 }
 
+// text, which definition shows, written by the definition's number format
+// into attribut where it reads wholly as a number; else text.
+char *zahl_einfach(const vorlage_lauf *lauf, const platzhalter_definition *definition, char *text,
+                   char *attribut) {
+    double wert = 0;
+    if (definition->zahlformat == nullptr || text[0] == '\0' ||
+        !zahl_ganz_lesen(text, static_cast<int>(std::strlen(text)), lauf->dezimalkomma, &wert))
+        return text;
+    char zahl[ZAHL_TEXT_GROESSE];
+    zahl_formatieren(definition->zahlformat, wert, lauf->dezimalkomma, zahl, sizeof zahl);
+    std::memcpy(attribut, zahl, std::strlen(zahl) + 1);
+    return attribut;
+}
+
 // The text that decides feld of the run lauf for teil, with its alignment;
 // attribut (TEXT_GROESSE bytes) takes an attribute value or the empty
 // text.
@@ -91,14 +106,15 @@ char *feld_einfach_text(const vorlage_lauf *lauf, const platzhalter_feld *feld,
         if (posnr && std::strcmp(teil->posnr, "-1") == 0) teil->posnr[0] = '\0';
         if (letzte == nullptr) return leer;
         *ausrichtung = letzte->ausrichtung;
-        return definition_text(letzte, teil, trenner, attribut);
+        return zahl_einfach(lauf, letzte, definition_text(letzte, teil, trenner, attribut),
+                            attribut);
     }
     for (std::int32_t k = feld->erste_definition; k >= 0; k = lauf->definitionen[k].naechste) {
         const platzhalter_definition *definition = &lauf->definitionen[k];
         char *kandidat = definition_text(definition, teil, trenner, attribut);
         if (kandidat[0] != '\0') {
             *ausrichtung = definition->ausrichtung;
-            return kandidat;
+            return zahl_einfach(lauf, definition, kandidat, attribut);
         }
     }
     return leer;
@@ -158,7 +174,7 @@ constexpr zelle LEERE_ZELLE{&LEER, 1, false};
 
 long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
                                 const char *vorlagezeile, teil_daten *teil, char *zeile,
-                                long groesse, bool *gefuellt) {
+                                long groesse, bool *gefuellt, long *gekuerzt) {
     long n = static_cast<long>(strnlen(vorlagezeile, ZEILE_MAX));
     zelle z[TEXT_GROESSE];
     zelle f[TEXT_GROESSE];
@@ -190,7 +206,9 @@ long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, 
         stuecke[anzahl++] = formatiert;
         char vorne[TEXT_GROESSE];
         if (wird_fortgesetzt(lauf, feld, regeln)) text = wort_vorne(text, breite, true, vorne);
+        std::size_t vorher = std::strlen(text);
         long m = feld_zeichen_formatieren(formatiert, text, breite, ausrichtung);
+        if (gekuerzt != nullptr && std::strlen(text) < vorher) ++*gekuerzt;
         long ohne = 0;
         int feld_spalten = zellen_bilden(formatiert, m, f, &ohne);
         if (z[erste].fortsetzung) z[erste - 1] = LEERE_ZELLE;
@@ -240,7 +258,8 @@ char *definition_text(const platzhalter_definition *definition, teil_daten *teil
 }
 
 bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
-                           const char *vorlagezeile, teil_daten *teil, char *zeile, int *laenge) {
+                           const char *vorlagezeile, teil_daten *teil, char *zeile, int *laenge,
+                           long *gekuerzt) {
     int n = static_cast<int>(strnlen(vorlagezeile, ZEILE_MAX));
     std::memcpy(zeile, vorlagezeile, static_cast<std::size_t>(n));
     bool gefuellt = false;
@@ -259,7 +278,9 @@ bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j
         int breite = letzte - erste + 1;
         char vorne[TEXT_GROESSE];
         if (wird_fortgesetzt(lauf, feld, regeln)) text = wort_vorne(text, breite, false, vorne);
+        std::size_t vorher = std::strlen(text);
         feld_formatieren(formatiert, text, breite, ausrichtung);
+        if (gekuerzt != nullptr && std::strlen(text) < vorher) ++*gekuerzt;
         std::memcpy(zeile + erste, formatiert, static_cast<std::size_t>(breite));
     }
     zeile[n] = '\n';

@@ -23,9 +23,12 @@ char *definition_text(const platzhalter_definition *definition, teil_daten *teil
 // Fills line j (from 1) of the line template of lauf, whose text is
 // vorlagezeile, for teil into zeile (TEXT_GROESSE + 1 bytes) with the rules
 // of regeln, ending it with a line feed; *laenge receives the characters
-// written. True when one of its fields had a text.
+// written. True when one of its fields had a text. With gekuerzt, the
+// fields whose text was cut to them are added to *gekuerzt (the values
+// that a run notes as cut).
 bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
-                           const char *vorlagezeile, teil_daten *teil, char *zeile, int *laenge);
+                           const char *vorlagezeile, teil_daten *teil, char *zeile, int *laenge,
+                           long *gekuerzt = nullptr);
 
 // zeile_einfach_fuellen in the character mode (lauf->utf8): the line is
 // put together column by column, each column holding the bytes of the
@@ -34,9 +37,10 @@ bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j
 // field over the earlier; a wide character that a field covers only in part
 // gives way to a space. Writes the line and its line feed into zeile
 // (groesse bytes) and returns its length; -1 when it does not fit or memory
-// ran out. *gefuellt: one of its fields had a text.
+// ran out. *gefuellt: one of its fields had a text. With gekuerzt, the
+// fields whose text was cut to their columns are added to *gekuerzt.
 long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j,
                                 const char *vorlagezeile, teil_daten *teil, char *zeile,
-                                long groesse, bool *gefuellt);
+                                long groesse, bool *gefuellt, long *gekuerzt = nullptr);
 
 #endif

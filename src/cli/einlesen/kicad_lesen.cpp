@@ -203,10 +203,13 @@ void bauteil_fertig(leser *l) {
         return;
     }
     teileliste *liste = l->liste;
-    teil t;
-    t.zeile = b.zeile;
-    t.menge = "1";
-    t.pos = "-1";
+    teil t{.name = {},
+           .menge = "1",
+           .pos = "-1",
+           .feld1 = {},
+           .werte = {},
+           .referenzen = {},
+           .zeile = b.zeile};
     t.referenzen.push_back(b.ref);
     std::string value = leer_wenn_tilde(b.value);
     t.werte.resize(liste->spalten.size());

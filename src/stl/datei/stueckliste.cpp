@@ -6,6 +6,7 @@
 // line beginning with "STUECKLISTE ZEILE"; its lines are written once,
 // without their leading and trailing spaces. The line template follows
 // (vorlage/zeilenvorlage.cpp); every part fills each of its lines in turn.
+#include "vorlage/kodierung.h"
 #include "datei/stueckliste.h"
 
 #include <cstring>
@@ -43,6 +44,7 @@ void teile_schreiben(vorlage_lauf *lauf) {
            teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
         ++sicht.nummer;
         teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
+        teil_kodierung_pruefen(lauf, &sicht);
         teil_schreiben(layout, &sicht, lauf->ausgabe, utf8, false);
     }
     uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
@@ -65,8 +67,13 @@ void formularvorlage_erkennen(vorlage_lauf *lauf, const char *satz) {
 
 // Header and run on the open files of lauf.
 vorlage_ergebnis erzeugen(vorlage_lauf *lauf) {
-    vorlage_ergebnis ergebnis = kopf_lesen(lauf);
-    if (ergebnis == VORLAGE_GUT) ergebnis = stueckliste_schreiben(lauf);
+    // The header lines are kept for the check of the fields' headings when
+    // someone reads the notes.
+    zeichensatz_raten(lauf);
+    zeilen_speicher kopf{};
+    vorlage_ergebnis ergebnis = kopf_lesen(lauf, lauf->hinweise != nullptr ? &kopf : nullptr);
+    if (ergebnis == VORLAGE_GUT) ergebnis = stueckliste_schreiben(lauf, &kopf);
+    zeilen_freigeben(&kopf);
     return ergebnis;
 }
 
@@ -80,26 +87,32 @@ vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, zeilen_speicher *merken) {
         formularvorlage_erkennen(lauf, satz);
         ende = kopfzeile_lesen(lauf, satz);
     }
-    if (ende) return VORLAGE_OHNE_KOPF;
+    if (ende) {
+        kennung_fehlt(lauf, MARKENART_KOPF);
+        return VORLAGE_OHNE_KOPF;
+    }
     ende = kopfzeile_lesen(lauf, satz);
     while (!ende && !marke_am_anfang(satz, MARKE_ZEILE)) {
-        if (merken != nullptr) {
-            if (!zeilen_anhaengen(merken, satz, strnlen(satz, ZEILE_MAX))) return VORLAGE_SPEICHER;
-        } else {
+        if (merken != nullptr && !zeilen_anhaengen(merken, satz, strnlen(satz, ZEILE_MAX)))
+            return VORLAGE_SPEICHER;
+        if (lauf->ausgabe != nullptr) {
             std::fputs(satz, lauf->ausgabe);
             std::fputc('\n', lauf->ausgabe);
         }
         ende = kopfzeile_lesen(lauf, satz);
     }
+    if (ende) kennung_fehlt(lauf, MARKENART_ZEILE);
     return ende ? VORLAGE_OHNE_ZEILE : VORLAGE_GUT;
 }
 
-vorlage_ergebnis stueckliste_schreiben(vorlage_lauf *lauf) {
+vorlage_ergebnis stueckliste_schreiben(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
     vorlage_ergebnis ergebnis = VORLAGE_GUT;
     if (!lauf_anlegen(lauf) ||
         liste_lesen(lauf->attribute, lauf->attributnamen, lauf->abbruch) != LESER_GUT)
         ergebnis = VORLAGE_SPEICHER;
     if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(lauf);
+    if (ergebnis == VORLAGE_OHNE_PLATZHALTER) kennung_fehlt(lauf, MARKENART_PLATZHALTER);
+    if (ergebnis == VORLAGE_GUT) felder_pruefen(lauf, kopf);
     if (ergebnis == VORLAGE_GUT && !layout_erstellen(lauf, REGELN_STUECKLISTE))
         ergebnis = VORLAGE_SPEICHER;
     if (ergebnis == VORLAGE_GUT) teile_schreiben(lauf);
@@ -179,6 +192,7 @@ int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_samml
              liste_lesen(lauf.attribute, lauf.attributnamen, lauf.abbruch) != LESER_GUT))
             ergebnis = VORLAGE_SPEICHER;
         if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(&lauf);
+        if (ergebnis == VORLAGE_OHNE_PLATZHALTER) kennung_fehlt(&lauf, MARKENART_PLATZHALTER);
         if (ergebnis == VORLAGE_GUT) felder_pruefen(&lauf, &kopf);
         nummer = stueckliste_fehlernummer(ergebnis, &lauf);
         lauf_freigeben(&lauf);

@@ -29,16 +29,17 @@ int stueckliste_pruefen(const char *Kdatei, const char *Attrdatei, hinweis_samml
 
 // Copies the header section of the template (behind a line beginning with
 // "STUECKLISTE KOPF", up to a line beginning with "STUECKLISTE ZEILE")
-// trimmed into the output of lauf, or with merken into that list (the
-// template check). A line "STUECKLISTE ZEICHENSATZ UTF-8" before the header
+// trimmed into the output of lauf (none: the template check), and with
+// merken into that store too. A line "STUECKLISTE ZEICHENSATZ UTF-8" before the header
 // marker sets the character mode.
 vorlage_ergebnis kopf_lesen(vorlage_lauf *lauf, zeilen_speicher *merken = nullptr);
 
 // The rest of a run on the open files of lauf, the template standing
 // behind its "STUECKLISTE ZEILE" line: reads the attribute names and the
-// line template, then writes the lines of every part. Releases what it
-// read.
-vorlage_ergebnis stueckliste_schreiben(vorlage_lauf *lauf);
+// line template, then writes the lines of every part; kopf, the header
+// lines (or NULL), serves the notes on the fields' headings. Releases what
+// it read.
+vorlage_ergebnis stueckliste_schreiben(vorlage_lauf *lauf, const zeilen_speicher *kopf = nullptr);
 
 // The command's error number for the result of a run.
 int stueckliste_fehlernummer(vorlage_ergebnis ergebnis, const vorlage_lauf *lauf);

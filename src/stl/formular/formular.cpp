@@ -8,10 +8,12 @@
 // form feed separates two pages.
 #include "formular/formular.h"
 
+#include <array>
 #include <cstring>
 
 #include "formular/formular_intern.h"
 #include "basis/abbruch.h"
+#include "basis/strompuffer.h"
 #include "str/leser.h"
 #include "str/punkt.h"
 #include "lauf/dateien.h"
@@ -20,14 +22,28 @@
 
 namespace {
 
+// Writes n bytes of text (at most TEXT_GROESSE) to ausgabe: into the
+// stream's buffer where it has room, else through fwrite.
+void ausgeben(std::FILE *ausgabe, const char *text, std::size_t n) {
+    if (char *platz = schreibpuffer(ausgabe, TEXT_GROESSE); platz != nullptr) {
+        std::memcpy(platz, text, n);
+        schreibpuffer_belegen(ausgabe, static_cast<int>(n));
+    } else {
+        fwrite_unlocked(text, 1, n, ausgabe);
+    }
+}
+
 // Writes anzahl empty lines, TEXT_GROESSE at a time; a run asked to stop
 // writes no more of them.
 void leerzeilen_schreiben(std::FILE *ausgabe, long anzahl, const std::atomic<int> *abbruch) {
-    char zeilen[TEXT_GROESSE];
-    std::memset(zeilen, '\n', sizeof zeilen);
+    static constexpr auto zeilen = [] {
+        std::array<char, TEXT_GROESSE> z{};
+        z.fill('\n');
+        return z;
+    }();
     while (anzahl > 0 && !abbrechen(abbruch)) {
         long n = anzahl < TEXT_GROESSE ? anzahl : TEXT_GROESSE;
-        fwrite_unlocked(zeilen, 1, static_cast<std::size_t>(n), ausgabe);
+        ausgeben(ausgabe, zeilen.data(), static_cast<std::size_t>(n));
         anzahl -= n;
     }
 }
@@ -49,20 +65,20 @@ long long seiten_schreiben(formular_lauf *f, long long teileanzahl) {
     for (;;) {
         ++seiten;
         f->seitennummer += 1.0;
-        kopf_fuss_schreiben(f, &f->kopfzeilen);
+        kopf_fuss_schreiben(f, &f->kopfzeilen, &f->kopf_verweise);
         teilsummen_loeschen(f);
         gesamt += seite_schreiben(f);
         if (f->zeilen_auf_seite < f->zeilen_pro_seite)
             leerzeilen_schreiben(ausgabe,
                                  static_cast<long>(f->zeilen_pro_seite) - f->zeilen_auf_seite,
                                  f->vorlage.abbruch);
-        kopf_fuss_schreiben(f, &f->fusszeilen);
+        kopf_fuss_schreiben(f, &f->fusszeilen, &f->fuss_verweise);
         if (gesamt >= teileanzahl) {
             uebrige_teile_notieren(f, teileanzahl);
             return seiten;
         }
         if (!weiterer_teil(f) || abbrechen(f->vorlage.abbruch)) return seiten;
-        fwrite_unlocked("\f\n", 1, 2, ausgabe);
+        ausgeben(ausgabe, "\f\n", 2);
     }
 }
 
@@ -117,6 +133,7 @@ void seiten_zaehlen(formular_lauf *f, long long teileanzahl) {
 // Reads the variables, the attribute names and the form template into f.
 vorlage_ergebnis eingaben_lesen(formular_lauf *f) {
     if (!formular_lauf_anlegen(f)) return VORLAGE_SPEICHER;
+    zeichensatz_raten(&f->vorlage);
     vorlage_ergebnis ergebnis = variablen_lesen(f);
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (liste_lesen(f->vorlage.attribute, f->vorlage.attributnamen, f->vorlage.abbruch) !=
@@ -131,6 +148,7 @@ vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     if (!formular_planen(f)) return VORLAGE_SPEICHER;
     formular_vorlage_pruefen(f);
+    felder_pruefen(&f->vorlage, &f->kopfzeilen);
     if (seiten_gefragt(f)) seiten_zaehlen(f, teileanzahl);
     seiten_schreiben(f, teileanzahl);
     return VORLAGE_GUT;

@@ -17,6 +17,7 @@
 #include "basis/textlager.h"
 #include "vorlage/modell.h"
 #include "lauf/teil.h"
+#include "str/zahltext.h"
 
 // Kinds of form variables.
 enum : std::int32_t {
@@ -90,12 +91,41 @@ struct gemerkter_wert {
 };
 constexpr int GEMERKT_PLAETZE = 16;
 
+// A reference "$n" of a header or footer line that a variable carries,
+// found once per template: its line, its place and its variable.
+struct verweis_stelle {
+    std::int32_t zeile;   // the line of its section
+    std::uint16_t anfang; // the "$"
+    std::uint16_t ende;   // behind its digits
+    const formular_variable *variable;
+};
+
+// The references of a header or footer section, in the order of their
+// lines and places. Without them (gueltig false: the memory could not be
+// had) the lines are searched for their references on every page.
+struct verweis_plan {
+    verweis_stelle *stellen;
+    std::int64_t anzahl;
+    bool gueltig;
+};
+
+// What a part adds to one sum variable: the value of attribute field feld
+// times faktor (and times the part's quantity with mit_anzahl) goes to
+// *ziel, the variable's running sum (SUMME) or page sum (TEILSUMME).
+struct summen_eintrag {
+    double *ziel;
+    double faktor;
+    int feld; // from 2
+    bool mit_anzahl;
+    const formular_variable *variable;
+};
+
 // The sum variables of the body, by the attribute field they add, worked
 // out once per run.
 struct summen_plan {
-    int anzahl;                   // entries of feld and variable
-    int *feld;                    // attribute field (from 2) that variable[i] adds
-    formular_variable **variable; // SUMME and TEILSUMME records, by field
+    int anzahl;                // entries
+    summen_eintrag *eintraege; // by field, those of one field side by side
+    bool gewichtet;            // one of them is weighted by the quantity
 };
 
 // Everything one form run reads and writes.
@@ -121,6 +151,8 @@ struct formular_lauf {
     suchbaum namen_index;              // the definitions' records by name, the first of a name
     suchbaum nummern_index;            // all records by number, the first of a number
     gemerkter_wert gemerkt[GEMERKT_PLAETZE]; // the values last printed
+    verweis_plan kopf_verweise;              // the references of the header lines
+    verweis_plan fuss_verweise;              // the references of the footer lines
     teil_sicht teil;                         // the part being written
     bool teil_vorgelesen;                    // teil already holds the next part
     std::int64_t kopf_beginn;                // the template line in front of the first header line
@@ -164,8 +196,18 @@ vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f);
 // file (in file order) before the definitions; NULL when none carries it.
 const formular_variable *variable_finden(const formular_lauf *f, long long nr);
 
-// Builds the layout and the sums plan of f. False when memory ran out.
+// Builds the layout, the sums plan and the reference plans of the header
+// and footer of f. False when memory ran out.
 bool formular_planen(formular_lauf *f);
+
+// Finds the references of the lines of zeilen that a variable of f
+// carries, once, into plan (a plan given before is released first). When
+// the memory cannot be had, plan stays without them (gueltig false), and
+// the lines are searched on every page, which gives the same output.
+void verweise_planen(const formular_lauf *f, const zeilen_speicher *zeilen, verweis_plan *plan);
+
+// Releases what verweise_planen took; plan is empty then.
+void verweise_freigeben(verweis_plan *plan);
 
 // The length that the value writers give when they write nothing: the
 // fixed-point writer leaves the number to snprintf, a variable without a
@@ -185,12 +227,18 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl);
 // seitennummer; returns its length (at most ZEILE_MAX). KEIN_TEXT when the
 // variable has no format. In the character mode (utf8) a width or
 // precision of "%s" counts the display columns of a MACRO value, and a
-// value cut to ZEILE_MAX bytes ends at a grapheme's end.
+// value cut to ZEILE_MAX bytes ends at a grapheme's end. With komma the
+// number of a page number or sum has a decimal comma ("%.3f" writes
+// "150,979"), as printf writes it in a German locale, whatever the
+// process's locale.
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
-                         bool utf8 = false);
+                         bool utf8 = false, bool komma = false);
 
-// Writes the lines of zeilen with their variable references replaced.
-void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen);
+// Writes the lines of zeilen with their variable references replaced: those
+// of plan (verweise_planen on zeilen) where it holds them, else those found
+// in each line.
+void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen,
+                         const verweis_plan *plan = nullptr);
 
 // Writes the body of one page; returns the number of parts read and leaves
 // the lines written in zeilen_auf_seite.
@@ -199,17 +247,6 @@ int seite_schreiben(formular_lauf *f);
 // True when the transfer file holds a further part (read ahead into f's
 // teil).
 bool weiterer_teil(formular_lauf *f);
-
-// The number at the start of the first laenge characters of text, read as
-// strtod reads it (0 when there is none).
-double zahl_lesen(const char *text, std::size_t laenge);
-// The number and how many characters of text it took.
-struct zahl_gelesen {
-    double wert;
-    std::size_t gelesen;
-};
-// zahl_lesen that also tells how many characters the number took.
-zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge);
 
 // Writes wert as snprintf writes it with "%<breite>.<stellen>f" (breite up
 // to 100, stellen up to 9) into text (TEXT_GROESSE bytes), exactly, with

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basis/speicher.h"
+#include "basis/strompuffer.h"
 #include "formular/formular_intern.h"
 #include "str/text.h"
 #include "vorlage/spalten.h"
@@ -179,7 +181,8 @@ int gemerkt_formatieren(formular_lauf *f, const formular_variable *variable, cha
         *text = platz.text;
         return platz.laenge;
     }
-    int n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8);
+    int n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8,
+                                 f->vorlage.dezimalkomma);
     *text = wert;
     if (n >= 0 && n < static_cast<int>(sizeof platz.text)) {
         platz.variable = variable;
@@ -200,9 +203,17 @@ struct zeilen_sammler {
     char puffer[2 * TEXT_GROESSE];
 };
 
-// Writes what s holds to its stream.
+// Writes what s holds to its stream: into the stream's buffer where it has
+// room, else through fwrite.
 void leeren(zeilen_sammler &s) {
-    if (s.belegt > 0) fwrite_unlocked(s.puffer, 1, s.belegt, s.ausgabe);
+    if (s.belegt == 0) return;
+    const auto n = static_cast<int>(s.belegt);
+    if (char *platz = schreibpuffer(s.ausgabe, n); platz != nullptr) {
+        std::memcpy(platz, s.puffer, s.belegt);
+        schreibpuffer_belegen(s.ausgabe, n);
+    } else {
+        fwrite_unlocked(s.puffer, 1, s.belegt, s.ausgabe);
+    }
     s.belegt = 0;
 }
 
@@ -240,6 +251,14 @@ std::size_t spalten_ueberdecken(zeilen_sammler &aus, const char *zeile, std::siz
     long rest = spalten - referenz;
     std::size_t pos = ende;
     while (rest > 0 && pos < laenge) {
+        // An ASCII byte before an ASCII byte or the line's end is a
+        // grapheme of one column.
+        if (static_cast<unsigned char>(zeile[pos]) < 0x80 &&
+            (pos + 1 == laenge || static_cast<unsigned char>(zeile[pos + 1]) < 0x80)) {
+            ++pos;
+            --rest;
+            continue;
+        }
         int b = 0;
         pos = static_cast<std::size_t>(
             grapheme_ende(zeile, static_cast<long>(laenge), static_cast<long>(pos), &b));
@@ -252,14 +271,52 @@ std::size_t spalten_ueberdecken(zeilen_sammler &aus, const char *zeile, std::siz
     return pos;
 }
 
-// Writes one header or footer line (laenge characters) and its line feed.
-void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
+// The end of the digits of the reference whose "$" stands at i of zeile
+// (laenge bytes, a digit behind the "$"), and in *nr its number (above
+// INT_MAX once it is more than that).
+std::size_t verweis_ende(const char *zeile, std::size_t laenge, std::size_t i, long long *nr) {
+    std::size_t ende = i + 1;
+    *nr = 0;
+    while (ende < laenge && ist_ziffer(zeile[ende])) {
+        if (*nr <= INT_MAX) *nr = *nr * 10 + (zeile[ende] - '0');
+        ++ende;
+    }
+    return ende;
+}
+
+// Writes the value of variable for the reference from i to ende of zeile
+// (laenge characters): over the reference's columns and as many of the
+// characters behind it as the value needs. Returns where the line goes on.
+std::size_t wert_schreiben(formular_lauf *f, zeilen_sammler &aus, const char *zeile,
+                           std::size_t laenge, std::size_t i, std::size_t ende,
+                           const formular_variable *variable) {
     char wert[TEXT_GROESSE];
-    char leer[TEXT_GROESSE];
-    zeilen_sammler sammler;
-    sammler.ausgabe = f->vorlage.ausgabe;
-    sammler.belegt = 0;
-    zeilen_sammler &aus = sammler;
+    const std::size_t ziffern = ende - i - 1;
+    const char *text = wert;
+    int n = gemerkt_formatieren(f, variable, wert, &text);
+    if (n < 0) {
+        text = zeile + i + 1;
+        n = static_cast<int>(ziffern);
+    }
+    std::size_t textlaenge = static_cast<std::size_t>(n);
+    schreiben(aus, text, textlaenge);
+    if (f->vorlage.utf8) return spalten_ueberdecken(aus, zeile, laenge, i, ende, text, textlaenge);
+    if (textlaenge <= ziffern) {
+        char leer[TEXT_GROESSE];
+        std::size_t luecke = ziffern + 1 - textlaenge;
+        std::memset(leer, ' ', luecke);
+        schreiben(aus, leer, luecke);
+        return ende;
+    }
+    return i + textlaenge;
+}
+
+// Writes one header or footer line (laenge characters) and its line feed,
+// finding its references.
+void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t laenge) {
+    zeilen_sammler aus;
+    aus.ausgabe = f->vorlage.ausgabe;
+    aus.belegt = 0;
     std::size_t i = 0;
     while (i < laenge) {
         const void *dollar = std::memchr(zeile + i, '$', laenge - i);
@@ -274,38 +331,35 @@ void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t lae
             ++i;
             continue;
         }
-        std::size_t ende = i + 1;
         long long nr = 0;
-        while (ende < laenge && ist_ziffer(zeile[ende])) {
-            if (nr <= INT_MAX) nr = nr * 10 + (zeile[ende] - '0');
-            ++ende;
-        }
-        std::size_t ziffern = ende - i - 1;
+        std::size_t ende = verweis_ende(zeile, laenge, i, &nr);
         const formular_variable *variable = nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
         if (variable == nullptr) {
             schreiben(aus, zeile + i, ende - i);
             i = ende;
             continue;
         }
-        const char *text = wert;
-        int n = gemerkt_formatieren(f, variable, wert, &text);
-        if (n < 0) {
-            text = zeile + i + 1;
-            n = static_cast<int>(ziffern);
-        }
-        std::size_t textlaenge = static_cast<std::size_t>(n);
-        schreiben(aus, text, textlaenge);
-        if (f->vorlage.utf8) {
-            i = spalten_ueberdecken(aus, zeile, laenge, i, ende, text, textlaenge);
-        } else if (textlaenge <= ziffern) {
-            std::size_t luecke = ziffern + 1 - textlaenge;
-            std::memset(leer, ' ', luecke);
-            schreiben(aus, leer, luecke);
-            i = ende;
-        } else {
-            i += textlaenge;
-        }
+        i = wert_schreiben(f, aus, zeile, laenge, i, ende, variable);
     }
+    schreiben(aus, "\n", 1);
+    leeren(aus);
+}
+
+// The same with the references of the line given, from stelle to bis (a
+// reference that a value before it covered is passed over); the text
+// between them is copied as it stands.
+void zeile_nach_plan(formular_lauf *f, const char *zeile, std::size_t laenge,
+                     const verweis_stelle *stelle, const verweis_stelle *bis) {
+    zeilen_sammler aus;
+    aus.ausgabe = f->vorlage.ausgabe;
+    aus.belegt = 0;
+    std::size_t i = 0;
+    for (; stelle != bis; ++stelle) {
+        if (stelle->anfang < i) continue;
+        schreiben(aus, zeile + i, stelle->anfang - i);
+        i = wert_schreiben(f, aus, zeile, laenge, stelle->anfang, stelle->ende, stelle->variable);
+    }
+    if (i < laenge) schreiben(aus, zeile + i, laenge - i);
     schreiben(aus, "\n", 1);
     leeren(aus);
 }
@@ -313,7 +367,7 @@ void verweiszeile_schreiben(formular_lauf *f, const char *zeile, std::size_t lae
 } // namespace
 
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
-                         bool utf8) {
+                         bool utf8, bool komma) {
     text[0] = '\0';
     if (variable->format[0] == '\0' || variable->umwandlung == '\0') return KEIN_TEXT;
     if (utf8) {
@@ -323,6 +377,8 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
                     ? macro_formatieren(variable, ganz, sizeof ganz, true)
                     : zahl_formatieren(variable, seitennummer, ganz, sizeof ganz);
         if (n < 0) return 0;
+        if (komma && variable->typ != VARIABLE_MACRO)
+            komma_einsetzen(variable->druckformat, ganz, n, sizeof ganz);
         long m = n < static_cast<int>(sizeof ganz) ? n : static_cast<long>(sizeof ganz) - 1;
         if (m > ZEILE_MAX) m = grapheme_grenze(ganz, m, ZEILE_MAX);
         std::memcpy(text, ganz, static_cast<std::size_t>(m));
@@ -336,16 +392,129 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
         text[0] = '\0';
         return 0;
     }
+    if (komma && variable->typ != VARIABLE_MACRO)
+        komma_einsetzen(variable->druckformat, text, n, TEXT_GROESSE);
     return n > ZEILE_MAX ? ZEILE_MAX : n;
 }
 
-void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen) {
-    for (int j = 0; j < zeilen->anzahl; ++j)
-        verweiszeile_schreiben(f, zeile_text(zeilen, j),
-                               static_cast<std::size_t>(zeile_laenge(zeilen, j)));
+void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen,
+                         const verweis_plan *plan) {
+    if (plan == nullptr || !plan->gueltig) {
+        for (int j = 0; j < zeilen->anzahl; ++j)
+            verweiszeile_schreiben(f, zeile_text(zeilen, j),
+                                   static_cast<std::size_t>(zeile_laenge(zeilen, j)));
+        return;
+    }
+    const verweis_stelle *stelle = plan->stellen;
+    const verweis_stelle *ende = plan->stellen + plan->anzahl;
+    for (int j = 0; j < zeilen->anzahl; ++j) {
+        const verweis_stelle *bis = stelle;
+        while (bis != ende && bis->zeile == j)
+            ++bis;
+        zeile_nach_plan(f, zeile_text(zeilen, j), static_cast<std::size_t>(zeile_laenge(zeilen, j)),
+                        stelle, bis);
+        stelle = bis;
+    }
+}
+
+void verweise_freigeben(verweis_plan *plan) {
+    speicher_freigeben(plan->stellen);
+    *plan = verweis_plan{};
+}
+
+void verweise_planen(const formular_lauf *f, const zeilen_speicher *zeilen, verweis_plan *plan) {
+    verweise_freigeben(plan);
+    // Counted first, then noted: one block of the size they need.
+    verweis_stelle *stellen = nullptr;
+    std::int64_t anzahl = 0;
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        std::int64_t k = 0;
+        for (int j = 0; j < zeilen->anzahl; ++j) {
+            const char *zeile = zeile_text(zeilen, j);
+            auto laenge = static_cast<std::size_t>(zeile_laenge(zeilen, j));
+            if (laenge > UINT16_MAX) return; // no place fits; searched on every page
+            for (std::size_t i = 0; i < laenge; ++i) {
+                if (zeile[i] != '$' || !ist_ziffer(zeile[i + 1])) continue;
+                long long nr = 0;
+                std::size_t ende = verweis_ende(zeile, laenge, i, &nr);
+                const formular_variable *variable =
+                    nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
+                if (variable != nullptr) {
+                    if (stellen != nullptr)
+                        stellen[k] = verweis_stelle{j, static_cast<std::uint16_t>(i),
+                                                    static_cast<std::uint16_t>(ende), variable};
+                    ++k;
+                }
+                i = ende - 1;
+            }
+        }
+        if (durchgang == 0) {
+            anzahl = k;
+            if (anzahl == 0) break;
+            stellen = static_cast<verweis_stelle *>(speicher_holen_verzichtbar(
+                sizeof(verweis_stelle) * static_cast<std::size_t>(anzahl)));
+            if (stellen == nullptr) return;
+        }
+    }
+    plan->stellen = stellen;
+    plan->anzahl = anzahl;
+    plan->gueltig = true;
 }
 
 namespace {
+
+// The least width that the printf format of variable gives its value
+// ("%-44s": 44), or the width of a MACRO value as it is formatted when
+// that is wider.
+long wertbreite(const formular_variable *variable, bool utf8) {
+    const char *p = variable->druckformat;
+    while (*p != '\0' && !(p[0] == '%' && p[1] != '%'))
+        p += p[0] == '%' ? 2 : 1;
+    long breite = 0;
+    if (*p == '%') {
+        ++p;
+        while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr)
+            ++p;
+        breite = zahl_im_format(&p);
+        if (breite < 0) breite = 0;
+    }
+    if (variable->typ == VARIABLE_MACRO) {
+        char wert[TEXT_GROESSE];
+        int n = variable_formatieren(variable, 1.0, wert, utf8);
+        long spalten = n <= 0 ? 0 : utf8 ? spalten_zaehlen(wert, n) : n;
+        if (spalten > breite) breite = spalten;
+    }
+    return breite;
+}
+
+// Notes a reference from i to ende of the header or footer line text
+// (laenge bytes, template line zeile) whose value, formatted, is wider
+// than the reference and covers template text behind it.
+void ueberschreiben_pruefen(formular_lauf *f, const formular_variable *variable, const char *text,
+                            std::size_t laenge, std::size_t i, std::size_t ende, std::int64_t zeile,
+                            const char *teil) {
+    long breite = wertbreite(variable, f->vorlage.utf8);
+    if (breite <= static_cast<long>(ende - i)) return;
+    std::size_t bis = i + static_cast<std::size_t>(breite);
+    if (bis > laenge) bis = laenge;
+    std::size_t erstes = ende;
+    while (erstes < bis && text[erstes] == ' ')
+        ++erstes;
+    if (erstes >= bis) return;
+    std::size_t letztes = bis;
+    while (text[letztes - 1] == ' ')
+        --letztes;
+    char verweis[ZITAT_GROESSE];
+    char ueberschrieben[ZITAT_GROESSE];
+    char format[ZITAT_GROESSE];
+    wert_zitieren(verweis, sizeof verweis, text + i, ende - i);
+    wert_zitieren(ueberschrieben, sizeof ueberschrieben, text + erstes, letztes - erstes);
+    wert_zitieren(format, sizeof format, variable->format, std::strlen(variable->format));
+    hinweis_notieren(f->vorlage.hinweise, HINWEIS_VERWEIS_BREIT, HDATEI_VORLAGE, zeile, 0,
+                     "der Wert des Verweises %s im %s ist mit %s mindestens %ld Zeichen breit und "
+                     "ueberschreibt %s dahinter (Leerzeichen hinter dem Verweis schaffen Platz)",
+                     verweis, teil, format, breite, ueberschrieben);
+}
 
 // Notes the "$n" references of the header or footer lines in liste that no
 // variable carries (they are written as they stand); the first line stands
@@ -359,13 +528,12 @@ void verweise_pruefen(formular_lauf *f, const zeilen_speicher *zeilen, std::int6
         auto laenge = static_cast<std::size_t>(zeile_laenge(zeilen, j));
         for (std::size_t i = 0; i < laenge; ++i) {
             if (text[i] != '$' || !ist_ziffer(text[i + 1])) continue;
-            std::size_t ende = i + 1;
             long long nr = 0;
-            while (ende < laenge && ist_ziffer(text[ende])) {
-                if (nr <= INT_MAX) nr = nr * 10 + (text[ende] - '0');
-                ++ende;
-            }
-            if (nr > INT_MAX || variable_finden(f, nr) == nullptr) {
+            std::size_t ende = verweis_ende(text, laenge, i, &nr);
+            const formular_variable *variable = nr <= INT_MAX ? variable_finden(f, nr) : nullptr;
+            if (variable != nullptr)
+                ueberschreiben_pruefen(f, variable, text, laenge, i, ende, zeile, teil);
+            if (variable == nullptr) {
                 char verweis[ZITAT_GROESSE];
                 wert_zitieren(verweis, sizeof verweis, text + i, ende - i);
                 hinweis_notieren(f->vorlage.hinweise, HINWEIS_VERWEIS_OHNE_WERT, HDATEI_VORLAGE,

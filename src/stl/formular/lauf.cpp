@@ -43,6 +43,7 @@ bool formular_lauf_anlegen(formular_lauf *f) {
     f->nummern_index = suchbaum_neu(nummern_vergleich);
     f->eintrag_index.ausgefallen = f->namen_index.ausgefallen = f->nummern_index.ausgefallen =
         f->vorlage.ohne_index;
+    f->kopf_verweise = f->fuss_verweise = verweis_plan{};
     f->kopfzeilen = zeilen_speicher{};
     f->fusszeilen = zeilen_speicher{};
     f->lager = textlager{};
@@ -61,10 +62,11 @@ void formular_lauf_freigeben(formular_lauf *f) {
     suchbaum_freigeben(&f->eintrag_index);
     suchbaum_freigeben(&f->namen_index);
     suchbaum_freigeben(&f->nummern_index);
-    speicher_freigeben(f->summen.feld);
-    speicher_freigeben(f->summen.variable);
+    speicher_freigeben(f->summen.eintraege);
     f->summen = summen_plan{};
     lauf_freigeben(&f->vorlage);
+    verweise_freigeben(&f->kopf_verweise);
+    verweise_freigeben(&f->fuss_verweise);
     zeilen_freigeben(&f->kopfzeilen);
     zeilen_freigeben(&f->fusszeilen);
     f->eintraege = f->letzter_eintrag = nullptr;

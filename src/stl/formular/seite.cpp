@@ -9,6 +9,7 @@
 // from it.
 #include <cstring>
 
+#include "vorlage/kodierung.h"
 #include "basis/speicher.h"
 #include "formular/formular_intern.h"
 #include "basis/abbruch.h"
@@ -19,30 +20,50 @@
 
 namespace {
 
+// The template line that makes a decimal comma read as one.
+constexpr const char *KOMMA_ZEILE = "die Zeile \"STUECKLISTE DEZIMALKOMMA\" vor der ersten "
+                                    "Kennung der Vorlage liest es als Komma";
+
+// True when the text behind a number, from rest of n bytes, is blanks (a
+// carriage return among them), or blanks and a unit (letters, also of other
+// scripts, with "." and "/").
+bool nur_einheit(const char *text, std::size_t rest, std::size_t n) {
+    for (; rest < n; ++rest) {
+        unsigned char c = static_cast<unsigned char>(text[rest]);
+        bool buchstabe = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+        if (!buchstabe && c < 0x80 && c > ' ' && c != '.' && c != '/') return false;
+    }
+    return true;
+}
+
+// True when the text stands behind a number as a decimal comma with digits.
+bool komma_folgt(const char *text, std::size_t gelesen, std::size_t n) {
+    return gelesen > 0 && gelesen + 1 < n && text[gelesen] == ',' && ist_ziffer(text[gelesen + 1]);
+}
+
 // Notes that the value text (laenge bytes) of the attribute name in the
 // part teil is summed as wert (gelesen of its bytes read; 0 when it was not
-// added at all): a decimal comma, or a value that is no number or only
-// partly one. Blanks behind a number are no matter.
+// added at all): a decimal comma outside the decimal-comma mode, or a value
+// that is no number or only partly one. Blanks behind a number are no
+// matter.
 [[gnu::cold]] void summenwert_notieren(hinweis_sammler *hinweise, const teil_sicht *teil,
                                        const char *name, const char *text, int laenge,
-                                       std::size_t gelesen, double wert) {
+                                       std::size_t gelesen, double wert, bool dezimalkomma) {
     if (hinweise == nullptr) return;
     std::size_t n = static_cast<std::size_t>(laenge);
     std::size_t rest = gelesen;
     while (rest < n && (text[rest] == ' ' || text[rest] == '\t'))
         ++rest;
     if (gelesen > 0 && rest == n) return;
-    bool komma =
-        gelesen > 0 && text[gelesen] == ',' && gelesen + 1 < n && ist_ziffer(text[gelesen + 1]);
+    bool komma = !dezimalkomma && komma_folgt(text, gelesen, n);
     if (hinweis_nur_zaehlen(hinweise, komma ? HINWEIS_DEZIMALKOMMA : HINWEIS_KEINE_ZAHL)) return;
     char zitat[ZITAT_GROESSE];
     wert_zitieren(zitat, sizeof zitat, text, n);
     std::int64_t zeile = teil_zeile(teil->nummer, TEIL_ATTRIBUTE);
     if (komma) {
         hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
-                         "%s = %s hat ein Dezimalkomma: summiert wird %g (Zahlen mit Punkt "
-                         "schreiben)",
-                         name, zitat, wert);
+                         "%s = %s hat ein Dezimalkomma: summiert wird %g (%s)", name, zitat, wert,
+                         KOMMA_ZEILE);
     } else if (gelesen > 0) {
         hinweis_notieren(hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "%s = %s ist nur zum Teil eine Zahl: summiert wird %g", name, zitat, wert);
@@ -53,37 +74,81 @@ namespace {
     }
 }
 
+// Notes that the part teil's quantity (n bytes of text), which weights a
+// sum, reads only as wert (gelesen of its bytes): text behind the number
+// that is no unit, or a decimal comma outside the decimal-comma mode.
+[[gnu::cold]] void menge_notieren(hinweis_sammler *hinweise, const teil_sicht *teil,
+                                  const char *text, std::size_t n, std::size_t gelesen, double wert,
+                                  bool dezimalkomma) {
+    if (hinweise == nullptr || gelesen == 0 || nur_einheit(text, gelesen, n)) return;
+    if (hinweis_nur_zaehlen(hinweise, HINWEIS_MENGE)) return;
+    char zitat[ZITAT_GROESSE];
+    wert_zitieren(zitat, sizeof zitat, text, n);
+    std::int64_t zeile = teil_zeile(teil->nummer, TEIL_ANZAHL);
+    if (!dezimalkomma && komma_folgt(text, gelesen, n))
+        hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "die Menge %s hat ein Dezimalkomma: die Summen werden mit %g gewichtet "
+                         "(%s)",
+                         zitat, wert, KOMMA_ZEILE);
+    else
+        hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "die Menge %s ist nur zum Teil eine Zahl: die Summen werden mit %g "
+                         "gewichtet",
+                         zitat, wert);
+}
+
+// The part's quantity as the sums weight by it; notes a quantity that does
+// not read wholly as a number.
+inline double menge_lesen(formular_lauf *f) {
+    const char *text = f->teil.zeile[TEIL_ANZAHL];
+    std::size_t n = static_cast<std::size_t>(f->teil.laenge[TEIL_ANZAHL]);
+    const bool komma = f->vorlage.dezimalkomma;
+    zahl_gelesen z = zahl_lesen_wert(text, n, komma);
+    if (z.gelesen != n) [[unlikely]]
+        menge_notieren(f->vorlage.hinweise, &f->teil, text, n, z.gelesen, z.wert, komma);
+    return z.wert;
+}
+
+// True when text (laenge bytes) is summed: it begins with a digit, in the
+// decimal-comma mode also with a sign and a digit.
+inline bool summierbar(const char *text, int laenge, bool komma) {
+    if (laenge > 0 && ist_ziffer(text[0])) return true;
+    return komma && laenge > 1 && (text[0] == '-' || text[0] == '+') && ist_ziffer(text[1]);
+}
+
 // Adds the part's attribute values to the sum variables: x * faktor * q,
 // or x * faktor without the quantity weighting. Values that do not begin
-// with a digit are not added.
+// with a digit are not added. Each field is read once for all the sums of
+// it.
 void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
-               hinweis_sammler *hinweise) {
-    int letztes_feld = -1;
-    bool gueltig = false;
-    double x = 0.0;
-    for (int i = 0; i < summen->anzahl; ++i) {
-        if (summen->feld[i] != letztes_feld) {
-            letztes_feld = summen->feld[i];
-            int laenge = 0;
-            const char *text = sicht_feld(teil, letztes_feld, &laenge);
-            gueltig = laenge > 0 && ist_ziffer(text[0]);
-            std::size_t gelesen = 0;
-            if (gueltig) {
-                zahl_gelesen z = zahl_lesen_genau(text, static_cast<std::size_t>(laenge));
-                x = z.wert;
-                gelesen = z.gelesen;
-            }
-            if (gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
-                summenwert_notieren(hinweise, teil, summen->variable[i]->name, text, laenge,
-                                    gelesen, gueltig ? x : 0.0);
+               hinweis_sammler *hinweise, bool komma) {
+    const summen_eintrag *e = summen->eintraege;
+    const summen_eintrag *ende = e + summen->anzahl;
+    while (e != ende) {
+        const int feld = e->feld;
+        int laenge = 0;
+        const char *text = sicht_feld(teil, feld, &laenge);
+        const bool gueltig = summierbar(text, laenge, komma);
+        double x = 0.0;
+        std::size_t gelesen = 0;
+        if (gueltig) {
+            zahl_gelesen z = zahl_lesen_wert(text, static_cast<std::size_t>(laenge), komma);
+            x = z.wert;
+            gelesen = z.gelesen;
         }
-        if (!gueltig) continue;
-        formular_variable *variable = summen->variable[i];
-        double beitrag = variable->mit_anzahl ? x * variable->faktor * menge : x * variable->faktor;
-        if (variable->typ == VARIABLE_SUMME)
-            variable->summe += beitrag;
-        else
-            variable->teilsumme += beitrag;
+        if (gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
+            summenwert_notieren(hinweise, teil, e->variable->name, text, laenge, gelesen, x, komma);
+        if (!gueltig) {
+            while (e != ende && e->feld == feld)
+                ++e;
+            continue;
+        }
+        // x * faktor * 1.0 is x * faktor: the same sum as without the
+        // quantity.
+        do {
+            *e->ziel += x * e->faktor * (e->mit_anzahl ? menge : 1.0);
+            ++e;
+        } while (e != ende && e->feld == feld);
     }
 }
 
@@ -100,6 +165,7 @@ bool teil_holen(formular_lauf *f) {
     }
     ++f->teil.nummer; // the readers leave it alone
     teil_pruefen(lauf->hinweise, &f->teil, lauf->trenner);
+    teil_kodierung_pruefen(lauf, &f->teil);
     return true;
 }
 
@@ -135,8 +201,13 @@ int summen_vergleich(const void *a, const void *b) {
 void summe_eintragen(formular_lauf *f, bool ziel, int anzahl, int feld_nr,
                      formular_variable *variable) {
     if (!ziel) return;
-    f->summen.feld[anzahl] = feld_nr;
-    f->summen.variable[anzahl] = variable;
+    summen_eintrag &e = f->summen.eintraege[anzahl];
+    e.ziel = variable->typ == VARIABLE_SUMME ? &variable->summe : &variable->teilsumme;
+    e.faktor = variable->faktor;
+    e.feld = feld_nr;
+    e.mit_anzahl = variable->mit_anzahl != 0;
+    e.variable = variable;
+    if (variable->mit_anzahl) f->summen.gewichtet = true;
     if (feld_nr > f->groesstes_feld) f->groesstes_feld = feld_nr;
 }
 
@@ -200,11 +271,9 @@ int summen_ordnen(formular_lauf *f, bool ziel) {
 bool formular_planen(formular_lauf *f) {
     if (!layout_erstellen(&f->vorlage, REGELN_FORMULAR)) return false;
     int s = summen_ordnen(f, false);
-    f->summen.feld =
-        static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(s + 1)));
-    f->summen.variable = static_cast<formular_variable **>(
-        speicher_holen(sizeof(void *) * static_cast<std::size_t>(s + 1)));
-    if (f->summen.feld == nullptr || f->summen.variable == nullptr) return false;
+    f->summen.eintraege = static_cast<summen_eintrag *>(
+        speicher_holen(sizeof(summen_eintrag) * static_cast<std::size_t>(s + 1)));
+    if (f->summen.eintraege == nullptr) return false;
     f->groesstes_feld = f->vorlage.layout.trenner_bedarf;
     f->summen.anzahl = summen_ordnen(f, true);
     for (const datei_eintrag *e = f->eintraege; e != nullptr; e = e->naechster)
@@ -213,6 +282,8 @@ bool formular_planen(formular_lauf *f) {
     for (formular_variable *variable = f->variablen; variable != nullptr;
          variable = variable->naechste)
         suchbaum_einfuegen(&f->nummern_index, variable);
+    verweise_planen(f, &f->kopfzeilen, &f->kopf_verweise);
+    verweise_planen(f, &f->fusszeilen, &f->fuss_verweise);
     return true;
 }
 
@@ -241,9 +312,9 @@ int seite_schreiben(formular_lauf *f) {
     while (zeilen + zeilen_anzahl <= f->zeilen_pro_seite) {
         if (!naechster_teil(f)) break;
         ++teile;
-        double menge = zahl_lesen(f->teil.zeile[TEIL_ANZAHL],
-                                  static_cast<std::size_t>(f->teil.laenge[TEIL_ANZAHL]));
-        summieren(&f->summen, &f->teil, menge, f->vorlage.hinweise);
+        // The quantity is read only where a sum is weighted by it.
+        double menge = f->summen.gewichtet ? menge_lesen(f) : 1.0;
+        summieren(&f->summen, &f->teil, menge, f->vorlage.hinweise, f->vorlage.dezimalkomma);
         zeilen += teil_schreiben(&f->vorlage.layout, &f->teil, f->vorlage.ausgabe, f->vorlage.utf8,
                                  f->leere_zeilen_unterdruecken);
     }
@@ -261,6 +332,7 @@ void uebrige_teile_notieren(formular_lauf *f, long long teileanzahl) {
     if (lauf->hinweise == nullptr || !weiterer_teil(f)) return;
     // The parts behind the first one left are only counted.
     std::int64_t erster = f->teil.nummer;
+    trenner_pruefen(lauf->hinweise);
     std::int64_t uebrig = 1;
     while (!abbrechen(lauf->abbruch) &&
            teil_sicht_lesen(lauf->uebergabe, lauf->trenner, 0, &f->teil))

@@ -304,10 +304,16 @@ vorlage_ergebnis variablen_abschnitt(formular_lauf *f, char *satz) {
 // VORLAGE_SYNTAXFEHLER for the variable definition last read, with the
 // cause: what the definition lacks.
 vorlage_ergebnis definitionsfehler(vorlage_lauf *lauf, const char *was) {
+    // A marker misspelt ends no section: its line is read as a definition.
+    char beinahe[160] = "";
+    for (int k = 0; k < MARKENARTEN; ++k)
+        if (lauf->beinahe[k].zeile == lauf->zeilenzaehler)
+            std::snprintf(beinahe, sizeof beinahe, "; Zeile %lld %s ist keine Kennung",
+                          static_cast<long long>(lauf->zeilenzaehler), lauf->beinahe[k].text);
     ursache_setzen(lauf->hinweise,
                    "%s (eine Variable hat die Form $N=ART,NAME,[Anzahl,]FAKTOR,FORMAT, "
-                   "ART MACRO, SEITE, SUMME oder TEILSUMME)",
-                   was);
+                   "ART MACRO, SEITE, SUMME oder TEILSUMME%s)",
+                   was, beinahe);
     return syntaxfehler(lauf);
 }
 
@@ -391,6 +397,14 @@ vorlage_ergebnis formular_vorlage_lesen(formular_lauf *f) {
     f->kopf_beginn = f->vorlage.zeilenzaehler;
     if (ergebnis == VORLAGE_GUT) ergebnis = abschnitt_lesen(f, &f->kopfzeilen, MARKE_ZEILE);
     if (ergebnis == VORLAGE_GUT) ergebnis = zeilenvorlage_lesen(&f->vorlage);
+    if (ergebnis == VORLAGE_OHNE_PLATZHALTER) {
+        // The form reads to the end of the file for each missing marker:
+        // the cause names the first one it lacks.
+        const bool *gesehen = f->vorlage.kennung_gesehen;
+        kennung_fehlt(&f->vorlage, !gesehen[MARKENART_KOPF]    ? MARKENART_KOPF
+                                   : !gesehen[MARKENART_ZEILE] ? MARKENART_ZEILE
+                                                               : MARKENART_PLATZHALTER);
+    }
     if (ergebnis != VORLAGE_GUT) return ergebnis;
     // A page must hold the lines of at least one part.
     if (f->zeilen_pro_seite < f->vorlage.vorlagezeilen.anzahl) {

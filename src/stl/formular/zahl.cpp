@@ -1,76 +1,12 @@
-// zahl.cpp - reading the number at the start of a text as strtod does, with
-// a fast path for plain decimals ("12", "0.750") that gives the same,
-// correctly rounded value without strtod's general machinery; and writing
-// a number in fixed-point notation as snprintf's "%W.Pf" does, exactly,
-// for the page numbers and sums of headers and footers.
+// zahl.cpp - writing a number in fixed-point notation as snprintf's "%W.Pf"
+// does, exactly, for the page numbers and sums of headers and footers.
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "formular/formular_intern.h"
 #include "str/text.h"
-
-namespace {
-
-// The powers of ten that a double holds exactly.
-constexpr double ZEHNERPOTENZEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t GROESSTE_GENAUE = std::uint64_t{1} << 53;
-
-// strtod on the first laenge characters of text.
-double allgemein_lesen(const char *text, std::size_t laenge, std::size_t *gelesen) {
-    char kopie[TEXT_GROESSE];
-    if (laenge > static_cast<std::size_t>(ZEILE_MAX)) laenge = ZEILE_MAX;
-    std::memcpy(kopie, text, laenge);
-    kopie[laenge] = '\0';
-    char *ende = nullptr;
-    double wert = std::strtod(kopie, &ende);
-    *gelesen = static_cast<std::size_t>(ende - kopie);
-    return wert;
-}
-
-// The number at the start of text, and in *gelesen how many characters it
-// took.
-[[gnu::always_inline]] inline double lesen(const char *text, std::size_t laenge,
-                                           std::size_t *gelesen) {
-    std::size_t i = 0;
-    std::uint64_t mantisse = 0;
-    int ziffern = 0;
-    int nachkomma = 0;
-    for (; i < laenge && ist_ziffer(text[i]); ++i, ++ziffern)
-        if (ziffern < 19) mantisse = mantisse * 10 + static_cast<unsigned>(text[i] - '0');
-    if (i < laenge && text[i] == '.') {
-        for (++i; i < laenge && ist_ziffer(text[i]); ++i, ++ziffern, ++nachkomma)
-            if (ziffern < 19) mantisse = mantisse * 10 + static_cast<unsigned>(text[i] - '0');
-    }
-    // An exponent, a hexadecimal number, a sign, blanks, "inf" or "nan", or
-    // more digits than the fast path reads exactly: strtod decides.
-    bool schnell = ziffern > 0 && ziffern < 19 && nachkomma <= 22 && mantisse <= GROESSTE_GENAUE;
-    if (schnell && i < laenge) {
-        char c = text[i];
-        if (c == 'e' || c == 'E' || c == 'x' || c == 'X') schnell = false;
-    }
-    if (!schnell) return allgemein_lesen(text, laenge, gelesen);
-    *gelesen = i;
-    // Both numbers are exact doubles, so the quotient is correctly rounded.
-    return static_cast<double>(mantisse) / ZEHNERPOTENZEN[nachkomma];
-}
-
-} // namespace
-
-double zahl_lesen(const char *text, std::size_t laenge) {
-    std::size_t gelesen;
-    return lesen(text, laenge, &gelesen);
-}
-
-zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge) {
-    zahl_gelesen z;
-    z.wert = lesen(text, laenge, &z.gelesen);
-    return z;
-}
 
 #ifdef __SIZEOF_INT128__
 namespace {
@@ -78,15 +14,30 @@ namespace {
 constexpr std::uint64_t ZEHN_HOCH[] = {1,      10,      100,      1000,      10000,
                                        100000, 1000000, 10000000, 100000000, 1000000000};
 
+// The two digits of each number from 0 to 99.
+constexpr char PAARE[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
+
 // Writes the decimal digits of zahl at the end of the room before ende;
-// returns where they begin. At least mindestens digits (leading zeros).
+// returns where they begin. At least mindestens digits (leading zeros),
+// and one at least. Two digits at a time.
 char *ziffern_schreiben(char *ende, std::uint64_t zahl, int mindestens) {
     char *p = ende;
-    do {
-        *--p = static_cast<char>('0' + zahl % 10);
-        zahl /= 10;
-        --mindestens;
-    } while (zahl != 0 || mindestens > 0);
+    while (zahl >= 100 || mindestens > 2) {
+        const auto paar = static_cast<unsigned>(zahl % 100);
+        zahl /= 100;
+        p -= 2;
+        std::memcpy(p, PAARE + 2 * paar, 2);
+        mindestens -= 2;
+    }
+    if (zahl >= 10 || mindestens == 2) {
+        p -= 2;
+        std::memcpy(p, PAARE + 2 * zahl, 2);
+    } else {
+        *--p = static_cast<char>('0' + zahl);
+    }
     return p;
 }
 
@@ -104,12 +55,16 @@ int festkomma_schreiben(double wert, int breite, int stellen, char *text) {
     // betrag = m * 2^e exactly, m below 2^53; the digits are betrag * 10^P
     // rounded to the nearest integer, ties to even, as the C library rounds
     // the exact binary value.
-    int exponent = 0;
-    double bruch = std::frexp(betrag, &exponent);
-    auto m = static_cast<std::uint64_t>(std::ldexp(bruch, 53));
+    // From the bits of the double: a normal number is m * 2^(e - 1075) with
+    // the hidden bit in m; zero and the subnormal numbers round to 0.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &betrag, sizeof bits);
+    const auto e = static_cast<int>(bits >> 52);
+    std::uint64_t m =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (e != 0 ? std::uint64_t{1} << 52 : 0);
     // betrag = m / 2^s; below 10^15 < 2^50 it has s > 3. m * 10^P stays
     // below 2^83; from s = 120 on the value rounds to 0.
-    int s = 53 - exponent;
+    int s = e != 0 ? 1075 - e : 1074;
     unsigned __int128 z = static_cast<unsigned __int128>(m) * ZEHN_HOCH[stellen];
     unsigned __int128 q = 0;
     if (s < 120) {
@@ -118,8 +73,15 @@ int festkomma_schreiben(double wert, int breite, int stellen, char *text) {
         unsigned __int128 halb = static_cast<unsigned __int128>(1) << (s - 1);
         if (rest > halb || (rest == halb && (q & 1) != 0)) ++q;
     }
-    auto ganz = static_cast<std::uint64_t>(q / ZEHN_HOCH[stellen]);
-    auto nachkomma = static_cast<std::uint64_t>(q % ZEHN_HOCH[stellen]);
+    std::uint64_t ganz = 0, nachkomma = 0;
+    if (q >> 64 == 0) { // the usual case, in 64 bits
+        const auto q64 = static_cast<std::uint64_t>(q);
+        ganz = q64 / ZEHN_HOCH[stellen];
+        nachkomma = q64 % ZEHN_HOCH[stellen];
+    } else {
+        ganz = static_cast<std::uint64_t>(q / ZEHN_HOCH[stellen]);
+        nachkomma = static_cast<std::uint64_t>(q % ZEHN_HOCH[stellen]);
+    }
 
     char zahl[48];
     char *ende = zahl + sizeof zahl;

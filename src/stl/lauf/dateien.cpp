@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +100,19 @@ bool dieselbe_offene_datei(std::FILE *a, std::FILE *b) {
     return S_ISREG(x.st_mode) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
+// Removes the output file that the run created at pfad: the file itself,
+// or the file that pfad, a link the user made, leads to; the link stays.
+void erstellte_ausgabe_entfernen(const char *pfad) {
+    struct stat verweis;
+    if (lstat(pfad, &verweis) != 0) return;
+    if (!S_ISLNK(verweis.st_mode)) {
+        unlink(pfad);
+        return;
+    }
+    char ziel[PATH_MAX];
+    if (realpath(pfad, ziel) != nullptr) unlink(ziel);
+}
+
 } // namespace
 
 bool dieselbe_datei(const char *pfad, const char *anderer) {
@@ -172,7 +187,7 @@ int dateien_oeffnen(const lauf_datei *dateien, int anzahl, const lauf_zusatz *zu
             *d.datei = nullptr;
             datei_schliessen(*ausgabe->datei);
             *ausgabe->datei = nullptr;
-            if (ausgabe_neu && oeffner == nullptr) unlink(ausgabe->pfad);
+            if (ausgabe_neu && oeffner == nullptr) erstellte_ausgabe_entfernen(ausgabe->pfad);
             if (zusatz != nullptr)
                 ursache_setzen(zusatz->hinweise, "die Ausgabe nennt eine der Eingabedateien (%s)",
                                d.pfad);

@@ -26,6 +26,15 @@ constexpr const char *ART_KURZ[] = {
     "zu lange Zeilen",
     "Hinweise auf die Art der Vorlage",
     "zu schmale Felder",
+    "Zeilen, die beinahe Kennungen sind",
+    "Felder, die sich Spalten teilen",
+    "Verweise, die Text ueberschreiben",
+    "Hinweise auf den Zeichensatz",
+    "Hinweise auf den Trenner",
+    "Zeilen mit Null-Byte",
+    "Mengen, die nur zum Teil als Zahl lesbar sind",
+    "Hinweise zu Tabellenspalten",
+    "Werte, die kein Zahlformat tragen",
     "ungezaehlte Seiten",
 };
 static_assert(std::size(ART_KURZ) == HINWEIS_ARTEN, "a count text for every kind of note");
@@ -75,6 +84,11 @@ std::size_t abstand(std::string_view a, std::string_view b) {
 }
 
 } // namespace
+
+std::size_t schreibabstand(const char *a, std::size_t laenge_a, const char *b,
+                           std::size_t laenge_b) {
+    return abstand(std::string_view(a, laenge_a), std::string_view(b, laenge_b));
+}
 
 void hinweise_leeren(hinweis_sammler *sammler) {
     if (sammler == nullptr) return;

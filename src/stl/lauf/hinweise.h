@@ -37,6 +37,15 @@ enum hinweis_art : int {
     HINWEIS_ZEILE_ZU_LANG,       // an input line cut at the line limit
     HINWEIS_FALSCHE_VORLAGE,     // a template of the other command
     HINWEIS_FELD_SCHMAL,         // a last field narrower than its column heading
+    HINWEIS_KENNUNG,             // a template line that nearly is a marker
+    HINWEIS_FELDER_TEILEN,       // two fields of the line template that share columns
+    HINWEIS_VERWEIS_BREIT,       // a header or footer value wider than the text before the next
+    HINWEIS_ZEICHENSATZ,         // text that the column mode does not count as it is meant
+    HINWEIS_TRENNER,             // attribute lines that mostly show a wrong separator
+    HINWEIS_NULLBYTE,            // a transfer line ended early by a zero byte
+    HINWEIS_MENGE,               // a quantity that weights a sum and reads only partly
+    HINWEIS_TABELLE,             // table texts a spreadsheet takes for numbers, and the like
+    HINWEIS_ZAHLFORMAT,          // a field's number format that is none, or a value no number
     HINWEIS_SEITEN_UNBEKANNT,    // the number of pages cannot be counted (transfer not seekable)
     HINWEIS_ARTEN
 };
@@ -71,7 +80,16 @@ struct hinweis_sammler {
     hinweis eintraege[HINWEISE_JE_ART * HINWEIS_ARTEN]; // in the order noted
     std::int64_t je_art[HINWEIS_ARTEN];                 // notes of each kind, kept or not
     const char *pfade[HDATEI_ARTEN];                    // the run's paths, for the texts
-    char ursache[URSACHE_GROESSE];                      // "" when there is none
+    // The attribute lines with text looked at for the separator, those that
+    // show a wrong one, the first of them (its part) and the character that
+    // separates its values instead ('\0': none seen), and the separator:
+    // noted at the end of the parts when they are most.
+    std::int64_t trenner_geprueft;
+    std::int64_t trenner_fremd;
+    std::int64_t trenner_fremd_teil;
+    char trenner_fremd_zeichen;
+    char trenner;
+    char ursache[URSACHE_GROESSE]; // "" when there is none
 };
 
 // Empties the collector (paths included).
@@ -116,6 +134,12 @@ constexpr std::size_t ZITAT_GROESSE = ZITAT_HOECHSTENS + 6;
 // holds every quote): at most ZITAT_HOECHSTENS bytes of it, "..." behind a
 // longer one, control characters as "?".
 void wert_zitieren(char *ziel, std::size_t groesse, const char *text, std::size_t laenge);
+
+// The number of single-byte edits (ASCII letters compared without case)
+// that turn a (laenge_a bytes) into b (laenge_b); more than 64 for texts
+// longer than that.
+std::size_t schreibabstand(const char *a, std::size_t laenge_a, const char *b,
+                           std::size_t laenge_b);
 
 // The names of namen (a list of texts) nearest to wort in spelling (fewest
 // edits, at most half of the longer text), up to three joined by ", ", into

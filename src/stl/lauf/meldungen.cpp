@@ -43,22 +43,24 @@ constexpr meldung_muster MELDUNGEN[] = {
     {FEHLER_SCHREIBEN, "Fehler beim Schreiben in Datei %s", true},
     {FEHLER_VARIABLEN, LESEN, true},
     {FEHLER_ABBRUCH, "Abbruch durch den Benutzer", false},
+    {FEHLER_SPALTE, "Unbekannte Spalte: weder in Datei %s noch Position, Menge, Teil", true},
+    {FEHLER_KODIERUNG, "Ein Zeichen fehlt in der Kodierung der Datei %s", true},
 };
-// The table holds the numbers -1 .. FEHLER_ABBRUCH, each in its place.
+// The table holds the numbers -1 .. FEHLER_LETZTE, each in its place.
 constexpr bool meldungen_vollstaendig() {
     int erwartet = -1;
     for (const meldung_muster &m : MELDUNGEN)
         if (m.nummer != erwartet--) return false;
-    return erwartet + 1 == FEHLER_ABBRUCH;
+    return erwartet + 1 == FEHLER_LETZTE;
 }
-static_assert(meldungen_vollstaendig(), "every error number from -1 to FEHLER_ABBRUCH in order");
+static_assert(meldungen_vollstaendig(), "every error number from -1 to FEHLER_LETZTE in order");
 
 // A syntax error -(100 + n): the line n and the template's path.
 constexpr const char *SYNTAX_MUSTER = "Syntaxfehler in Zeile %d in %s";
 
 // The table's entry of nummer, or NULL (0, syntax errors, unknown numbers).
 const meldung_muster *muster(int nummer) {
-    if (nummer > -1 || nummer < FEHLER_ABBRUCH) return nullptr;
+    if (nummer > -1 || nummer < FEHLER_LETZTE) return nullptr;
     return &MELDUNGEN[-1 - nummer];
 }
 

@@ -10,18 +10,21 @@
 
 // Error numbers of both commands.
 enum : int {
-    FEHLER_UEBERGABE = -1,   // transfer file cannot be opened
-    FEHLER_VORLAGE = -2,     // template cannot be opened
-    FEHLER_AUSGABE = -3,     // output file cannot be opened for writing
-    FEHLER_ATTRIBUTE = -4,   // attribute file cannot be opened
-    FEHLER_KOPF = -5,        // no header marker
-    FEHLER_ZEILE = -6,       // no line-template marker
-    FEHLER_PLATZHALTER = -7, // no placeholder marker
-    FEHLER_SPEICHER = -8,    // memory exhausted
-    FEHLER_SCHREIBEN = -9,   // writing the output file failed
-    FEHLER_VARIABLEN = -10,  // variables file cannot be opened
-    FEHLER_ABBRUCH = -11,    // the caller asked the run to stop
-    FEHLER_SYNTAX = -100,    // -(100 + n): syntax error in template line n
+    FEHLER_UEBERGABE = -1,            // transfer file cannot be opened
+    FEHLER_VORLAGE = -2,              // template cannot be opened
+    FEHLER_AUSGABE = -3,              // output file cannot be opened for writing
+    FEHLER_ATTRIBUTE = -4,            // attribute file cannot be opened
+    FEHLER_KOPF = -5,                 // no header marker
+    FEHLER_ZEILE = -6,                // no line-template marker
+    FEHLER_PLATZHALTER = -7,          // no placeholder marker
+    FEHLER_SPEICHER = -8,             // memory exhausted
+    FEHLER_SCHREIBEN = -9,            // writing the output file failed
+    FEHLER_VARIABLEN = -10,           // variables file cannot be opened
+    FEHLER_ABBRUCH = -11,             // the caller asked the run to stop
+    FEHLER_SPALTE = -12,              // a chosen table column that the attribute file does not name
+    FEHLER_KODIERUNG = -13,           // a character that the table's charset lacks
+    FEHLER_LETZTE = FEHLER_KODIERUNG, // the last of the numbers above
+    FEHLER_SYNTAX = -100,             // -(100 + n): syntax error in template line n
 };
 
 // The error number of a syntax error in template line zeile (from 1):

@@ -51,23 +51,32 @@ constexpr std::int64_t teil_zeile(std::int64_t nummer, int k = TEIL_NAME) {
 enum : unsigned {
     BEFUND_UNVOLLSTAENDIG = 1u, // the file ended inside the part
     BEFUND_ZU_LANG = 2u,        // line k cut at ZEILE_MAX: bit 2 << k (2 .. 16)
+    BEFUND_NULL = 32u,          // a zero byte ends line k early: bit 32 << k (32 .. 256)
 };
+// The formatted numbers a part's view keeps, and the room for each.
+constexpr int TEIL_ZAHLEN = 32;
+constexpr int TEIL_ZAHL_TEXT = 64;
+
 struct teil_sicht {
     const char *zeile[TEIL_ZEILEN];            // TEIL_NAME .. TEIL_ATTRIBUTE
     int laenge[TEIL_ZEILEN];                   // their lengths
     unsigned befund;                           // BEFUND_* bits; 0 for a part read whole
     std::int64_t nummer;                       // the part's number from 1, set by the caller
     const std::atomic<int> *abbruch = nullptr; // the run's stop flag, set by its reader
+    bool hoch;                                 // a byte of its lines is above 0x7f
     int trenner_anzahl;                        // separators in the attribute line
     int trenner_stellen[TEXT_GROESSE];         // their columns, ascending
     teil_daten kopie;                          // the lines when they had to be copied
+    // Values written by a field's number format, in turn (vorlage/fueller.h):
+    // as many as a line's fields can hold at once.
+    char zahlen[TEIL_ZAHLEN][TEIL_ZAHL_TEXT];
+    unsigned zahlen_naechste = 0;
 };
 
 // Reads the next part into sicht: the texts that teil_lesen gives, each
-// ending at its first zero byte. Only the first bedarf separators are
-// looked for (enough for fields up to number bedarf). False when the file
-// ended at the part's first line. The lines stay valid until the stream is
-// read again.
+// ending at its first zero byte, and whether they hold a byte above 0x7f. Only the first bedarf
+// separators are looked for (enough for fields up to number bedarf). False when the file ended at
+// the part's first line. The lines stay valid until the stream is read again.
 bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht);
 
 // Empties the position number "-1" of sicht (as a text shown, not in the

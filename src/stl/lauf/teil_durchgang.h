@@ -33,6 +33,7 @@ struct block_masken {
     std::uint64_t zeilenende;
     std::uint64_t null;
     std::uint64_t trenner;
+    std::uint64_t hoch; // bytes above 0x7f
 };
 
 // The masks of the 16 bytes at block.
@@ -45,13 +46,15 @@ struct block16 {
             return static_cast<std::uint64_t>(
                 static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
         };
-        return {maske('\n'), maske('\0'), maske(trenner)};
+        return {maske('\n'), maske('\0'), maske(trenner),
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes)))};
 #else
-        block_masken m{0, 0, 0};
+        block_masken m{0, 0, 0, 0};
         for (int i = 0; i < GROESSE; ++i) {
             m.zeilenende |= static_cast<std::uint64_t>(block[i] == '\n') << i;
             m.null |= static_cast<std::uint64_t>(block[i] == '\0') << i;
             m.trenner |= static_cast<std::uint64_t>(block[i] == trenner) << i;
+            m.hoch |= static_cast<std::uint64_t>(static_cast<unsigned char>(block[i]) >> 7) << i;
         }
         return m;
 #endif
@@ -68,7 +71,8 @@ struct block32 {
             return static_cast<std::uint64_t>(static_cast<unsigned>(
                 _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c)))));
         };
-        return {maske('\n'), maske('\0'), maske(trenner)};
+        return {maske('\n'), maske('\0'), maske(trenner),
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(bytes)))};
     }
 };
 #endif
@@ -114,6 +118,7 @@ template <typename Block>
     int zeilenende[TEIL_ZEILEN];
     int zeilen = 0;
     long attribute = 0; // start of the attribute line, once known
+    std::uint64_t hoch = 0;
     for (long basis = 0; basis + N <= verfuegbar; basis += N) {
         block_masken m = Block::masken(anfang + basis, trenner);
         for (std::uint64_t z = m.zeilenende; z != 0 && zeilen < TEIL_ZEILEN; z &= z - 1)
@@ -122,6 +127,7 @@ template <typename Block>
         if (zeilen == TEIL_ZEILEN)
             teil_maske = (std::uint64_t{1} << (zeilenende[TEIL_ATTRIBUTE] - basis)) - 1;
         if ((m.null & teil_maske) != 0) return false;
+        hoch |= m.hoch & teil_maske;
         if (zeilen < TEIL_ATTRIBUTE) continue;
         if (attribute == 0) attribute = zeilenende[TEIL_POSNR] + 1;
         std::uint64_t t = m.trenner & teil_maske;
@@ -138,6 +144,7 @@ template <typename Block>
         if (anzahl > 0 && stellen[anzahl - 1] >= sicht->laenge[TEIL_ATTRIBUTE]) --anzahl;
         sicht->trenner_anzahl = anzahl < bedarf ? anzahl : bedarf;
         sicht->befund = 0;
+        sicht->hoch = hoch != 0;
         lesepuffer_verbrauchen(datei, anfang + zeilenende[TEIL_ATTRIBUTE] + 1);
         return true;
     }
@@ -152,10 +159,14 @@ template <typename Block>
     teil_daten &teil = sicht->kopie;
     if (!teil_lesen(datei, &teil, &sicht->befund, sicht->abbruch)) return false;
     const char *texte[TEIL_ZEILEN] = {teil.teilename, teil.anzahl, teil.posnr, teil.attribute};
+    bool hoch = false;
     for (int k = 0; k < TEIL_ZEILEN; ++k) {
         sicht->zeile[k] = texte[k];
         sicht->laenge[k] = static_cast<int>(std::strlen(texte[k]));
+        for (int i = 0; i < sicht->laenge[k]; ++i)
+            hoch |= static_cast<unsigned char>(texte[k][i]) >= 0x80;
     }
+    sicht->hoch = hoch;
     int anzahl = 0;
     if (trenner != '\0') {
         const char *anfang = teil.attribute;

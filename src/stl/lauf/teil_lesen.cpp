@@ -53,17 +53,23 @@ bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht
 bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund,
                 const std::atomic<int> *abbruch) {
     bool lang[TEIL_ZEILEN];
-    if (zeile_lesen_gekuerzt(uebergabe, teil->teilename, &lang[0], abbruch) != LESER_GUT)
+    std::size_t gespeichert = 0;
+    if (zeile_lesen_gekuerzt(uebergabe, teil->teilename, &lang[0], abbruch, &gespeichert) !=
+        LESER_GUT)
         return false;
     char *weitere[TEIL_ZEILEN - 1] = {teil->anzahl, teil->posnr, teil->attribute};
     unsigned b = lang[0] ? BEFUND_ZU_LANG : 0u;
+    // The text of a line ends at its first zero byte.
+    if (std::strlen(teil->teilename) < gespeichert) b |= BEFUND_NULL;
     bool ende = false;
     for (int k = 1; k < TEIL_ZEILEN; ++k) {
         // Behind the end of the file a line reads as empty.
-        bool gut = zeile_lesen_gekuerzt(uebergabe, weitere[k - 1], &lang[k], abbruch) == LESER_GUT;
+        bool gut = zeile_lesen_gekuerzt(uebergabe, weitere[k - 1], &lang[k], abbruch,
+                                        &gespeichert) == LESER_GUT;
         // An unterminated last line with text still completes the part.
         if (!gut && (k < TEIL_ATTRIBUTE || weitere[k - 1][0] == '\0' || ende))
             b |= BEFUND_UNVOLLSTAENDIG;
+        if (std::strlen(weitere[k - 1]) < gespeichert) b |= BEFUND_NULL << k;
         ende = ende || !gut;
         if (lang[k]) b |= BEFUND_ZU_LANG << k;
     }

@@ -28,14 +28,18 @@ struct lauf_zusatz {
     // lines and template line, stops on ABBRUCH_ANGEFRAGT and sets
     // ABBRUCH_ERFOLGT (basis/abbruch.h).
     std::atomic<int> *abbruch;
+    // The decimal-comma mode, whatever the template says (false: as the
+    // template says).
+    bool dezimalkomma = false;
 };
 
-// Takes the mode and the stop flag of zusatz (NULL: none) into lauf.
+// Takes the modes and the stop flag of zusatz (NULL: none) into lauf.
 inline void zusatz_uebernehmen(vorlage_lauf *lauf, const lauf_zusatz *zusatz) {
     if (zusatz == nullptr) return;
     lauf->vorgabe = zusatz->vorgabe;
     lauf->utf8 = zusatz->vorgabe == ZEICHENSATZ_UTF8;
     lauf->abbruch = zusatz->abbruch;
+    lauf->dezimalkomma = zusatz->dezimalkomma;
 }
 
 #endif

@@ -26,9 +26,12 @@ enum leser_ergebnis : int {
 // With abbruch (basis/abbruch.h), a request to stop ends the line early, as
 // at the end of the file: LESER_ENDE.
 int zeile_lesen(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch = nullptr);
-// zeile_lesen that also tells in *abgeschnitten whether the line was cut.
+// zeile_lesen that also tells in *abgeschnitten whether the line was cut,
+// and with gespeichert the bytes stored (more than the text's length when
+// a zero byte ends it early).
 int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten,
-                         const std::atomic<int> *abbruch = nullptr);
+                         const std::atomic<int> *abbruch = nullptr,
+                         std::size_t *gespeichert = nullptr);
 
 // Field n (from 1) of zeile into feld (TEXT_GROESSE bytes): 1 when the field
 // exists, also empty; 0 when not (feld is then empty).

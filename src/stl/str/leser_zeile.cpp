@@ -68,17 +68,31 @@ int zeichen_verarbeiten(zeile_zustand &z, int c, bool &fertig) {
     fertig = false;
     return 1;
 }
-} // namespace
 
-// Reads one line character by character.
-int zeile_lesen_portabel(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch) {
+// Reads one line character by character; *gespeichert (may be NULL): the
+// bytes stored.
+int portabel_lesen(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch,
+                   std::size_t *gespeichert) {
     zeile_zustand z{puffer, 0, false, -1, abbruch};
     bool fertig = false;
     for (unsigned long gelesen = 0;; ++gelesen) {
-        if (gelesen % 65536 == 65535 && abbrechen(abbruch)) return zeile_dateiende(z);
-        int ergebnis = zeichen_verarbeiten(z, getc_unlocked(datei), fertig);
-        if (fertig) return ergebnis;
+        int ergebnis = 0;
+        if (gelesen % 65536 == 65535 && abbrechen(abbruch)) {
+            ergebnis = zeile_dateiende(z);
+            fertig = true;
+        } else {
+            ergebnis = zeichen_verarbeiten(z, getc_unlocked(datei), fertig);
+        }
+        if (fertig) {
+            if (gespeichert != nullptr) *gespeichert = z.gespeichert;
+            return ergebnis;
+        }
     }
+}
+} // namespace
+
+int zeile_lesen_portabel(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch) {
+    return portabel_lesen(datei, puffer, abbruch, nullptr);
 }
 
 #ifdef STL_STROMPUFFER
@@ -120,10 +134,11 @@ int zeile_lesen(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch)
 }
 
 int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten,
-                         const std::atomic<int> *abbruch) {
+                         const std::atomic<int> *abbruch, std::size_t *gespeichert) {
     zeile_zustand z{puffer, 0, false, -1, abbruch};
     int ergebnis = puffer_lesen(datei, z);
     *abgeschnitten = z.abgeschnitten;
+    if (gespeichert != nullptr) *gespeichert = z.gespeichert;
     return ergebnis;
 }
 #else
@@ -135,8 +150,8 @@ int zeile_lesen(std::FILE *datei, char *puffer, const std::atomic<int> *abbruch)
 // The portable reader cannot tell a line of exactly ZEILE_MAX characters
 // from a longer one; such a line counts as cut.
 int zeile_lesen_gekuerzt(std::FILE *datei, char *puffer, bool *abgeschnitten,
-                         const std::atomic<int> *abbruch) {
-    int ergebnis = zeile_lesen_portabel(datei, puffer, abbruch);
+                         const std::atomic<int> *abbruch, std::size_t *gespeichert) {
+    int ergebnis = portabel_lesen(datei, puffer, abbruch, gespeichert);
     *abgeschnitten = strnlen(puffer, TEXT_GROESSE) >= static_cast<std::size_t>(ZEILE_MAX);
     return ergebnis;
 }

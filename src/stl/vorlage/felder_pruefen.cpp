@@ -1,7 +1,9 @@
-// felder_pruefen.cpp - the template check's look at the last field of each
-// line of the line template: a field that ends its line has no blanks
-// behind it to grow into, so a column heading wider than it means that the
-// values it was made for are cut.
+// felder_pruefen.cpp - the template check's look at the fields of the line
+// template: two fields that share columns (a field takes the spaces on both
+// sides of its placeholder, so that spaces alone between two placeholders
+// belong to both) overwrite each other's values; a field that ends its line
+// has no blanks behind it to grow into, so a column heading wider than it
+// means that the values it was made for are cut.
 #include <cstring>
 #include <string_view>
 
@@ -37,10 +39,31 @@ std::string_view ueberschrift(const zeilen_speicher *kopf, int erste, int letzte
     return {};
 }
 
+// Notes each two neighbouring fields of the line template that share
+// columns; the placeholders of a line stand left to right.
+void geteilte_spalten_pruefen(vorlage_lauf *lauf) {
+    for (std::int32_t nr = 1; nr < lauf->platzhalter_anzahl; ++nr) {
+        const platzhalter_feld *links = &lauf->platzhalter[nr - 1];
+        const platzhalter_feld *rechts = &lauf->platzhalter[nr];
+        if (links->zeilennummer != rechts->zeilennummer ||
+            links->letzte_spalte < rechts->erste_spalte)
+            continue;
+        hinweis_notieren(lauf->hinweise, HINWEIS_FELDER_TEILEN, HDATEI_VORLAGE,
+                         lauf->zeilenvorlage_beginn + rechts->zeilennummer, 0,
+                         "die Felder %s und %s teilen sich die Spalten %d bis %d: der Wert von %s "
+                         "ueberschreibt dort den von %s (Leerzeichen zwischen Platzhaltern "
+                         "gehoeren beiden Feldern; ein \"|\" oder anderer Text statt zweier "
+                         "Leerzeichen haelt sie auseinander)",
+                         links->name, rechts->name, rechts->erste_spalte + 1,
+                         links->letzte_spalte + 1, rechts->name, links->name);
+    }
+}
+
 } // namespace
 
 void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
     if (lauf->hinweise == nullptr) return;
+    geteilte_spalten_pruefen(lauf);
     const zeilen_speicher *zeilen = &lauf->vorlagezeilen;
     // The placeholders stand in the order of the lines: one walk over them
     // goes along with the lines.
@@ -70,6 +93,9 @@ void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf) {
         int ende = letzte + 1;
         while (ende < n && !ist_trenner(an(kopfzeile, ende)))
             ++ende;
+        // A heading no wider than the field only stands off its columns:
+        // a value as wide as it still fits.
+        if (ende - anfang <= letzte - erste + 1) continue;
         // The heading belongs to the field's column: it begins behind the
         // template line's last bar in front of the field.
         std::size_t strich = erste > 0 ? zeile.rfind('|', static_cast<std::size_t>(erste - 1))

@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "vorlage/fueller.h"
+
+#include "str/zahltext.h"
 #include "vorlage/modell.h"
 #include "vorlage/spalten.h"
 
@@ -110,8 +112,12 @@ const char *fortgesetzter_wert(const zeilen_layout *layout, int nr, teil_sicht *
     layout_feld vorne = layout->fortgesetzte[nr];
     *breite = vorne.breite;
     vorne.breite = 0; // the part's line is not cut for it
+    // The value's notes (a number format it does not read as) came with
+    // the field itself.
+    zeilen_layout still = *layout;
+    still.hinweise = nullptr;
     ausrichtung_art ausrichtung = AUSRICHTUNG_MITTE;
-    return feld_text<UTF8>(layout, vorne, sicht, laenge, &ausrichtung);
+    return feld_text<UTF8>(&still, vorne, sicht, laenge, &ausrichtung);
 }
 
 // Notes that the continuation feld could not take the rest of the value it
@@ -182,6 +188,12 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
         gefuellt |= f.laenge > 0;
         if (layout->fortgesetzt != nullptr) [[unlikely]]
             f.laenge = utf8_umbrechen(layout, feld, f.text, f.laenge, sicht);
+        // A text has at most as many columns as bytes.
+        if (feld.breite > 0 && f.laenge > feld.breite) {
+            long spalten = 0;
+            if (spalten_schnitt(f.text, f.laenge, feld.breite, &spalten) < f.laenge) [[unlikely]]
+                kuerzung_melden(layout, &feld, f.text, f.laenge, sicht);
+        }
         for (int b = feld.erste; b < feld.erste + feld.breite && b < laenge; ++b)
             besitzer[b] = static_cast<short>(k);
         // Combining marks behind the field's last digit are part of the
@@ -229,11 +241,13 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
 } // namespace
 
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
-                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr) {
+                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr,
+                         bool *gekuerzt) {
     const char *vorlage = layout_text(layout, j);
     const int zeilen_laenge = layout_laenge(layout, j);
     long spalten = 0;
     long n = spalten_schnitt(text, laenge, feld.breite, &spalten);
+    *gekuerzt = n < laenge;
     long zusatz = n - spalten;
     if (zeilen_laenge + mehr + zusatz > TEXT_GROESSE - 1) return -1;
     char *ziel = zeile + feld.erste + mehr;
@@ -307,8 +321,10 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
         if (text == sicht->zeile[i]) k = i;
     char ganz[ZITAT_GROESSE];
     char gekuerzt[ZITAT_GROESSE];
+    long spalten = 0;
+    long bleibt = layout->utf8 ? spalten_schnitt(text, laenge, feld.breite, &spalten) : feld.breite;
     wert_zitieren(ganz, sizeof ganz, text, static_cast<std::size_t>(laenge));
-    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(feld.breite));
+    wert_zitieren(gekuerzt, sizeof gekuerzt, text, static_cast<std::size_t>(bleibt));
     std::int64_t zeile = teil_zeile(sicht->nummer, k);
     hinweis_notieren(layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, zeile, sicht->nummer,
                      "Wert %s passt nicht in Feld %s (Vorlage Zeile %lld, %d Zeichen breit), "
@@ -316,6 +332,36 @@ void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char
                      ganz, layout->platzhalter[feld.herkunft].name,
                      static_cast<long long>(layout->zeilenvorlage_beginn + j + 1), feld.breite,
                      gekuerzt);
+}
+
+const char *zahl_setzen(const zeilen_layout *layout, int i, const layout_feld &feld,
+                        const char *text, int *laenge, teil_sicht *sicht) {
+    static_assert(TEIL_ZAHL_TEXT == ZAHL_TEXT_GROESSE);
+    const char *format = layout->zahlformate[i];
+    if (format == nullptr) return text;
+    double wert = 0;
+    if (!zahl_ganz_lesen(text, *laenge, layout->dezimalkomma, &wert)) {
+        hinweis_sammler *hinweise = layout->hinweise;
+        if (hinweise == nullptr || hinweis_nur_zaehlen(hinweise, HINWEIS_ZAHLFORMAT)) return text;
+        int k = TEIL_ATTRIBUTE;
+        for (int z = TEIL_NAME; z < TEIL_ATTRIBUTE; ++z)
+            if (text == sicht->zeile[z]) k = z;
+        char wort[ZITAT_GROESSE];
+        wert_zitieren(wort, sizeof wort, text, static_cast<std::size_t>(*laenge));
+        hinweis_notieren(
+            hinweise, HINWEIS_ZAHLFORMAT, HDATEI_UEBERGABE, teil_zeile(sicht->nummer, k),
+            sicht->nummer,
+            "Wert %s in Feld %s ist keine Zahl: er steht ohne das Zahlformat \"%s\" da", wort,
+            layout->platzhalter[feld.herkunft].name, format);
+        return text;
+    }
+    // A line of the part shown by its format is not cut for the part's
+    // later fields (as the simple twin formats a copy).
+    for (int z = TEIL_NAME; z < TEIL_ATTRIBUTE; ++z)
+        if (text == sicht->zeile[z]) sicht->laenge[z] = *laenge;
+    char *platz = sicht->zahlen[sicht->zahlen_naechste++ % TEIL_ZAHLEN];
+    *laenge = zahl_formatieren(format, wert, layout->dezimalkomma, platz, TEIL_ZAHL_TEXT);
+    return platz;
 }
 
 int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,

@@ -46,6 +46,23 @@ const char *fortsetzung_text(const zeilen_layout *layout, int nr, teil_sicht *si
 // kept whole for the part's later fields; laenge otherwise.
 [[gnu::cold]] int utf8_umbrechen(const zeilen_layout *layout, const layout_feld &feld,
                                  const char *text, int laenge, teil_sicht *sicht);
+// wert_gekuerzt where the filler found a cut: past the notes kept, a cut
+// value is only counted, inline.
+inline void kuerzung_melden(const zeilen_layout *layout, const layout_feld *feld, const char *text,
+                            int laenge, const teil_sicht *sicht) {
+    hinweis_sammler *hinweise = layout->hinweise;
+    if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
+        ++hinweise->je_art[HINWEIS_GEKUERZT];
+    else
+        wert_gekuerzt(layout, feld, text, laenge, sicht);
+}
+
+// The text of definition quellen[i] of the layout for the part in sicht
+// (text, *laenge bytes, not empty) written by the definition's number
+// format, in one of sicht's places, where it reads wholly as a number; else
+// text as it is, with a note.
+[[gnu::cold]] const char *zahl_setzen(const zeilen_layout *layout, int i, const layout_feld &feld,
+                                      const char *text, int *laenge, teil_sicht *sicht);
 
 // Line k of the part (name, quantity or position number) with its length
 // in laenge; a line longer than a field of breite columns is cut to it for
@@ -104,13 +121,18 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         if constexpr (FORTSETZUNG)
             if (feld.quelle.art == QUELLE_FORTSETZUNG)
                 return fortsetzung_text<UTF8>(layout, feld.quelle.feld_nr, sicht, laenge);
-        return quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
+        const char *text = quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
+        if (layout->zahlformate != nullptr && *laenge > 0) [[unlikely]]
+            return zahl_setzen(layout, feld.von, feld, text, laenge, sicht);
+        return text;
     }
     for (int i = feld.von; i < feld.bis; ++i) {
         const layout_quelle &quelle = layout->quellen[i];
         const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge);
         if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
+            if (layout->zahlformate != nullptr) [[unlikely]]
+                return zahl_setzen(layout, i, feld, text, laenge, sicht);
             return text;
         }
     }
@@ -145,12 +167,7 @@ template <bool FORTSETZUNG = false>
                 if (feld_umbrechen(layout, feld, zeile + feld->erste, text, text_laenge,
                                    ausrichtung, sicht, false))
                     continue;
-            // Past the notes kept, a cut value is only counted.
-            hinweis_sammler *hinweise = layout->hinweise;
-            if (hinweise != nullptr && hinweise->je_art[HINWEIS_GEKUERZT] >= HINWEISE_JE_ART)
-                ++hinweise->je_art[HINWEIS_GEKUERZT];
-            else
-                wert_gekuerzt(layout, feld, text, text_laenge, sicht);
+            kuerzung_melden(layout, feld, text, text_laenge, sicht);
         }
     }
     zeile[laenge] = '\n';
@@ -205,9 +222,10 @@ template <bool FORTSETZUNG = false>
 // bytes, into zeile, mehr bytes behind its place in the template line, and
 // moves the rest of the template line behind it: the new count of bytes
 // beyond the template line's, or -1 when the line would not fit
-// TEXT_GROESSE bytes.
+// TEXT_GROESSE bytes. *gekuerzt: the text was cut to the field.
 long feld_utf8_einsetzen(char *zeile, const zeilen_layout *layout, int j, const layout_feld &feld,
-                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr);
+                         const char *text, int laenge, ausrichtung_art ausrichtung, long mehr,
+                         bool *gekuerzt);
 
 // zeile_schreiben's general path in the character mode: line j put
 // together column by column, for lines whose fields overlap or that do not
@@ -242,15 +260,21 @@ template <bool FORTSETZUNG = false>
             if (feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite,
                              ausrichtung, true)) [[unlikely]] {
                 if constexpr (FORTSETZUNG)
-                    feld_umbrechen(layout, feld, zeile + feld->erste + mehr, text, text_laenge,
-                                   ausrichtung, sicht, true);
+                    if (feld_umbrechen(layout, feld, zeile + feld->erste + mehr, text, text_laenge,
+                                       ausrichtung, sicht, true))
+                        continue;
+                kuerzung_melden(layout, feld, text, text_laenge, sicht);
             }
             continue;
         }
         if constexpr (FORTSETZUNG)
             text_laenge = utf8_umbrechen(layout, *feld, text, text_laenge, sicht);
-        mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr);
+        bool gekuerzt = false;
+        mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr,
+                                   &gekuerzt);
         if (mehr < 0) return -1;
+        if (gekuerzt) [[unlikely]]
+            kuerzung_melden(layout, feld, text, text_laenge, sicht);
     }
     zeile[laenge + mehr] = '\n';
     *gefuellt_aus = gefuellt;
@@ -259,8 +283,10 @@ template <bool FORTSETZUNG = false>
 
 // True when the four lines of the part in sicht are all ASCII: in the
 // character mode its lines are then filled by zeile_schreiben, as in the
-// byte mode, since every field of the layout stands on ASCII columns.
-inline bool teil_ascii(const teil_sicht *sicht) {
+// byte mode, since every field of the layout stands on ASCII columns. The
+// readers tell it (teil_sicht::hoch); teil_ascii_pruefen looks at the
+// bytes, which the tests compare with.
+inline bool teil_ascii_pruefen(const teil_sicht *sicht) {
     // Lines that follow each other with one line feed between are checked
     // as one text.
     const char *const *z = sicht->zeile;
@@ -270,6 +296,10 @@ inline bool teil_ascii(const teil_sicht *sicht) {
     for (int k = 0; k < TEIL_ZEILEN; ++k)
         if (!nur_ascii(sicht->zeile[k], sicht->laenge[k])) return false;
     return true;
+}
+inline bool teil_ascii(const teil_sicht *sicht) {
+    assert(sicht->hoch == !teil_ascii_pruefen(sicht));
+    return !sicht->hoch;
 }
 
 // zeile_schreiben in the character mode.
@@ -281,6 +311,11 @@ template <bool FORTSETZUNG = false>
         // The lines that a field may shorten: name, quantity, position number.
         const int gesichert[TEIL_ATTRIBUTE] = {sicht->laenge[TEIL_NAME], sicht->laenge[TEIL_ANZAHL],
                                                sicht->laenge[TEIL_POSNR]};
+        // The cuts noted in a pass that gives up are noted again by the
+        // general path: the notes are taken back.
+        hinweis_sammler *hinweise = layout->hinweise;
+        const std::int64_t schnitte = hinweise ? hinweise->je_art[HINWEIS_GEKUERZT] : 0;
+        const int behalten = hinweise ? hinweise->anzahl : 0;
         char puffer[TEXT_GROESSE + 1];
         char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
         char *zeile = platz != nullptr ? platz : puffer;
@@ -292,6 +327,10 @@ template <bool FORTSETZUNG = false>
         // part as it was before the line.
         for (int k = 0; k < TEIL_ATTRIBUTE; ++k)
             sicht->laenge[k] = gesichert[k];
+        if (hinweise != nullptr) {
+            hinweise->je_art[HINWEIS_GEKUERZT] = schnitte;
+            hinweise->anzahl = behalten;
+        }
     }
     return zeile_utf8_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
 }

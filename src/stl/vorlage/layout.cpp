@@ -64,6 +64,7 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_definitio
         if (quelle.art == QUELLE_ATTRIBUT && quelle.feld_nr > layout->trenner_bedarf)
             layout->trenner_bedarf =
                 quelle.feld_nr < TEXT_GROESSE ? static_cast<int>(quelle.feld_nr) : TEXT_GROESSE;
+        if (layout->zahlformate != nullptr) layout->zahlformate[*q] = definitionen[k].zahlformat;
         layout->quellen[(*q)++] = quelle;
     }
     ziel->bis = *q;
@@ -192,6 +193,16 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
         speicher_holen(sizeof(layout_quelle) * static_cast<std::size_t>(d + 1)));
     bool gut =
         layout->text && layout->ueberlappend && layout->beginn && layout->felder && layout->quellen;
+    // The number formats beside the definitions, where one has one.
+    bool mit_format = false;
+    for (int k = 0; k < d; ++k)
+        mit_format |= lauf->definitionen[k].zahlformat != nullptr;
+    if (gut && mit_format) {
+        layout->zahlformate = static_cast<const char **>(
+            speicher_holen(sizeof(const char *) * static_cast<std::size_t>(d + 1)));
+        gut = layout->zahlformate != nullptr;
+    }
+    layout->dezimalkomma = lauf->dezimalkomma;
     // Continuations: the fields they continue, and each placeholder's field
     // while the lines are laid out.
     int fortsetzungen = 0;
@@ -242,5 +253,6 @@ void layout_freigeben(zeilen_layout *layout) {
     speicher_freigeben(layout->quellen);
     speicher_freigeben(layout->fortgesetzt);
     speicher_freigeben(layout->fortgesetzte);
+    speicher_freigeben(layout->zahlformate);
     std::memset(layout, 0, sizeof *layout);
 }

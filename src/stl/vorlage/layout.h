@@ -99,7 +99,12 @@ struct zeilen_layout {
     int *beginn;            // fields of line j: felder[beginn[j]] .. felder[beginn[j + 1] - 1]
     layout_feld *felder;    // by line, in the order of the placeholders within a line
     layout_quelle *quellen; // the definitions of every field
-    int trenner_bedarf;     // highest attribute field shown: separators to look for
+    // Beside quellen, each definition's number format (NULL: none); NULL
+    // when no definition has one. A value that reads as a number (with a
+    // decimal comma where dezimalkomma) is written by it.
+    const char **zahlformate;
+    bool dezimalkomma;
+    int trenner_bedarf; // highest attribute field shown: separators to look for
     // Character mode: a field's first or last column holds more than its own
     // bytes (a digit that carries a combining mark; marks at the start of
     // the line in front of a field in column 0; a character prepended to

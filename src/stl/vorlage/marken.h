@@ -1,6 +1,6 @@
 // marken.h - the section markers of the templates (internal): the lines
 // that divide a parts-list or a form template into its sections, and the
-// line that chooses the character mode.
+// lines that choose the character mode and the decimal-comma mode.
 //
 // A form template and the line template find a marker anywhere in its line
 // (marke_in); the parts list's header section looks for its two markers at
@@ -18,8 +18,10 @@ constexpr std::string_view MARKE_KOPF = "STUECKLISTE KOPF";               // the
 constexpr std::string_view MARKE_ZEILE = "STUECKLISTE ZEILE";             // the line template
 constexpr std::string_view MARKE_PLATZHALTER = "STUECKLISTE PLATZHALTER"; // the definitions
 constexpr std::string_view MARKE_ENDE = "STUECKLISTE ENDE"; // their end; the form's footer follows
-// Before the first marker: "STUECKLISTE ZEICHENSATZ UTF-8" (or "BYTES").
+// Before the first marker: "STUECKLISTE ZEICHENSATZ UTF-8" (or "BYTES"),
+// and the line of the decimal-comma mode.
 constexpr std::string_view MARKE_ZEICHENSATZ = "STUECKLISTE ZEICHENSATZ";
+constexpr std::string_view MARKE_DEZIMALKOMMA = "STUECKLISTE DEZIMALKOMMA";
 
 // True when the line satz holds marke.
 inline bool marke_in(const char *satz, std::string_view marke) {

@@ -12,6 +12,7 @@
 #define STL_VORLAGE_MODELL_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -46,6 +47,9 @@ struct platzhalter_definition {
     // the placeholder it continues, platzhalter[attribut_nr]; else 0.
     std::int32_t attribut_nr;
     std::int32_t naechste; // the placeholder's next definition in the run's; -1: none
+    // The number format behind the alignment ("%.3f", in the run's store), or
+    // NULL: a value that reads as a number is written by it.
+    const char *zahlformat;
 };
 
 // One placeholder of the line template with its field columns (display
@@ -76,6 +80,31 @@ enum zeichensatz : int {
     ZEICHENSATZ_VORLAGE = 0,
     ZEICHENSATZ_BYTES,
     ZEICHENSATZ_UTF8,
+    // The character mode when the template holds UTF-8 text with
+    // characters of several bytes and no byte that is not UTF-8 (a template
+    // that cannot be read twice, a pipe, is left to its line); a line
+    // "STUECKLISTE ZEICHENSATZ ..." still decides.
+    ZEICHENSATZ_AUTO,
+};
+
+// The section markers of the templates ("STUECKLISTE KOPF" ...), for the
+// template check's look at lines that nearly are one (vorlage/marken.cpp).
+enum marken_art : int {
+    MARKENART_KOPF,
+    MARKENART_ZEILE,
+    MARKENART_PLATZHALTER,
+    MARKENART_ENDE,
+    MARKENART_ZEICHENSATZ,
+    MARKENART_ANZAHL,
+    MARKENART_VARIABLEN,
+    MARKENARTEN
+};
+
+// A template line that nearly is a marker: its line (0: none) and its text
+// quoted.
+struct beinahe_kennung {
+    std::int64_t zeile;
+    char text[80];
 };
 
 // What a run of either command reads and writes: its files, the template
@@ -92,6 +121,9 @@ struct vorlage_lauf {
     zeichensatz vorgabe;
     // The character mode is in effect: columns are display columns.
     bool utf8;
+    // The decimal-comma mode: numbers of the data are read, and the form's
+    // numbers written, with "," as the decimal mark.
+    bool dezimalkomma;
     // The caller's stop flag (basis/abbruch.h); NULL: the run is never
     // asked to stop.
     std::atomic<int> *abbruch;
@@ -104,6 +136,16 @@ struct vorlage_lauf {
     std::int64_t zeilenvorlage_beginn;
     // Where the run's notes go; NULL: nowhere.
     hinweis_sammler *hinweise;
+    // The first line that nearly is each marker, and the markers seen (a
+    // line holding one), for the causes of a missing one.
+    beinahe_kennung beinahe[MARKENARTEN];
+    bool kennung_gesehen[MARKENARTEN];
+    // The encodings seen (vorlage/kodierung.cpp): in the byte mode the one
+    // note on UTF-8 text is given; in the character mode the note on bytes
+    // that are not UTF-8 is given for a file; the parts need no further look.
+    bool utf8_bemerkt;
+    unsigned ungueltig_bemerkt; // bit 1 << datei (hinweis_datei)
+    bool teile_entschieden;
 
     dml_list *attributnamen;       // the attribute names (texts)
     zeilen_speicher vorlagezeilen; // the lines of the line template
@@ -144,14 +186,31 @@ inline vorlage_ergebnis syntaxfehler(vorlage_lauf *lauf) {
 
 // Notes the character set that the template line satz names when it is a
 // line "STUECKLISTE ZEICHENSATZ UTF-8" (or "... BYTES"), unless the caller
-// chose one (lauf->vorgabe). For the lines before a template's first
+// chose one (lauf->vorgabe), and the decimal-comma mode for a line
+// "STUECKLISTE DEZIMALKOMMA". For the lines before a template's first
 // marker.
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz);
+
+// With the caller's choice ZEICHENSATZ_AUTO: reads the open template of
+// lauf to its end, sets the character mode when it holds UTF-8 text of
+// several bytes and no byte that is not UTF-8, and rewinds it; the
+// template's own line decides after that. Nothing for a template that
+// cannot be rewound.
+void zeichensatz_raten(vorlage_lauf *lauf);
 
 // Reads the next template line into satz (TEXT_GROESSE bytes) and counts
 // it. False when the file has ended (satz holds the text read before) or
 // the run is asked to stop.
 bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz);
+
+// The source that quelle names when it is no attribute name: one of the
+// part's own lines by its name "#T", "#A", "#P" (with mit_titel also by its
+// column title, Teil, Menge, Position), its name's static text in *name;
+// QUELLE_KEINE for any other text. The only place those names are known.
+quelle_art sonderquelle(const char *quelle, const char **name, bool mit_titel);
+// The column title of a part's own line (QUELLE_NAME ...): "Teil", "Menge",
+// "Position"; NULL for an attribute or nothing.
+const char *quelle_titel(quelle_art art);
 
 // Reads the line template behind its marker line, up to the line holding
 // "STUECKLISTE PLATZHALTER", and the placeholder definitions behind it, up
@@ -162,10 +221,30 @@ vorlage_ergebnis zeilenvorlage_lesen(vorlage_lauf *lauf);
 // Appends a heap copy of text to liste.
 vorlage_ergebnis text_anhaengen(dml_list *liste, const char *text);
 
-// Notes the last field of each line of the line template that ends its
-// line and is narrower than the column heading above it, the heading taken
-// from the lines of kopf: its values are cut at the field's width.
+// Notes the fields of the line template that share columns (their values
+// overwrite each other), and, with kopf, the last field of each line that
+// ends its line and is narrower than the column heading above it, the
+// heading taken from the lines of kopf: its values are cut at the field's
+// width. Once per run, after the line template is read.
 void felder_pruefen(vorlage_lauf *lauf, const zeilen_speicher *kopf);
+
+// The text of a marker ("STUECKLISTE KOPF").
+const char *kennung_text(marken_art kennung);
+
+// Looks at the template line satz, last read: a line that begins with
+// "STUECKLISTE" (or "STÜCKLISTE") and a word near a marker's but none is
+// noted with the nearest marker and remembered for marke_fehlt; a line
+// holding a marker marks it seen.
+void kennung_pruefen(vorlage_lauf *lauf, const char *satz);
+
+// Sets the cause of a failure for want of the marker kennung: that the
+// file lacks it, and the line that nearly is it, where there is one.
+void kennung_fehlt(vorlage_lauf *lauf, marken_art kennung);
+
+// The line nearly the marker kennung as " (Zeile N \"...\" ist keine
+// Kennung)" into ziel (groesse bytes); empty when there is none.
+void beinahe_beschreiben(const vorlage_lauf *lauf, marken_art kennung, char *ziel,
+                         std::size_t groesse);
 
 // Release callback of a plain item.
 void eintrag_freigeben(void *eintrag);

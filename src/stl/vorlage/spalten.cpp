@@ -111,3 +111,35 @@ long grapheme_grenze(const char *text, long laenge, long grenze) {
     }
     return pos;
 }
+
+utf8_befund utf8_pruefen(const char *text, long laenge, long *stelle) {
+    utf8_befund befund = UTF8_ASCII;
+    for (long pos = 0; pos < laenge;) {
+        // ASCII in blocks of 8 where it can.
+        if (pos + 8 <= laenge && nur_ascii(text + pos, 8)) {
+            pos += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        std::int32_t zeichen = 0;
+        long n = zeichen_lesen(text, laenge, pos, &zeichen);
+        if (n < 0) {
+            if (stelle != nullptr) *stelle = pos;
+            return UTF8_UNGUELTIG;
+        }
+        befund = UTF8_MEHRBYTE;
+        pos += n;
+    }
+    return befund;
+}
+
+bool windows1252_moeglich(const char *text, long laenge) {
+    for (long i = 0; i < laenge; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0x81 || c == 0x8d || c == 0x8f || c == 0x90 || c == 0x9d) return false;
+    }
+    return true;
+}

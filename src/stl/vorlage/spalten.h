@@ -44,6 +44,23 @@ inline bool nur_ascii(const char *text, long n) {
     return oder < 0x80;
 }
 
+// What the bytes of a text are: ASCII only, valid UTF-8 that holds
+// characters of several bytes, or not UTF-8 (a byte that begins no valid
+// sequence).
+enum utf8_befund : int {
+    UTF8_ASCII,
+    UTF8_MEHRBYTE,
+    UTF8_UNGUELTIG,
+};
+
+// What the laenge bytes of text are; for UTF8_UNGUELTIG *stelle (may be
+// NULL) receives the first byte that is not UTF-8.
+utf8_befund utf8_pruefen(const char *text, long laenge, long *stelle);
+
+// True when every byte above 0x7f of the laenge bytes of text is a
+// character of Windows-1252 (0x81, 0x8d, 0x8f, 0x90 and 0x9d are none).
+bool windows1252_moeglich(const char *text, long laenge);
+
 // The end of the grapheme that begins at byte pos of the laenge bytes of
 // text (pos < laenge), with its columns in *breite.
 long grapheme_ende(const char *text, long laenge, long pos, int *breite);

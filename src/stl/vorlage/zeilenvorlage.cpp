@@ -6,6 +6,7 @@
 // ("#1=Benennung,-1") up to a line holding "STUECKLISTE ENDE" or the end of
 // the file. A definition's source is an attribute name or one of "#T" (the
 // part's name), "#A" (its quantity) and "#P" (its position number).
+#include "vorlage/kodierung.h"
 #include "vorlage/modell.h"
 
 #include <climits>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "basis/speicher.h"
+#include "str/zahltext.h"
 #include "basis/abbruch.h"
 #include "str/leser.h"
 #include "str/text.h"
@@ -138,7 +140,14 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
     std::memcpy(pl, satz + anfang, name_laenge);
     pl[name_laenge] = '\0';
     if (platzhalter_finden(lauf, pl) != nullptr) {
-        ursache_setzen(lauf->hinweise, "der Platzhalter %s steht zweimal in der Zeilenvorlage", pl);
+        // Definitions read as lines of the line template, behind a marker
+        // line misspelt, repeat the placeholders.
+        char beinahe[160];
+        beinahe_beschreiben(lauf, MARKENART_PLATZHALTER, beinahe, sizeof beinahe);
+        ursache_setzen(
+            lauf->hinweise, "der Platzhalter %s steht zweimal in der Zeilenvorlage%s%s", pl,
+            beinahe[0] != '\0' ? ", die bis zur Zeile \"STUECKLISTE PLATZHALTER\" reicht" : "",
+            beinahe);
         return syntaxfehler(lauf);
     }
 
@@ -240,22 +249,41 @@ std::int32_t attribut_suchen(const vorlage_lauf *lauf, const char *quelle, const
     return 0;
 }
 
-// The source that quelle names when it is no attribute name, with its
-// static text in *name: the only place where the names of the part's own
-// lines are known.
-quelle_art sonderquelle(const char *quelle, const char **name) {
-    static constexpr struct {
-        const char *name;
-        quelle_art art;
-    } sonder[] = {{"#T", QUELLE_NAME}, {"#A", QUELLE_ANZAHL}, {"#P", QUELLE_POSNR}};
-    // One name for each source between the attribute and none.
-    static_assert(std::size(sonder) == QUELLE_KEINE - QUELLE_ATTRIBUT - 1);
-    for (const auto &s : sonder)
-        if (std::strcmp(quelle, s.name) == 0) {
-            *name = s.name;
-            return s.art;
+// The number format behind the alignment number of ausrichtung (a
+// definition's text behind its last comma) into *format, kept in the run's
+// store; NULL where no text behind the number begins with "%". A "%" text
+// that is no format a field may carry is noted and left out. False when
+// memory ran out.
+bool zahlformat_lesen(vorlage_lauf *lauf, const char *ausrichtung, const char *name,
+                      const char **format) {
+    *format = nullptr;
+    const char *p = ausrichtung;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '-' || *p == '+') ++p;
+    while (ist_ziffer(*p))
+        ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p != '%') return true;
+    std::size_t laenge = std::strlen(p);
+    while (laenge > 0 && (p[laenge - 1] == ' ' || p[laenge - 1] == '\t'))
+        --laenge;
+    if (!zahlformat_gueltig(p, laenge)) {
+        if (lauf->hinweise != nullptr) {
+            char wort[ZITAT_GROESSE];
+            wert_zitieren(wort, sizeof wort, p, laenge);
+            hinweis_notieren(lauf->hinweise, HINWEIS_ZAHLFORMAT, HDATEI_VORLAGE,
+                             lauf->zeilenzaehler, 0,
+                             "das Zahlformat %s des Feldes %s ist keins, das ein Feld tragen kann "
+                             "(eine Umwandlung %%f, %%e oder %%g wie \"%%.3f\", ohne \"*\"): das "
+                             "Feld zeigt seine Werte, wie sie dastehen",
+                             wort, name);
         }
-    return QUELLE_KEINE;
+        return true;
+    }
+    *format = textlager_ablegen(&lauf->lager, p, laenge);
+    return *format != nullptr;
 }
 
 // text without the blanks (spaces and tabs) at both ends.
@@ -378,7 +406,7 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
 
     const char *quelle = nullptr; // attr as the run keeps it
     std::int32_t attribut_nr = attribut_suchen(lauf, attr, &quelle);
-    quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr, &quelle);
+    quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr, &quelle, false);
     std::string_view fortgesetzt;
     if (art == QUELLE_KEINE && fortsetzung_lesen(attr, &fortgesetzt)) {
         art = QUELLE_FORTSETZUNG;
@@ -417,7 +445,9 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
     platzhalter_definition *definition =
         anhaengen(&lauf->definitionen, &lauf->definitionen_anzahl, &lauf->definitionen_platz);
     if (definition == nullptr) return VORLAGE_SPEICHER;
-    *definition = {quelle, art, zent, attribut_nr, -1};
+    const char *format = nullptr;
+    if (!zahlformat_lesen(lauf, satz + komma + 1, name, &format)) return VORLAGE_SPEICHER;
+    *definition = {quelle, art, zent, attribut_nr, -1, format};
     std::int32_t nr = lauf->definitionen_anzahl - 1;
     if (feld->letzte_definition >= 0)
         lauf->definitionen[feld->letzte_definition].naechste = nr;
@@ -437,6 +467,7 @@ vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
            zeile_lesen_gekuerzt(lauf->vorlagedatei, satz, &lang, lauf->abbruch) == LESER_GUT) {
         ++lauf->zeilenzaehler;
         if (lang) zu_lang_notieren(lauf);
+        kennung_pruefen(lauf, satz);
         if (marke_in(satz, MARKE_ENDE)) return VORLAGE_GUT;
         trimmen(satz);
         if (satz[0] == '\0') continue;
@@ -478,8 +509,37 @@ void liste_zerstoeren(dml_list **liste, dml_item_fn freigeben) {
 
 } // namespace
 
+namespace {
+
+// The part's own lines as sources: the name a definition gives each, and
+// the title of its column in a table.
+constexpr struct {
+    const char *name;
+    const char *titel;
+    quelle_art art;
+} SONDERQUELLEN[] = {
+    {"#T", "Teil", QUELLE_NAME}, {"#A", "Menge", QUELLE_ANZAHL}, {"#P", "Position", QUELLE_POSNR}};
+
+} // namespace
+
+quelle_art sonderquelle(const char *quelle, const char **name, bool mit_titel) {
+    for (const auto &s : SONDERQUELLEN)
+        if (std::strcmp(quelle, s.name) == 0 || (mit_titel && std::strcmp(quelle, s.titel) == 0)) {
+            *name = s.name;
+            return s.art;
+        }
+    return QUELLE_KEINE;
+}
+
+const char *quelle_titel(quelle_art art) {
+    for (const auto &s : SONDERQUELLEN)
+        if (s.art == art) return s.titel;
+    return nullptr;
+}
+
 void zeichensatz_zeile(vorlage_lauf *lauf, const char *satz) {
     std::string_view zeile = ohne_blanks(satz);
+    if (zeile == MARKE_DEZIMALKOMMA) lauf->dezimalkomma = true;
     if (zeile.substr(0, MARKE_ZEICHENSATZ.size()) != MARKE_ZEICHENSATZ) return;
     std::string_view rest = zeile.substr(MARKE_ZEICHENSATZ.size());
     if (rest.empty() || (rest[0] != ' ' && rest[0] != '\t')) return;
@@ -513,6 +573,14 @@ bool vorlagezeile_lesen(vorlage_lauf *lauf, char *satz) {
     int ergebnis = zeile_lesen_gekuerzt(lauf->vorlagedatei, satz, &lang, lauf->abbruch);
     ++lauf->zeilenzaehler;
     if (lang) zu_lang_notieren(lauf);
+    kennung_pruefen(lauf, satz);
+    // The lines in front of the first marker are not shown.
+    bool gezeigt = false;
+    for (bool gesehen : lauf->kennung_gesehen)
+        gezeigt |= gesehen;
+    if (gezeigt && std::strstr(satz, "STUECKLISTE") == nullptr)
+        kodierung_pruefen(lauf, HDATEI_VORLAGE, lauf->zeilenzaehler, satz,
+                          static_cast<long>(strnlen(satz, ZEILE_MAX)));
     return ergebnis == LESER_GUT;
 }
 
