@@ -76,7 +76,8 @@ is padded with blanks. In the header a sum shows the total of the
 pages before (a page sum: the previous page's); in the footer, with this
 page. The line template and its placeholder definitions are those of
 "stl datei", except that of several definitions of one field the last one
-decides.
+decides. A continuation ("FORTSETZUNG #3") that its value leaves empty
+counts as an empty field where empty lines are left out.
 
 Columns: by default every byte is one column. A line
 "STUECKLISTE ZEICHENSATZ UTF-8" before "STUECKLISTE ANZAHL/SEITE" makes the

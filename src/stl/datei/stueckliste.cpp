@@ -45,9 +45,10 @@ bool kopfzeile_lesen(vorlage_lauf *lauf, char *satz) {
     }
 }
 
-// The byte mode's part loop of teile_schreiben; ZAHLEN: the layout has
-// number formats (feld_text), decided once for the run.
-template <bool ZAHLEN>
+// The byte mode's part loop of teile_schreiben; EINFACH: the layout has
+// neither number formats nor continuations (feld_text), decided once for
+// the run.
+template <bool EINFACH>
 [[gnu::always_inline]] inline void teile_bytes_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
     const zeilen_layout *layout = &lauf->layout;
     const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
@@ -65,14 +66,17 @@ template <bool ZAHLEN>
             teil_kodierung_notieren(lauf, sicht);
             kodierung_offen = !lauf->teile_entschieden;
         }
-        teil_zeilen_schreiben<ZAHLEN>(layout, sicht, ausgabe, false);
+        if constexpr (EINFACH)
+            teil_zeilen_schreiben<false>(layout, sicht, ausgabe, false);
+        else
+            teil_schreiben(layout, sicht, ausgabe, false, false);
     }
 }
 
-// teile_bytes_schreiben for a layout with number formats, out of line so
-// that the loop without them keeps its registers.
-[[gnu::noinline]] void teile_zahlen_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
-    teile_bytes_schreiben<true>(lauf, sicht);
+// teile_bytes_schreiben for a layout with number formats or continuations,
+// out of line so that the loop without them keeps its registers.
+[[gnu::noinline]] void teile_besonders_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
+    teile_bytes_schreiben<false>(lauf, sicht);
 }
 
 // Writes every part of the transfer file as the filled lines of the layout,
@@ -83,10 +87,10 @@ void teile_schreiben(vorlage_lauf *lauf) {
     sicht.abbruch = lauf->abbruch;
     if (lauf->utf8)
         teile_utf8_schreiben(lauf, &sicht);
-    else if (lauf->layout.zahlformate != nullptr)
-        teile_zahlen_schreiben(lauf, &sicht);
+    else if (lauf->layout.zahlformate != nullptr || lauf->layout.fortgesetzt != nullptr)
+        teile_besonders_schreiben(lauf, &sicht);
     else
-        teile_bytes_schreiben<false>(lauf, &sicht);
+        teile_bytes_schreiben<true>(lauf, &sicht);
     uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
 }
 
