@@ -521,7 +521,7 @@ bool werte_umformen(const tabelle_lauf *l) {
 // CSV: the part loop of zeilen_schreiben with the row written inline, from
 // copies of what the run fixed (the bytes that need quotes, the separator)
 // that the row's bytes cannot alias. False when memory ran out.
-bool einfache_zeilen(tabelle_lauf *l, int bedarf, teil_sicht *sicht) {
+bool zeilen_wie_gelesen(tabelle_lauf *l, int bedarf, teil_sicht *sicht) {
     const std::size_t n = l->spalten_anzahl;
     bool noetig[256];
     std::memcpy(noetig, l->zitat_noetig, sizeof noetig);
@@ -592,7 +592,7 @@ tabelle_ergebnis zeilen_schreiben(tabelle_lauf *l) {
     sicht.abbruch = l->abbruch;
     sicht.nummer = 0;
     if (!umformen && l->ziel == nullptr) {
-        if (!einfache_zeilen(l, bedarf, &sicht)) return fehler;
+        if (!zeilen_wie_gelesen(l, bedarf, &sicht)) return fehler;
     } else
         while (!abbrechen(l->abbruch) &&
                teil_sicht_lesen(l->uebergabe, l->trenner, bedarf, &sicht)) {
