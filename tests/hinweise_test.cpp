@@ -209,6 +209,21 @@ TEST(Hinweise, EachBadInputGivesItsNoteInBothColumnModes) {
         {"a weight that is only partly a number", true, teil("A", "2", "1", ";W;S;1.5kg"), FORMULAR,
          VARIABLEN, 5,
          "@/t.ueb:4: Teil 1: Gewicht = \"1.5kg\" ist nur zum Teil eine Zahl: summiert wird 1.5"},
+        {"a hexadecimal weight", true, teil("A", "2", "1", ";W;S;0x10"), FORMULAR, VARIABLEN, 5,
+         "@/t.ueb:4: Teil 1: Gewicht = \"0x10\" ist nur zum Teil eine Zahl: summiert wird 0"},
+        {"a weight beyond the range of a number", true, teil("A", "2", "1", ";W;S;1e400"), FORMULAR,
+         VARIABLEN, 5,
+         "@/t.ueb:4: Teil 1: Gewicht = \"1e400\" liegt ausserhalb des Zahlbereichs und wird "
+         "nicht summiert"},
+        {"a hexadecimal quantity", true, teil("A", "0x10", "1", ";W;S;1"), FORMULAR, VARIABLEN, 5,
+         "@/t.ueb:2: Teil 1: die Menge \"0x10\" ist nur zum Teil eine Zahl: die Summen werden "
+         "mit 0 gewichtet",
+         2}, // and the quantity cut to its field
+        {"a quantity beyond the range of a number", true, teil("A", "1e400", "1", ";W;S;1"),
+         FORMULAR, VARIABLEN, 5,
+         "@/t.ueb:2: Teil 1: die Menge \"1e400\" liegt ausserhalb des Zahlbereichs: die Summen "
+         "werden mit 0 gewichtet",
+         2}, // and the quantity cut to its field
         {"parts left at the part count", true, GUT + GUT + GUT, FORMULAR, VARIABLEN, 1,
          "@/t.ueb:17: Teil 5: die Teileanzahl 1 ist erreicht: 2 weitere Teile ab hier stehen "
          "nicht im Formular"},
