@@ -457,6 +457,8 @@ TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
         ":3: die Felder #2 und #3 teilen sich die Spalten 8 bis 10: der Wert von #3 ueberschreibt "
         "dort den von #2 (Leerzeichen zwischen Platzhaltern gehoeren beiden Feldern; ein \"|\" "
         "oder anderer Text statt zweier Leerzeichen haelt sie auseinander)";
+    const std::string einfach =
+        "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 |\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n";
     std::string formular_kopf = FORMULAR;
     formular_kopf.replace(formular_kopf.find("%s"), 2, "%-10s");
     formular_kopf.replace(formular_kopf.find("Projekt $1"), 10, "Projekt $1     Blatt 1");
@@ -554,6 +556,59 @@ TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
          -6,
          {},
          "die Vorlage hat keine Zeile \"STUECKLISTE KOPF\""},
+        {"a character set the line does not know",
+         false,
+         "STUECKLISTE ZEICHENSATZ UFT-8\n" + einfach,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE ZEICHENSATZ UFT-8\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE ZEICHENSATZ UTF-8\"?)"},
+         ""},
+        {"a character-set line without its name",
+         false,
+         "STUECKLISTE ZEICHENSATZ\n" + einfach,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE ZEICHENSATZ\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE ZEICHENSATZ UTF-8\"?)"},
+         ""},
+        {"a byte mode misspelt",
+         false,
+         "STUECKLISTE ZEICHENSATZ BYTE\n" + einfach,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE ZEICHENSATZ BYTE\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE ZEICHENSATZ BYTES\"?)"},
+         ""},
+        {"the mode lines as the reader takes them",
+         false,
+         "STUECKLISTE ZEICHENSATZ UTF8\nSTUECKLISTE ZEICHENSATZ bytes\n  STUECKLISTE "
+         "DEZIMALKOMMA  \n" +
+             einfach,
+         0,
+         {},
+         ""},
+        {"the decimal-comma line misspelt",
+         false,
+         "STUECKLISTE DEZIMAL-KOMMA\n" + einfach,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE DEZIMAL-KOMMA\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE DEZIMALKOMMA\"?)"},
+         ""},
+        {"the decimal-comma line with text behind it, in a form",
+         true,
+         "STUECKLISTE DEZIMALKOMMA JA\n" + FORMULAR,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE DEZIMALKOMMA JA\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE DEZIMALKOMMA\"?)"},
+         ""},
+        {"the decimal-comma line spelt with an umlaut",
+         false,
+         "ST\xC3\x9C"
+         "CKLISTE DEZIMALKOMMA\n" +
+             einfach,
+         0,
+         {"@:1: die Zeile \"ST\xC3\x9C"
+          "CKLISTE DEZIMALKOMMA\" waehlt keine Betriebsart und bleibt unbeachtet: Kennungen "
+          "schreiben sich mit UE (meinten Sie \"STUECKLISTE DEZIMALKOMMA\"?)"},
+         ""},
         {"a heading that begins with the word",
          false,
          "STUECKLISTE KOPF\nSTUECKLISTE FUER GETRIEBE G-12\nSTUECKLISTE ZEILE\n#1 |\n"
