@@ -462,6 +462,14 @@ TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
     std::string formular_kopf = FORMULAR;
     formular_kopf.replace(formular_kopf.find("%s"), 2, "%-10s");
     formular_kopf.replace(formular_kopf.find("Projekt $1"), 10, "Projekt $1     Blatt 1");
+    // A header line showing variables above the line template, alone and
+    // below a heading line.
+    std::string blatt_kopf = FORMULAR;
+    blatt_kopf.replace(blatt_kopf.find("Projekt $1"), 10, "$1 Blatt $2");
+    blatt_kopf.replace(blatt_kopf.find("#1 |#2      |"), 13, "#1 #2");
+    std::string blatt_ueberschrift = blatt_kopf;
+    blatt_ueberschrift.replace(blatt_ueberschrift.find("$1 Blatt $2"), 11,
+                               "Nr Benennung\n$1 Blatt $2");
     std::string formular_ohne_kopf = FORMULAR;
     formular_ohne_kopf.replace(formular_ohne_kopf.find("STUECKLISTE KOPF"), 16, "STUECKLISTE KOP");
     const vorlagen_fall faelle[] = {
@@ -499,6 +507,31 @@ TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
          "STUECKLISTE PLATZHALTER\n#1=#P,1\n#2=#T,-1\n",
          0,
          {},
+         ""},
+        {"a header line with references above the line template",
+         true,
+         blatt_kopf,
+         0,
+         {"@:7: der Wert des Verweises \"$1\" im Kopf ist mit \"%s\" mindestens 5 Zeichen breit "
+          "und ueberschreibt \"Bl\" dahinter (Leerzeichen hinter dem Verweis schaffen Platz)",
+          "@:9: die Felder #1 und #2 teilen sich die Spalten 3 bis 3: der Wert von #2 "
+          "ueberschreibt dort den von #1 (Leerzeichen zwischen Platzhaltern gehoeren beiden "
+          "Feldern; ein \"|\" oder anderer Text statt zweier Leerzeichen haelt sie "
+          "auseinander)"},
+         ""},
+        {"a heading line above a header line with references",
+         true,
+         blatt_ueberschrift,
+         0,
+         {"@:8: der Wert des Verweises \"$1\" im Kopf ist mit \"%s\" mindestens 5 Zeichen breit "
+          "und ueberschreibt \"Bl\" dahinter (Leerzeichen hinter dem Verweis schaffen Platz)",
+          "@:10: die Felder #1 und #2 teilen sich die Spalten 3 bis 3: der Wert von #2 "
+          "ueberschreibt dort den von #1 (Leerzeichen zwischen Platzhaltern gehoeren beiden "
+          "Feldern; ein \"|\" oder anderer Text statt zweier Leerzeichen haelt sie "
+          "auseinander)",
+          "@:10: das letzte Feld #2 der Zeile ist 3 Zeichen breit, seine Ueberschrift "
+          "\"Benennung\" 9: laengere Werte werden gekuerzt (Leerzeichen hinter dem Platzhalter "
+          "verbreitern das Feld)"},
          ""},
         {"a header value over the text behind it",
          true,
