@@ -298,6 +298,45 @@ TEST(Hinweise, APageCountFromATransferFileThatCannotBeReadTwiceIsNoted) {
                                     "lesen: die Seitenzahl (SEITEN) bleibt 0"});
 }
 
+// The longest notes, with names at their longest and quotes at their
+// limit, stand whole: each ends as its text does.
+TEST(Hinweise, TheLongestNotesStandWhole) {
+    const std::string a = "#" + std::string(78, '1'), b = "#" + std::string(78, '2');
+    const std::string utf8 = std::string(30, 'x') + "\xC3\x9C" + std::string(40, 'y');
+    struct langer_fall {
+        const char *name;
+        std::string vorlage;
+        std::string ende;  // the note's end
+        std::string haelt; // a text the note holds whole
+    } faelle[] = {
+        {"UTF-8 text in the byte mode",
+         "STUECKLISTE KOPF\n" + utf8 +
+             "\nSTUECKLISTE ZEILE\n#1 |\nSTUECKLISTE PLATZHALTER\n"
+             "#1=#T,1\n",
+         "vor der ersten Kennung der Vorlage laesst sie Zeichen zaehlen)", ""},
+        {"fields with the longest names that share columns",
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n" + a + " " + b + "\nSTUECKLISTE PLATZHALTER\n" + a +
+             "=#T,1\n" + b + "=#A,1\n",
+         "oder anderer Text statt zweier Leerzeichen haelt sie auseinander)",
+         "der Wert von " + b + " ueberschreibt dort den von " + a},
+    };
+    for (const langer_fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        lauf l;
+        l.modus = ZEICHENSATZ_BYTES;
+        l.schreiben(GUT, f.vorlage);
+        char meldung[1024];
+        hinweise_leeren(&l.hinweise);
+        EXPECT_EQ(stueckliste_pruefen(l.vorlage.c_str(), l.attr.c_str(), &l.hinweise, meldung), 0)
+            << meldung;
+        l.sammeln();
+        ASSERT_EQ(l.zeilen.size(), 1u) << ::testing::PrintToString(l.zeilen);
+        const std::string &h = l.zeilen[0];
+        EXPECT_EQ(h.substr(h.size() - std::min(h.size(), f.ende.size())), f.ende) << h;
+        EXPECT_NE(h.find(f.haelt), std::string::npos) << h;
+    }
+}
+
 TEST(Hinweise, AKindKeepsItsFirstFiveThenCounts) {
     lauf l;
     std::string transfer;
