@@ -26,6 +26,14 @@ cmake --build "$ort/bau" -j "$jobs" >/dev/null
 for p in "${pakete[@]}"; do
   echo "$p: $(dpkg-deb -f "$ort"/bau/"${p}"_*.deb Depends)"
 done
+# The program's modules (lib/stl/) bring their libraries' dependencies
+# through dpkg-shlibdeps, though the program itself does not link them.
+for bibliothek in "libxlsxwriter[0-9]+" libcairo2 "libpango-1\\.0-0"; do
+  if ! dpkg-deb -f "$ort"/bau/stl_*.deb Depends | grep -qE "(^|, )$bibliothek( |,|$)"; then
+    echo "pakete: the package stl does not depend on $bibliothek" >&2
+    exit 1
+  fi
+done
 # lintian: every tag of severity error or warning fails (overrides, each
 # with its reason, live in debian/lintian-overrides).
 befund=$(lintian --fail-on none \
@@ -59,6 +67,11 @@ stl datei $beispiele/getriebe-utf8.ueb $beispiele/stueckliste-utf8.vorlage liste
 grep -q 'Gehäuse-Unterteil' liste-utf8.txt
 stl pruefen datei $beispiele/stueckliste.vorlage $beispiele/getriebe.attr
 stl csv $beispiele/getriebe.ueb $beispiele/getriebe.attr ';' liste.csv
+# The commands that load a module, from the installed library folder.
+stl xlsx $beispiele/getriebe.ueb $beispiele/getriebe.attr ';' liste.xlsx
+[ "$(head -c 2 liste.xlsx)" = PK ]
+stl pdf liste.txt liste.pdf
+[ "$(head -c 5 liste.pdf)" = %PDF- ]
 mkdir lisp
 STL_AUSGABE="$ort/lisp" stl-lisp $beispiele/stueckliste.lisp >/dev/null
 cmp lisp/getriebe-lisp.ueb $beispiele/getriebe.ueb

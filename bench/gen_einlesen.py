@@ -2,7 +2,10 @@
 """gen_einlesen.py csv|kicad N SEED: a table of N rows or a KiCad netlist of
 N components on stdout, for the importers' benchmark. The rows name a few
 hundred different parts (so that grouping leaves few groups); each
-component is one of a few hundred values and footprints with two fields."""
+component is one of a few hundred values and footprints with two fields.
+"abweichend" is a table of N rows of ten parts whose every row has a
+position and a remark of its own: groups whose fields differ in each
+member."""
 import random
 import sys
 
@@ -18,6 +21,11 @@ def main():
             aus.write(f"{i + 1};Schraube M{m}x{5 * r.randint(1, 20)};{r.randint(1, 9)};"
                       f"{r.choice(['8.8', '10.9', 'A2-70'])};0.0{r.randint(10, 99)};"
                       f"\"DIN 933; verzinkt\"\r\n")
+        return
+    if art == "abweichend":
+        aus.write("Pos;Benennung;Menge;Bemerkung\r\n")
+        for i in range(n):
+            aus.write(f"{i + 1};Welle {i % 10};1;Los {r.randint(0, 10**9)}-{i}\r\n")
         return
     werte = [f"{r.randint(1, 999)}{r.choice(['', 'k', 'M'])}" for _ in range(300)]
     aus.write('<?xml version="1.0" encoding="UTF-8"?>\n<export version="E">\n'

@@ -740,6 +740,55 @@ TEST(Befehl, CsvAndXlsxNoteOncePerColumnAValueThatIsNoNumberAsMeant) {
     }
 }
 
+TEST(Befehl, XlsxWithoutItsModuleSaysWhichFileAndWhyAndTouchesNoOutput) {
+    // The program in a bin/ of its own, with lib/stl/stl-xlsx.so missing,
+    // not a shared object, or a module of another kind.
+    const std::filesystem::path bau = std::filesystem::path(STL_BEFEHL).parent_path().parent_path();
+    struct fall {
+        const char *modul; // what lib/stl/stl-xlsx.so is ("": none)
+        const char *grund; // in the message after the module's path
+    };
+    const fall faelle[] = {
+        {"", ": cannot open shared object file: No such file or directory)\n"},
+        {"kein Modul\n", ": file too short)\n"},
+        {"stl-pdf.so", ": not the XLSX module of this program)\n"},
+    };
+    for (const fall &f : faelle) {
+        hilfen::ordner o;
+        std::filesystem::create_directories(o / "bin");
+        std::filesystem::create_directories(o / "lib/stl");
+        std::filesystem::copy_file(STL_BEFEHL, o / "bin/stl");
+        const std::string modul = o / "lib/stl/stl-xlsx.so";
+        if (std::string(f.modul) == "stl-pdf.so")
+            std::filesystem::copy_file(bau / "lib/stl/stl-pdf.so", modul);
+        else if (f.modul[0] != '\0')
+            datei_schreiben(modul, f.modul);
+        datei_schreiben(o / "t.ueb", TEILE);
+        datei_schreiben(o / "t.attr", ATTRIBUTE);
+        datei_schreiben(o / "alt.xlsx", "alt\n");
+        const std::string stl = wort(o / "bin/stl");
+        auto laufen = [&](const std::string &argumente) {
+            std::string befehl = "cd " + wort(o.pfad) + " && " + stl + " " + argumente +
+                                 " >out 2>err; echo $? >status";
+            EXPECT_EQ(std::system(befehl.c_str()), 0);
+            return datei_lesen(o / "status");
+        };
+        EXPECT_EQ(laufen("xlsx t.ueb t.attr ';' alt.xlsx"), "1\n") << f.modul;
+        const std::string fehler = datei_lesen(o / "err");
+        EXPECT_EQ(fehler.rfind("stl: xlsx: cannot load the XLSX module (" + modul, 0), 0u)
+            << fehler;
+        EXPECT_EQ(fehler.substr(fehler.size() - std::strlen(f.grund)), f.grund) << fehler;
+        EXPECT_EQ(datei_lesen(o / "alt.xlsx"), "alt\n");
+        EXPECT_EQ(laufen("xlsx t.ueb t.attr ';' neu.xlsx"), "1\n");
+        EXPECT_FALSE(gibt_es(o / "neu.xlsx"));
+        // Help, usage errors and the other commands need no module.
+        EXPECT_EQ(laufen("xlsx --help"), "0\n");
+        EXPECT_EQ(laufen("xlsx t.ueb t.attr '' neu.xlsx"), "2\n");
+        EXPECT_EQ(laufen("csv t.ueb t.attr ';' neu.csv"), "0\n");
+        EXPECT_TRUE(gibt_es(o / "neu.csv"));
+    }
+}
+
 // The lines of text.
 std::vector<std::string> zeilen(const std::string &text) {
     std::vector<std::string> ergebnis;

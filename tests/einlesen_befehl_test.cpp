@@ -174,6 +174,28 @@ TEST(EinlesenBefehl, KicadWritesTheFormInOneStepAndKeepsNothingBehind) {
     EXPECT_TRUE(gibt_es(o.pfad + "/t.attr"));
 }
 
+// The form's notes about a part name the netlist's component and the part,
+// not the transfer file of a temporary folder that is gone after the run.
+TEST(EinlesenBefehl, KicadNotesOfTheFormNameTheComponentNotATemporaryFile) {
+    ordner o;
+    hilfen::ordner tmp;
+    datei_schreiben(o.pfad + "/n.xml",
+                    "<?xml version=\"1.0\"?>\n<export version=\"E\">\n<components>\n"
+                    "<comp ref=\"R1\"><value>1k</value><fields><field name=\"Preis\">0.10</field>"
+                    "</fields></comp>\n<comp ref=\"R2\">\n<value>ein sehr langer Wert</value>"
+                    "<fields><field name=\"Preis\">0.20</field></fields></comp>\n"
+                    "</components></export>\n");
+    programm_ergebnis e =
+        programm_starten(o.pfad,
+                         "kicad n.xml f --formular=" + wort(DATEN + "kicad.vorlage") +
+                             " --variablen=" + wort(DATEN + "kicad.var"),
+                         "C.UTF-8", "TMPDIR=" + wort(tmp.pfad));
+    ASSERT_EQ(e.status, 0) << e.fehler;
+    EXPECT_EQ(e.fehler, "stl: n.xml:5: warning: Teil 2 (\"R2\"): Wert \"ein sehr langer Wert\" "
+                        "passt nicht in Feld #3 (Vorlage Zeile 13, 12 Zeichen breit), gekuerzt "
+                        "auf \"ein sehr lan\"\n");
+}
+
 TEST(EinlesenBefehl, GruppierenGroupsATransferFileOfTheCad) {
     ordner o;
     datei_schreiben(o.pfad + "/t.attr", "Benennung\nMaterial\n");
@@ -272,6 +294,45 @@ TEST(EinlesenBefehl, DashReadsTheTableFromStandardInputAndHelpExplainsTheCommand
         e = programm_starten(o.pfad, hilfe);
         EXPECT_EQ(e.status, 0) << hilfe;
         EXPECT_NE(e.ausgabe.find("usage: stl"), std::string::npos) << hilfe;
+    }
+}
+
+// An output that names one of the run's inputs (or another output) is
+// refused before anything is written, as "stl datei" and "stl formular" do:
+// the table, the netlist, the template and the attribute file stay as they
+// were.
+TEST(EinlesenBefehl, AnOutputThatNamesAnInputIsRefusedAndTheInputStays) {
+    const std::string tabelle = "Benennung,Menge,Werkstoff\nWelle,1,C45\n";
+    const std::string netz = datei_lesen(DATEN + "kicad8.xml");
+    const std::string vorlage = datei_lesen(DATEN + "kicad.vorlage");
+    const std::string ueb = "Welle\n1\n1\n;C45\n", attr = "Werkstoff\n";
+    struct fall {
+        std::string argumente;
+        std::string bleibt; // the file that must keep its bytes
+    } faelle[] = {
+        {"einlesen csv a.csv a.csv t.attr", "a.csv"},
+        {"einlesen csv a.csv ./a.csv t.attr", "a.csv"},
+        {"einlesen csv a.csv t.ueb a.csv", "a.csv"},
+        {"einlesen csv a.csv t.ueb t.ueb", "t.ueb"},
+        {"einlesen kicad n.xml n.xml t.attr", "n.xml"},
+        {"gruppieren --nach=Teil t.ueb t.attr ';' t.attr", "t.attr"},
+        {"kicad n.xml aus --formular=f.vorlage --ausgabe=n.xml", "n.xml"},
+        {"kicad n.xml aus --formular=f.vorlage --uebergabe=n.xml", "n.xml"},
+        {"kicad n.xml aus --formular=f.vorlage --attribute=f.vorlage", "f.vorlage"},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.argumente);
+        ordner o;
+        datei_schreiben(o.pfad + "/a.csv", tabelle);
+        datei_schreiben(o.pfad + "/n.xml", netz);
+        datei_schreiben(o.pfad + "/f.vorlage", vorlage);
+        datei_schreiben(o.pfad + "/t.ueb", ueb);
+        datei_schreiben(o.pfad + "/t.attr", attr);
+        const std::string vorher = datei_lesen(o.pfad + "/" + f.bleibt);
+        programm_ergebnis e = programm_starten(o.pfad, f.argumente);
+        EXPECT_NE(e.status, 0);
+        EXPECT_NE(e.fehler.find(f.bleibt), std::string::npos) << e.fehler;
+        EXPECT_EQ(datei_lesen(o.pfad + "/" + f.bleibt), vorher);
     }
 }
 

@@ -4,6 +4,7 @@
 // refuses, the transfer file's separator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -110,6 +111,8 @@ TEST(Einlesen, GroupedQuantitiesAddWhenTheyAreNumbersOfOneUnit) {
         {{"ca. 3", "2"}, {"ca. 3", "2"}, "keine Zahl"},
         {{"", "2"}, {"", "2"}, "keine Zahl"},
         {{"-1", "3"}, {"2"}, ""},
+        {{"1.000,5", "2"}, {"1.000,5", "2"}, "hat Tausenderzeichen und wird nicht summiert"},
+        {{"1,000.5 m", "2 m"}, {"1,000.5 m", "2 m"}, "Tausenderzeichen"},
         {{"9223372036854775807", "1"}, {"9223372036854775807", "1"}, "zu gross"},
     };
     for (const fall &f : faelle) {
@@ -146,6 +149,40 @@ TEST(Einlesen, GroupedFieldsThatDifferAreJoinedAndNoted) {
         << n;
     EXPECT_NE(n.find("Positionen \"1, 3, 4, 5\"; die erste bleibt"), std::string::npos) << n;
     EXPECT_EQ(n.find("Norm"), std::string::npos) << n;
+}
+
+// A group whose members all differ keeps a line's worth of their values and
+// counts the others: memory and time stay those of the group, not of its
+// members. With the parts numbered anew, differing positions are no news.
+TEST(Einlesen, AGroupOfManyDistinctValuesKeepsTheFirstAndCountsTheRest) {
+    for (bool neu : {false, true}) {
+        SCOPED_TRACE(neu ? "renumbered" : "own positions");
+        std::string tabelle = "Benennung,Pos,Hersteller\n";
+        for (int i = 1; i <= 20000; ++i)
+            tabelle += "Welle," + std::to_string(i) + ",H" + std::to_string(i) + "\n";
+        gelesen g;
+        g.n.pfad = "t.csv";
+        g.l.positionen_neu = neu;
+        auto f = lesedatei(tabelle);
+        ASSERT_TRUE(csv_lesen(f.get(), {}, "Benennung", &g.l, &g.n, &g.fehler)) << g.fehler;
+        ASSERT_EQ(g.l.teile.size(), 1u);
+        const teil &t = g.l.teile[0];
+        EXPECT_EQ(t.menge, "20000");
+        const std::string &h = t.werte[0];
+        EXPECT_EQ(h.rfind("H1, H2, H3, ", 0), 0u) << h;
+        EXPECT_LE(h.size(), 1023u);
+        std::size_t genommen = static_cast<std::size_t>(std::count(h.begin(), h.end(), ',')) + 1;
+        std::string n = alle(g.n);
+        EXPECT_NE(n.find("Hersteller der zusammengefassten Teile verschieden, verbunden zu "),
+                  std::string::npos)
+            << n;
+        EXPECT_NE(n.find("(und " + std::to_string(20000 - genommen) +
+                         " weitere Teile mit anderen Werten)"),
+                  std::string::npos)
+            << n;
+        EXPECT_EQ(n.find("Positionen") != std::string::npos, !neu) << n;
+        EXPECT_EQ(t.pos, "1");
+    }
 }
 
 TEST(Einlesen, SortingIsNaturalAndStableAndRenumbers) {
@@ -201,7 +238,8 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
          "Benennung,Farbe\nWelle,blau\n",
          {},
          {"Welle|1|-1|blau"},
-         ""},
+         "t.csv:1: warning: keine Mengenspalte: jede Zeile zaehlt 1 (Spalten: \"Benennung\", "
+         "\"Farbe\"; --menge=SPALTE nennt sie)"},
         {"quotes: separator, doubled quote, line breaks",
          "Benennung,Notiz\n\"A, B\",\"sagt "
          "\"\"hallo\"\"\"\n\"zwei\r\nZeilen\",\"x\ny\"\nC,d\n",
@@ -218,12 +256,16 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
          {},
          {"A|1|-1"},
          "t.csv:2: warning: 3 Zellen statt 1; ueberzaehlig und nicht uebernommen: \"B\" \"C\""},
-        {"empty rows are skipped", "Benennung\n\nA\n\r\n\nB", {}, {"A|1|-1", "B|1|-1"}, ""},
+        {"empty rows are skipped",
+         "Benennung\n\nA\n\r\n\nB",
+         {},
+         {"A|1|-1", "B|1|-1"},
+         "keine Mengenspalte"},
         {"Windows-1252",
          "Benennung,Ma\xDF\n\x84Kappe\x93,\x80 5\n",
          ansi,
          {"\xE2\x80\x9EKappe\xE2\x80\x9C|1|-1|\xE2\x82\xAC 5"},
-         ""},
+         "(Spalten: \"Benennung\", \"Ma\xC3\x9F\""},
         {"Windows-1252 byte without a character",
          "Benennung\nA\x81\n",
          ansi,
@@ -235,7 +277,7 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
          latin,
          {"St\xC3\xBC"
           "ck|1|-1"},
-         ""},
+         "keine Mengenspalte"},
         {"Windows-1252 read as UTF-8",
          "Benennung\nSt\xFC"
          "ck\n",
@@ -243,6 +285,11 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
          {"St\xFC"
           "ck|1|-1"},
          "--kodierung=windows-1252"},
+        {"zero bytes in a cell",
+         std::string("Benennung,Menge\nWel\0le,1\n", 25),
+         {},
+         {"Welle|1|-1"},
+         "t.csv:2: warning: 1 Nullbyte(s) aus dem Wert \"Welle\" entfernt"},
         {"a quote left open", "Benennung\n\"A\nB\n", {}, {"A B |1|-1"}, "nicht geschlossen"},
         {"a heading with blanks",
          "Benennung,Teile Nr\nA,5\n",
@@ -260,6 +307,24 @@ TEST(Einlesen, CsvLesenReadsTheTablesSpreadsheetsExport) {
         else
             EXPECT_NE(n.find(f.notiz), std::string::npos) << f.was << ": " << n;
     }
+}
+
+// The quantity column by the headings spreadsheets use, in any case
+// (umlauts too), spelt with "ü" or "ue", with a unit or a full stop behind.
+TEST(Einlesen, CsvLesenFindsTheQuantityColumnByItsUsualHeadings) {
+    for (const char *titel : {"STÜCK", "Stück", "stueck", "STUECK", "Stückzahl", "Anz.", "Anzahl",
+                              "Menge [Stk]", "Menge (Stk.)", "Qty", "PCS", "Stk."}) {
+        gelesen g = csv(std::string("BENENNUNG,") + titel + "\nWelle,3\nWelle,4\n", "Teil");
+        ASSERT_TRUE(g.gut) << titel << ": " << g.fehler;
+        EXPECT_EQ(g.teile, (std::vector<std::string>{"Welle|7|-1"})) << titel;
+        EXPECT_EQ(alle(g.n), "") << titel;
+    }
+    // A quantity column that is not found is noted: every row counts 1.
+    gelesen g = csv("Benennung,Stueckliste\nWelle,3\n");
+    ASSERT_TRUE(g.gut) << g.fehler;
+    EXPECT_EQ(g.teile, (std::vector<std::string>{"Welle|1|-1|3"}));
+    EXPECT_EQ(alle(g.n), "t.csv:1: warning: keine Mengenspalte: jede Zeile zaehlt 1 (Spalten: "
+                         "\"Benennung\", \"Stueckliste\"; --menge=SPALTE nennt sie)\n");
 }
 
 TEST(Einlesen, CsvLesenRefusesATableItCannotUseAndSaysWhy) {
@@ -394,6 +459,68 @@ TEST(Einlesen, KicadLesenTakesFieldsPropertiesAndDescriptionsOfBothVersions) {
     EXPECT_EQ(g.teile, (std::vector<std::string>{"1 k|1|Referenzen=R 1|Wert=1 k|Stueck=1"}));
 }
 
+// The encoding the netlist declares is the one it is read in.
+TEST(Einlesen, KicadLesenReadsTheEncodingTheNetlistDeclares) {
+    std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<export version=\"E\">"
+                        "<components><comp ref=\"R1\"><value>10k</value><fields>"
+                        "<field name=\"Gr\xF6\xDF"
+                        "e\">M\xFC"
+                        "ller</field></fields></comp>\n</components></export>\n";
+    gelesen g = xml(latin);
+    ASSERT_TRUE(g.gut) << g.fehler;
+    EXPECT_EQ(g.teile,
+              (std::vector<std::string>{"10k|1|Referenzen=R1|Wert=10k|Stueck=1|Größe=Müller"}));
+    EXPECT_EQ(alle(g.n), "");
+}
+
+// A field named like a column every part has keeps that column as it is
+// and goes into one of its own, with a note.
+TEST(Einlesen, KicadLesenKeepsTheBuiltInColumnsWhenAFieldHasTheirName) {
+    std::string b = "<comp ref=\"R1\"><value>10k</value><footprint>R0603</footprint>"
+                    "<fields><field name=\"Wert\">zehn Kiloohm</field>"
+                    "<field name=\"Stueck\">viele</field></fields>"
+                    "<property name=\"Referenzen\" value=\"X\"/></comp>\n"
+                    "<comp ref=\"R2\"><value>10k</value><footprint>R0603</footprint>"
+                    "<fields><field name=\"Wert\">zehn Kiloohm</field></fields></comp>\n";
+    gelesen g = xml(netzliste(b));
+    ASSERT_TRUE(g.gut) << g.fehler;
+    EXPECT_EQ(g.teile,
+              (std::vector<std::string>{"10k|2|Referenzen=R1, R2|Wert=10k|Footprint=R0603|Stueck=2|"
+                                        "Wert_2=zehn Kiloohm|Stueck_2=viele|Referenzen_2=X"}));
+    std::string n = alle(g.n);
+    EXPECT_NE(n.find("n.xml:4: warning: R1: das Feld \"Wert\" heisst wie eine feste Spalte; es "
+                     "steht in der Spalte \"Wert_2\""),
+              std::string::npos)
+        << n;
+}
+
+// Headings named many times, and a component with many fields, take time
+// in proportion to their number.
+TEST(Einlesen, ManyHeadingsOfOneNameAndManyFieldsOfOneComponentTakeLinearTime) {
+    auto anfang = std::chrono::steady_clock::now();
+    std::string tabelle = "Benennung";
+    for (int i = 0; i < 20000; ++i)
+        tabelle += ",c";
+    tabelle += "\nA\n";
+    gelesen g = csv(tabelle);
+    ASSERT_TRUE(g.gut) << g.fehler;
+    ASSERT_EQ(g.l.spalten.size(), 20000u);
+    EXPECT_EQ(g.l.spalten[0], "c");
+    EXPECT_EQ(g.l.spalten[1], "c_2");
+    EXPECT_EQ(g.l.spalten.back(), "c_20000");
+    std::string felder;
+    for (int i = 0; i < 50000; ++i) {
+        std::string k = std::to_string(i % 25000);
+        felder += "<property name=\"p" + k + "\" value=\"" + std::to_string(i) + "\"/>";
+    }
+    g = xml(netzliste("<comp ref=\"R1\"><value>1k</value>" + felder + "</comp>\n"), {}, "");
+    ASSERT_TRUE(g.gut) << g.fehler;
+    ASSERT_EQ(g.l.spalten.size(), 7u + 25000u);
+    // The first of a property named twice stays.
+    EXPECT_EQ(g.l.teile[0].werte.back(), "24999");
+    EXPECT_LT(std::chrono::steady_clock::now() - anfang, std::chrono::seconds(3));
+}
+
 // Files that are not KiCad's netlist, broken XML and XML that asks for more
 // than a netlist may: refused with the line and column, quickly.
 TEST(Einlesen, KicadLesenRefusesWhatIsNotANetlistQuickly) {
@@ -411,24 +538,25 @@ TEST(Einlesen, KicadLesenRefusesWhatIsNotANetlistQuickly) {
         std::string text;
         const char *fehler;
     } faelle[] = {
-        {lachen, "2:16: a document type declaration (<!DOCTYPE>) is refused: KiCad's netlist has "
-                 "none, and no DTD or entity is read"},
+        {lachen, "2:16: error: eine Dokumenttyp-Deklaration (<!DOCTYPE>) wird abgelehnt: KiCads "
+                 "Netzliste hat keine, und keine DTD oder Entitaet wird gelesen"},
         {"<?xml version=\"1.0\"?>\n<!DOCTYPE export SYSTEM \"file:///etc/passwd\">\n<export/>",
-         "2:45: a document type declaration (<!DOCTYPE>) is refused: KiCad's netlist has none, "
-         "and no DTD or entity is read"},
+         "2:45: error: eine Dokumenttyp-Deklaration (<!DOCTYPE>) wird abgelehnt: KiCads "
+         "Netzliste hat keine, und keine DTD oder Entitaet wird gelesen"},
         {"<export version=\"E\"><components><comp ref=\"R1\"><value>1k</comp>",
-         "1:59: mismatched tag"},
-        {"<export version=\"E\">&amp;&lol;</export>", "1:26: undefined entity"},
+         "1:59: error: das schliessende Tag passt nicht zum offenen Element"},
+        {"<export version=\"E\">&amp;&lol;</export>", "1:26: error: unbekannte Entitaet"},
         {"<?xml version=\"1.0\"?>\n<kicad_bom><part/></kicad_bom>",
-         "2:1: not KiCad's intermediate netlist XML: its root element is <kicad_bom>, not "
-         "<export>"},
+         "2:1: error: keine Zwischen-Netzliste von KiCad: das Wurzelelement ist <kicad_bom>, "
+         "nicht <export>"},
         {"(export (version \"E\")\n  (components))",
          "a KiCad netlist in S-expression form (.net), not the intermediate XML: KiCad's BOM "
          "dialog passes the XML as %I"},
         {"Benennung,Menge\nA,1\n",
          "not XML (a text or table? \"stl einlesen csv\" reads CSV tables)"},
         {"", "an empty file, not KiCad's intermediate netlist XML"},
-        {"<export version=\"E\"><components>", "1:33: no element found"},
+        {"<export version=\"E\"><components>",
+         "1:33: error: kein Element gefunden (die Datei endet vorher)"},
     };
     for (const fall &f : faelle) {
         auto anfang = std::chrono::steady_clock::now();

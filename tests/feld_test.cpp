@@ -271,3 +271,40 @@ TEST(Feld, ZahlformatGueltigTakesOneSafeConversion) {
 }
 
 } // namespace
+
+TEST(Feld, AContinuedValueIsCutAtItsLastWordBoundaryInTheField) {
+    // What the field of width 8 shows, and the rest for the continuation.
+    const struct {
+        const char *text;
+        bool utf8;
+        const char *zeigt;
+        const char *rest;
+    } faelle[] = {
+        {"Welle", false, "Welle", ""},
+        {"Lager", false, "Lager", ""},
+        {"Ring mit Nut", false, "Ring mit", "Nut"},    // a space right behind the field
+        {"Ring mitNut", false, "Ring", "mitNut"},      // the last space in the field
+        {"Ring   mitNut", false, "Ring", "mitNut"},    // no spaces on either side of the cut
+        {"Kugel-Lager", false, "Kugel-", "Lager"},     // behind a hyphen
+        {"Kugelst-Lager", false, "Kugelst-", "Lager"}, // a hyphen in the last column
+        {"Kugellag-er", false, "Kugellag", "-er"},     // a hyphen behind the field is no boundary
+        {"-Relais-X", false, "-Relais-", "X"},         // a hyphen at the start is none either
+        {"Lager -Ring", false, "Lager", "-Ring"},      // nor one behind a space
+        {"   Lagerring", false, "   Lager", "ring"},   // only spaces in front: cut hard
+        {"Donaudampfer", false, "Donaudam", "pfer"},   // no boundary: cut hard
+        {"Gehäuse-Teil", false, "Gehäuse", "-Teil"},   // "ä" is two bytes
+        {"Gehäuse-Teil", true, "Gehäuse-", "Teil"},    // and one column
+        {"中文字中 文", true, "中文字中", "文"},       // a space behind wide characters
+        {"中文字 中文", true, "中文字", "中文"},       // a wide one that would cross the end
+        {"abcdefg \xCC\x88z", true, "abcdefg \xCC\x88", "z"}, // a space with a mark is none
+        {"Öl- und Fett", true, "Öl- und", "Fett"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(std::string(fall.text) + (fall.utf8 ? ", utf-8" : ", bytes"));
+        long laenge = static_cast<long>(std::strlen(fall.text));
+        long weiter = -1;
+        long n = wort_schnitt(fall.text, laenge, 8, fall.utf8, &weiter);
+        EXPECT_EQ(std::string(fall.text, static_cast<std::size_t>(n)), fall.zeigt);
+        EXPECT_EQ(std::string(fall.text + weiter), fall.rest);
+    }
+}

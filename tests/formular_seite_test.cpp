@@ -392,3 +392,33 @@ TEST_F(FormularSeite,
 }
 
 } // namespace
+
+TEST_F(FormularSeite, AContinuationLineThatStaysEmptyIsLeftOutWithTheSuppressFlagInWholeRuns) {
+    // The second line of a part holds only the continuation of A: it is
+    // empty, and left out, where A fits its field. Six body lines a page.
+    const std::string transfer = "a\n1\n1\n;Welle\nb\n1\n2\n;Lager mit Dichtung\n"
+                                 "c\n1\n3\n;Gehäuse-Deckel\nd\n1\n4\n;Ring\n";
+    for (const std::string modus : {"", "STUECKLISTE ZEICHENSATZ UTF-8\n"}) {
+        for (int unterdruecken : {0, 1}) {
+            SCOPED_TRACE(modus + (unterdruecken ? "suppressed" : "shown"));
+            formular_eingaben e;
+            e.vorlage = modus + vorlage("6", "", "", "#1 |#2      |\n   |#3      |\n",
+                                        "#1=#P,1\n#2=A,-1\n#3=FORTSETZUNG #2,-1\n", "");
+            e.transfer = transfer;
+            e.unterdruecken = unterdruecken;
+            text_ergebnis r = formular_aus_texten(e);
+            EXPECT_EQ(r.nummer, 0);
+            // In the byte mode "ä" takes two columns, so the hyphen's
+            // column is the field's last but one.
+            const std::string gehaeuse =
+                modus.empty() ? "  3|Gehäuse|\n   |-Deckel |\n" : "  3|Gehäuse-|\n   |Deckel  |\n";
+            // Part d does not fit the first page once c has two lines.
+            EXPECT_EQ(r.ausgabe,
+                      unterdruecken
+                          ? "  1|Welle   |\n  2|Lager   |\n   |mit Dich|\n" + gehaeuse +
+                                "\n\f\n  4|Ring    |\n\n\n\n\n\n"
+                          : "  1|Welle   |\n   |        |\n  2|Lager   |\n   |mit Dich|\n" +
+                                gehaeuse + "\f\n  4|Ring    |\n   |        |\n\n\n\n\n");
+        }
+    }
+}

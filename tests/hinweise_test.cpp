@@ -39,6 +39,16 @@ const std::string LISTE = "STUECKLISTE KOPF\n"
                           "#4=Gewicht,1\n"
                           "STUECKLISTE ENDE\n";
 
+// LISTE with a second line, where #9 continues the name of #3.
+const std::string LISTE_FORTGESETZT = "STUECKLISTE KOPF\n"
+                                      "STUECKLISTE ZEILE\n"
+                                      "#1 |#2   |#3        |   #4|\n"
+                                      "   |     |#9        |     |\n"
+                                      "STUECKLISTE PLATZHALTER\n"
+                                      "#1=#T,-1\n#2=#A,1\n#3=Benennung,-1\n#4=Gewicht,1\n"
+                                      "#9=FORTSETZUNG #3,-1\n"
+                                      "STUECKLISTE ENDE\n";
+
 const std::string FORMULAR = "STUECKLISTE ANZAHL/SEITE\n"
                              "4\n"
                              "STUECKLISTE VARIABLEN\n"
@@ -146,6 +156,11 @@ TEST(Hinweise, EachBadInputGivesItsNoteInBothColumnModes) {
          LISTE, "", 0,
          "@/t.ueb:1: Teil 1: Wert \"VR-001\" passt nicht in Feld #1 (Vorlage Zeile 4, 3 Zeichen "
          "breit), gekuerzt auf \"VR-\""},
+        {"a value longer than its field and the continuation on the next line", false,
+         teil("A", "1", "1", ";Welle mit Passfeder und Nut;St37;1"), LISTE_FORTGESETZT, "", 0,
+         "@/t.ueb:4: Teil 1: Wert \"Welle mit Passfeder und Nut\" passt nicht in Feld #3 und "
+         "seine Fortsetzung #9 (Vorlage Zeilen 3 und 4, 10 und 10 Zeichen breit), es fehlt "
+         "\"und Nut\""},
         {"a right-aligned weight cut", false, teil("A", "1", "1", ";Welle;St37;0.5200"), LISTE, "",
          0,
          "@/t.ueb:4: Teil 1: Wert \"0.5200\" passt nicht in Feld #4 (Vorlage Zeile 4, 5 Zeichen "
@@ -270,6 +285,33 @@ TEST(Hinweise, AGoodRunHasNoNotes) {
     l.formular(2);
     EXPECT_EQ(l.zeilen, std::vector<std::string>{});
     EXPECT_EQ(hinweise_gesamt(&l.hinweise), 0);
+}
+
+TEST(Hinweise, AValueThatItsContinuationTakesIsNoCutInBothColumnModes) {
+    // #3 holds ten columns, its continuation #9 ten more: the first two
+    // names fit the two, one of them at a hyphen; the third does not.
+    const std::string transfer = teil("A", "1", "1", ";Welle mit Passfeder;St37;1") +
+                                 teil("B", "1", "2", ";Gehäuse-Unterteil;GG;2") +
+                                 teil("C", "1", "3", ";Gehäuse mit Passfeder und Nut;GG;3");
+    for (zeichensatz modus : {ZEICHENSATZ_BYTES, ZEICHENSATZ_UTF8}) {
+        SCOPED_TRACE(modus == ZEICHENSATZ_UTF8 ? "utf-8" : "bytes");
+        lauf l;
+        l.modus = modus;
+        l.schreiben(transfer, LISTE_FORTGESETZT);
+        std::string text = l.datei();
+        EXPECT_EQ(l.nummer, 0);
+        EXPECT_NE(text.find("|Welle mit |"), std::string::npos) << text;
+        EXPECT_NE(text.find("|Passfeder |"), std::string::npos) << text;
+        // One cut, the third name's, in its continuation (the byte mode
+        // also notes the UTF-8 text).
+        EXPECT_EQ(l.hinweise.je_art[HINWEIS_GEKUERZT], 1) << ::testing::PrintToString(l.zeilen);
+        const std::string erwartet =
+            l.ueb + ":12: Teil 3: Wert \"Gehäuse mit Passfeder und Nut\" passt nicht in Feld #3 "
+                    "und seine Fortsetzung #9 (Vorlage Zeilen 3 und 4, 10 und 10 Zeichen breit), "
+                    "es fehlt \"der und Nut\"";
+        EXPECT_NE(std::find(l.zeilen.begin(), l.zeilen.end(), erwartet), l.zeilen.end())
+            << ::testing::PrintToString(l.zeilen);
+    }
 }
 
 TEST(Hinweise, APageCountFromATransferFileThatCannotBeReadTwiceIsNoted) {

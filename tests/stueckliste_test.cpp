@@ -259,6 +259,56 @@ TEST(Stueckliste, FillsTheFieldsOfOneLine) {
     }
 }
 
+TEST(Stueckliste, AValueTooLongForItsFieldContinuesInTheFieldOfALaterLine) {
+    // #1 is twelve columns wide, its continuation #9 on the next line too.
+    const std::string zwei_zeilen = "|#1          |#2|\n"
+                                    "|#9          |  |\n"
+                                    "STUECKLISTE PLATZHALTER\n"
+                                    "#1=Benennung,-1\n#2=#P,1\n#9=FORTSETZUNG #3,-1\n";
+    auto mit = [&](const char *ausrichtung, const char *fortsetzung = "-1") {
+        std::string v = zwei_zeilen;
+        v.replace(v.find("#9=FORTSETZUNG #3,-1"), 20,
+                  std::string("#9=FORTSETZUNG #1,") + fortsetzung);
+        v.replace(v.find("#1=Benennung,-1"), 15, std::string("#1=Benennung,") + ausrichtung);
+        return v;
+    };
+    const zeilen_fall faelle[] = {
+        {"a value that fits leaves the continuation blank", mit("-1"), "t\n1\n1\n;Welle\n",
+         "|Welle       | 1|\n|            |  |\n"},
+        {"cut at the last space in the field", mit("-1"), "t\n1\n1\n;Lager mit Dichtung\n",
+         "|Lager mit   | 1|\n|Dichtung    |  |\n"},
+        {"a space right behind the field is a boundary", mit("-1"), "t\n1\n1\n;Zahnradwelle lang\n",
+         "|Zahnradwelle| 1|\n|lang        |  |\n"},
+        {"cut behind a hyphen, also one in the field's last column", mit("-1"),
+         "t\n1\n1\n;Gehaeuse-Unterteil\nt\n1\n2\n;Kugellager-Satz\n",
+         "|Gehaeuse-   | 1|\n|Unterteil   |  |\n|Kugellager- | 2|\n|Satz        |  |\n"},
+        {"a hyphen behind a space or at the start is no boundary", mit("-1"),
+         "t\n1\n1\n;-Kontakt-Relais\nt\n1\n2\n;Ring -Dichtung\n",
+         "|-Kontakt-   | 1|\n|Relais      |  |\n|Ring        | 2|\n|-Dichtung   |  |\n"},
+        {"a word longer than the field is cut where the field ends", mit("-1"),
+         "t\n1\n1\n;Donaudampfschiff\n", "|Donaudampfsc| 1|\n|hiff        |  |\n"},
+        {"the spaces at the cut stay on neither line", mit("-1"),
+         "t\n1\n1\n;Lager mit    Dichtung\n", "|Lager mit   | 1|\n|Dichtung    |  |\n"},
+        {"each field aligns its own part", mit("1", "1"), "t\n1\n1\n;Lager mit Dichtung\n",
+         "|   Lager mit| 1|\n|    Dichtung|  |\n"},
+        {"the continuation cuts the rest it cannot take", mit("-1"),
+         "t\n1\n1\n;Ein sehr langer Name ohne Ende\n", "|Ein sehr    | 1|\n|langer Name |  |\n"},
+        {"the part's name continued stays whole for a later field",
+         "|#1          |\n|#9          |#5                    |\nSTUECKLISTE PLATZHALTER\n"
+         "#1=#T,-1\n#9=FORTSETZUNG #1,-1\n#5=#T,-1\n",
+         "Abtrieb Welle lang\n1\n1\n;\n",
+         "|Abtrieb     |\n|Welle lang  |Abtrieb Welle lang    |\n"},
+        {"a name cut by an earlier field is continued as it stands",
+         "|#5  |#1          |\n|#9          |\nSTUECKLISTE PLATZHALTER\n"
+         "#1=#T,-1\n#9=FORTSETZUNG #1,-1\n#5=#T,-1\n",
+         "Abtrieb Welle lang\n1\n1\n;\n", "|Abtr|Abtr        |\n|            |\n"},
+    };
+    for (const zeilen_fall &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(schreiben(fall.vorlage, "Benennung\n", fall.uebergabe), fall.ausgabe);
+    }
+}
+
 TEST(Stueckliste, FillsFieldsFromPartTextsAndTransferLinesInWholeRuns) {
     const stueckliste_fall faelle[] = {
         {"a position number cut to -1 is emptied for a later field",
@@ -594,3 +644,58 @@ TEST(Stueckliste, EveryAllocationFailingOnceOrFromThenOnGivesMinusEightOrTheFull
 }
 
 } // namespace
+
+TEST(Stueckliste, TheExampleWithNamesInTwoLinesKeepsEveryNameWhole) {
+    const std::string beispiele = std::string(STL_BEISPIELE) + "/";
+    hilfen::ordner o;
+    char meldung[MELDUNG_GROESSE];
+    ASSERT_EQ(stueckliste_erzeugen((beispiele + "getriebe.ueb").c_str(),
+                                   (beispiele + "stueckliste-fortsetzung.vorlage").c_str(),
+                                   (o / "liste.txt").c_str(), (beispiele + "getriebe.attr").c_str(),
+                                   ';', meldung),
+              0)
+        << meldung;
+    // The names as the transfer file holds them, and as the two lines of
+    // each part show them: the second line goes on behind a space, a
+    // hyphen or a cut word.
+    // Without a Benennung the field shows the part's name (#3=#T).
+    std::vector<std::string> namen;
+    std::string uebergabe = datei_lesen(beispiele + "getriebe.ueb");
+    std::string teilename;
+    for (std::size_t ab = 0, zeile = 0; ab < uebergabe.size(); ++zeile) {
+        std::size_t ende = uebergabe.find('\n', ab);
+        std::string text = uebergabe.substr(ab, ende - ab);
+        if (zeile % 4 == 0) teilename = text;
+        if (zeile % 4 == 3) {
+            std::string benennung = text.substr(1, text.find(';', 1) - 1);
+            namen.push_back(benennung.empty() ? teilename : benennung);
+        }
+        ab = ende + 1;
+    }
+    std::vector<std::string> zeilen;
+    std::string liste = datei_lesen(o / "liste.txt");
+    for (std::size_t ab = liste.find("|  1|"); ab < liste.size();) {
+        std::size_t ende = liste.find('\n', ab);
+        zeilen.push_back(liste.substr(ab, ende - ab));
+        ab = ende + 1;
+    }
+    ASSERT_EQ(zeilen.size(), 2 * namen.size());
+    auto feld = [](const std::string &zeile) {
+        std::string text = zeile.substr(11, 16); // the name's columns
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    int zweizeilig = 0;
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+        SCOPED_TRACE(namen[i]);
+        std::string oben = feld(zeilen[2 * i]), unten = feld(zeilen[2 * i + 1]);
+        EXPECT_LE(oben.size(), 16u);
+        if (unten.empty()) {
+            EXPECT_EQ(oben, namen[i]);
+            continue;
+        }
+        ++zweizeilig;
+        EXPECT_TRUE(namen[i] == oben + " " + unten || namen[i] == oben + unten)
+            << oben << " / " << unten;
+    }
+    EXPECT_GE(zweizeilig, 5);
+}

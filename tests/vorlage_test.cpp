@@ -5,6 +5,7 @@
 // allocation failing in turn; the definition syntax also in whole runs of
 // the file command.
 #include "datei/stueckliste.h"
+#include "lauf/hinweise.h"
 #include "lauf/meldungen.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
@@ -31,8 +32,10 @@ struct zerlegung {
     dml_list *attributnamen = nullptr;
     int ergebnis = 0; // the file command's error number
 
-    zerlegung(const std::string &text, const std::vector<std::string> &namen, int start = 0) {
+    zerlegung(const std::string &text, const std::vector<std::string> &namen, int start = 0,
+              hinweis_sammler *hinweise = nullptr) {
         EXPECT_TRUE(lauf_anlegen(&lauf));
+        lauf.hinweise = hinweise;
         attributnamen = lauf.attributnamen;
         for (const std::string &name : namen)
             dml_append_data(attributnamen, strdup(name.c_str()));
@@ -179,6 +182,69 @@ TEST(Vorlage, AnAttributeNamedLikeASpecialNameIsTheAttribute) {
     zerlegung z("#1\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n", {"x", "#T"});
     ASSERT_EQ(z.ergebnis, 0);
     EXPECT_EQ(z.definitionen(0).at(0)->attribut_nr, 2);
+}
+
+TEST(Vorlage, AContinuationNamesAPlaceholderOfAnEarlierLineAndIsItsOnlyDefinition) {
+    const std::string zeilen = "#1 #2\n#3\n#4\nSTUECKLISTE PLATZHALTER\n";
+    {
+        zerlegung z(zeilen + "#1=Benennung,-1\n#3=FORTSETZUNG   #1 ,1\n#4=FORTSETZUNG #2,-1\n",
+                    {"Benennung"});
+        ASSERT_EQ(z.ergebnis, 0);
+        const platzhalter_definition *d = z.definitionen(2).at(0);
+        EXPECT_EQ(d->art, QUELLE_FORTSETZUNG);
+        EXPECT_EQ(d->attribut_nr, 0); // platzhalter[0], #1
+        EXPECT_EQ(d->ausrichtung, AUSRICHTUNG_RECHTS);
+        EXPECT_STREQ(d->attribut_name, "FORTSETZUNG");
+        EXPECT_EQ(z.felder()[0]->fortsetzung, 2);
+        EXPECT_EQ(z.felder()[1]->fortsetzung, 3);
+        EXPECT_EQ(z.felder()[2]->fortsetzung, -1);
+    }
+    {
+        // An attribute of that very name keeps its meaning.
+        zerlegung z(zeilen + "#3=FORTSETZUNG #1,1\n", {"Benennung", "FORTSETZUNG #1"});
+        ASSERT_EQ(z.ergebnis, 0);
+        EXPECT_EQ(z.definitionen(2).at(0)->art, QUELLE_ATTRIBUT);
+        EXPECT_EQ(z.definitionen(2).at(0)->attribut_nr, 2);
+        EXPECT_EQ(z.felder()[0]->fortsetzung, -1);
+    }
+    const struct {
+        const char *name;
+        std::string definitionen;
+        std::string ursache;
+    } faelle[] = {
+        {"a placeholder of a later line", "#1=FORTSETZUNG #3,-1\n",
+         "#1 setzt nur einen Platzhalter einer frueheren Zeile fort, #3 steht in Zeile 2 der "
+         "Zeilenvorlage, #1 in Zeile 1"},
+        {"a placeholder of the same line", "#2=FORTSETZUNG #1,-1\n",
+         "#2 setzt nur einen Platzhalter einer frueheren Zeile fort"},
+        {"no placeholder of that name", "#3=FORTSETZUNG #7,-1\n",
+         "#7 ist kein Platzhalter der Zeilenvorlage"},
+        {"no placeholder named", "#3=FORTSETZUNG,-1\n", "hinter FORTSETZUNG steht der Platzhalter"},
+        {"an attribute named", "#3=FORTSETZUNG Benennung,-1\n",
+         "hinter FORTSETZUNG steht der Platzhalter"},
+        {"another definition before it", "#3=#T,1\n#3=FORTSETZUNG #1,-1\n",
+         "#3 hat schon eine Definition: eine Fortsetzung ist die einzige"},
+        {"another definition behind it", "#3=FORTSETZUNG #1,-1\n#3=#T,1\n",
+         "#3 setzt #1 fort: eine Fortsetzung ist seine einzige Definition"},
+        {"two continuations of one value", "#3=FORTSETZUNG #1,-1\n#4=FORTSETZUNG #1,-1\n",
+         "#1 hat schon eine Fortsetzung: #3"},
+        {"a continuation continued", "#3=FORTSETZUNG #1,-1\n#4=FORTSETZUNG #3,-1\n",
+         "eine Fortsetzung wird nicht weiter fortgesetzt: #3 setzt schon #1 fort"},
+        {"a continuation continued, read the other way round",
+         "#4=FORTSETZUNG #3,-1\n#3=FORTSETZUNG #1,-1\n",
+         "eine Fortsetzung wird nicht weiter fortgesetzt: #4 setzt schon #3 fort"},
+        {"a longer word is no continuation", "#3=FORTSETZUNGEN #1,-1\n",
+         "\"FORTSETZUNGEN #1\" steht nicht in der Attributdatei"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        hinweis_sammler h{};
+        zerlegung z(zeilen + "#2=Benennung,1\n" + fall.definitionen, {"Benennung"}, 0, &h);
+        // The error lies in the line of the second definition where there are two.
+        int zeile = fall.definitionen.find('\n') + 1 < fall.definitionen.size() ? 7 : 6;
+        EXPECT_EQ(z.ergebnis, -100 - zeile);
+        EXPECT_NE(std::string(h.ursache).find(fall.ursache), std::string::npos) << h.ursache;
+    }
 }
 
 TEST(Vorlage, WithoutEndMarkerTheDefinitionsRunToTheEndOfTheFile) {

@@ -251,8 +251,7 @@ std::string fuellen(const std::string &text, const std::string &namen, const std
     auto u = lesedatei(uebergabe);
     teil_sicht sicht;
     while (teil_sicht_lesen(u.get(), ';', l.lauf.layout.trenner_bedarf, &sicht))
-        for (int j = 0; j < l.lauf.layout.zeilen_anzahl; ++j)
-            zeile_utf8_schreiben(&l.lauf.layout, j, &sicht, aus.get(), false);
+        teil_utf8_schreiben(&l.lauf.layout, &sicht, aus.get(), false);
     std::string geschrieben = inhalt(aus.get());
 
     auto u2 = lesedatei(uebergabe);
@@ -325,6 +324,45 @@ TEST(Zeichensatz, TheLineFillerAndItsTwinAgreeAndKeepTheColumns) {
         SCOPED_TRACE(fall.name);
         EXPECT_EQ(fuellen(fall.vorlage, namen, fall.uebergabe, REGELN_STUECKLISTE), fall.erwartet);
     }
+}
+
+TEST(Zeichensatz, AContinuedValueIsCutAtAWordBoundaryBetweenGraphemes) {
+    // Both fields ten columns wide; the line of #1 holds a wide character
+    // in front of it.
+    const std::string vorlage = "中|#1        |\n  |#9        |\nSTUECKLISTE PLATZHALTER\n"
+                                "#1=Benennung,-1\n#9=FORTSETZUNG #1,-1\n";
+    const struct {
+        const char *name;
+        std::string wert;
+        std::string erwartet;
+    } faelle[] = {
+        {"behind a hyphen", "Gehäuse-Unterteil", "中|Gehäuse-  |\n  |Unterteil |\n"},
+        {"at a space", "Öl für Getriebe", "中|Öl für    |\n  |Getriebe  |\n"},
+        {"at a space in front of a wide character that would cross the end", "中文 中文字中文",
+         "中|中文      |\n  |中文字中文|\n"},
+        {"behind a character with a combining mark", "Gehe\xCC\x88use Deckel",
+         "中|Gehe\xCC\x88use   |\n  |Deckel    |\n"},
+        {"a space that carries a mark is no boundary", "abcdefgh \xCC\x88xyz",
+         "中|abcdefgh \xCC\x88x|\n  |yz        |\n"},
+        {"a word longer than the field, and a rest longer than the continuation",
+         "Kühlmittelpumpe für Ölkühler", "中|Kühlmittel|\n  |pumpe für |\n"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        std::string uebergabe = "x\n1\n1\n;" + fall.wert + "\n";
+        EXPECT_EQ(fuellen(vorlage, "Benennung\n", uebergabe, REGELN_STUECKLISTE), fall.erwartet);
+        EXPECT_EQ(fuellen(vorlage, "Benennung\n", uebergabe, REGELN_FORMULAR), fall.erwartet);
+    }
+    // An ASCII value in the character mode's pass, and the line put
+    // together column by column where a mark on #1's last digit joins it.
+    EXPECT_EQ(fuellen(vorlage, "Benennung\n", "x\n1\n1\n;Lager mit Dichtung\n", REGELN_STUECKLISTE),
+              "中|Lager mit |\n  |Dichtung  |\n");
+    const std::string spaltenweise =
+        "|         #1\xCC\x88|\n|#9        |\nSTUECKLISTE PLATZHALTER\n"
+        "#1=Benennung,1\n#9=FORTSETZUNG #1,-1\n";
+    EXPECT_EQ(
+        fuellen(spaltenweise, "Benennung\n", "x\n1\n1\n;Gehäuse-Unterteil\n", REGELN_STUECKLISTE),
+        "|   Gehäuse-|\n|Unterteil |\n");
 }
 
 TEST(Zeichensatz, BothCommandsGiveAFieldTheMarkOnItsLastDigitAlsoForAsciiParts) {

@@ -21,6 +21,11 @@
 // notes), 2 usage error.
 int befehl_datei(int argc, char **argv);
 int befehl_formular(int argc, char **argv);
+// What a command that runs another on files of its own does to that run's
+// notes before they are printed: it names the user's files instead.
+using hinweise_umschreiben_fn = std::function<void(hinweis_sammler *hinweise)>;
+// befehl_formular whose notes umschreiben rewrites first.
+int befehl_formular_mit(int argc, char **argv, const hinweise_umschreiben_fn &umschreiben);
 int befehl_pruefen(int argc, char **argv);
 int befehl_csv(int argc, char **argv);
 int befehl_xlsx(int argc, char **argv);
@@ -141,6 +146,8 @@ struct lauf_pfade {
     bool uebergabe_zweimal = false;
     // --pdf=FILE: the PDF of OUTPUT beside it (pdf_befehl.h); NULL: none.
     pdf_begleitung *pdf = nullptr;
+    // Rewrites the notes before they are printed; empty: none.
+    hinweise_umschreiben_fn umschreiben = {};
 };
 
 // True when the form template at pfad defines a SEITEN variable (a line

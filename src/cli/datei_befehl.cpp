@@ -54,6 +54,9 @@ which also takes the spaces around it. A definition NAME=SOURCE,ALIGNMENT
 says what a field shows: an attribute named in ATTRIBUTES, or #T (name),
 #A (quantity), #P (position number); ALIGNMENT is 1 right, -1 left, 0
 centred. Of several definitions of one field the first non-empty one shows.
+"FORTSETZUNG #3" (a field's only definition) shows what the value of field
+#3 on an earlier line leaves over: #3 is then cut at its last space or
+hyphen, and the rest continues here (stl-vorlage(5)).
 A field is as wide as its placeholder with the spaces around it, so the
 last one here ends at a bar:
     STUECKLISTE KOPF

@@ -76,7 +76,8 @@ is padded with blanks. In the header a sum shows the total of the
 pages before (a page sum: the previous page's); in the footer, with this
 page. The line template and its placeholder definitions are those of
 "stl datei", except that of several definitions of one field the last one
-decides.
+decides. A continuation ("FORTSETZUNG #3") that its value leaves empty
+counts as an empty field where empty lines are left out.
 
 Columns: by default every byte is one column. A line
 "STUECKLISTE ZEICHENSATZ UTF-8" before "STUECKLISTE ANZAHL/SEITE" makes the
@@ -166,6 +167,10 @@ const befehl_syntax SYNTAX = {"formular",
 } // namespace
 
 int befehl_formular(int argc, char **argv) {
+    return befehl_formular_mit(argc, argv, {});
+}
+
+int befehl_formular_mit(int argc, char **argv, const hinweise_umschreiben_fn &umschreiben) {
     befehl_aufruf a;
     pdf_begleitung pdf;
     if (int status = befehl_lesen(argc, argv, SYNTAX, &a, pdf_begleit_option, &pdf); status >= 0)
@@ -190,6 +195,7 @@ int befehl_formular(int argc, char **argv) {
     // "alle" counts the parts, SEITEN the pages, first.
     pfade.uebergabe_zweimal = alle || vorlage_zaehlt_seiten(argument[2]);
     if (!pdf.ziel.empty()) pfade.pdf = &pdf;
+    pfade.umschreiben = umschreiben;
     return lauf_ausfuehren(a.optionen, pfade, [&](const lauf_zusatz *zusatz, char *err_msg) {
         const int anzahl = alle ? teile_zaehlen(argument[0], zusatz) : teileanzahl;
         return formular_erzeugen_mit(argument[0], argument[1], argument[2], argument[3],

@@ -200,6 +200,7 @@ int lauf_ausfuehren(const befehl_optionen &optionen, const lauf_pfade &pfade, co
     // Notes name standard input as such.
     for (const char *&pfad : hinweise.pfade)
         pfad = pfad_anzeige(pfad);
+    if (pfade.umschreiben) pfade.umschreiben(&hinweise);
     int status = lauf_melden(nummer, err_msg, &hinweise, optionen, pfade.vorlage);
     // The PDF's notes count for --strict as the run's do.
     if (status == 0 && optionen.streng && pfade.pdf != nullptr &&

@@ -1,19 +1,14 @@
 // xlsx_befehl.cpp - "stl xlsx": the parts of a transfer file as a
-// spreadsheet file (Office Open XML, through libxlsxwriter in its
-// constant-memory mode): a bold, frozen header row with an autofilter,
-// numbers as numbers and texts as text, column widths from their content.
+// spreadsheet file (Office Open XML): the command's options and its run;
+// the writer is the module stl-xlsx.so (xlsx_modul.cpp), loaded for the
+// run.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
-#include <vector>
-
-#include <xlsxwriter.h>
 
 #include "befehl.h"
 #include "tabelle_befehl.h"
-#include "vorlage/spalten.h"
+#include "xlsx_laden.h"
 
 namespace {
 
@@ -58,128 +53,6 @@ Exit status: 0 success, 1 the file could not be written or a column is
 unknown (one line "stl: <number>: <message>: <cause>" on stderr), or
 --strict and a note; 2 wrong arguments.
 )";
-
-constexpr lxw_row_t ZEILEN_MAX = 1048576;
-
-// The workbook being written, in a temporary file.
-struct xlsx_ziel {
-    const tabellen_wahl *wahl;
-    std::string pfad; // the temporary file
-    lxw_workbook *buch = nullptr;
-    lxw_worksheet *blatt = nullptr;
-    lxw_format *fett = nullptr;
-    std::vector<long> breiten; // display columns of each column's widest value
-    std::string text;          // a value with its zero
-    lxw_row_t zeilen = 0;
-
-    ~xlsx_ziel() {
-        if (buch != nullptr) workbook_close(buch);
-        if (!pfad.empty()) unlink(pfad.c_str());
-    }
-};
-
-// Valid UTF-8 bytes of text (laenge of them) into z.text, other bytes as
-// "?": a spreadsheet file holds UTF-8 only.
-const char *utf8_text(xlsx_ziel *z, const char *text, int laenge) {
-    z->text.assign(text, static_cast<std::size_t>(laenge));
-    for (std::size_t i = 0; i < z->text.size();) {
-        auto c = static_cast<unsigned char>(z->text[i]);
-        std::size_t n = c < 0x80         ? 1
-                        : (c >> 5) == 6  ? 2
-                        : (c >> 4) == 14 ? 3
-                        : (c >> 3) == 30 ? 4
-                                         : 0;
-        bool gut = n > 0 && i + n <= z->text.size();
-        for (std::size_t k = 1; gut && k < n; ++k)
-            gut = (static_cast<unsigned char>(z->text[i + k]) & 0xC0) == 0x80;
-        if (!gut) {
-            z->text[i++] = '?';
-            continue;
-        }
-        i += n;
-    }
-    return z->text.c_str();
-}
-
-// Opens the workbook in a temporary file.
-bool anlegen(xlsx_ziel *z, int spalten) {
-    const char *ordner = std::getenv("TMPDIR");
-    std::string muster =
-        std::string(ordner != nullptr && ordner[0] != '\0' ? ordner : "/tmp") + "/stl-xlsx-XXXXXX";
-    int fd = mkstemp(muster.data());
-    if (fd < 0) return false;
-    close(fd);
-    z->pfad = muster;
-    lxw_workbook_options optionen{};
-    optionen.constant_memory = LXW_TRUE;
-    optionen.tmpdir = ordner != nullptr && ordner[0] != '\0' ? const_cast<char *>(ordner) : nullptr;
-    z->buch = workbook_new_opt(z->pfad.c_str(), &optionen);
-    if (z->buch == nullptr) return false;
-    z->blatt = workbook_add_worksheet(z->buch, z->wahl->blatt);
-    if (z->blatt == nullptr) return false;
-    z->fett = workbook_add_format(z->buch);
-    format_set_bold(z->fett);
-    worksheet_freeze_panes(z->blatt, 1, 0);
-    z->breiten.assign(static_cast<std::size_t>(spalten), 0);
-    if (z->wahl->titel != nullptr) {
-        lxw_doc_properties eigenschaften{};
-        eigenschaften.title = const_cast<char *>(z->wahl->titel);
-        workbook_set_properties(z->buch, &eigenschaften);
-    }
-    return true;
-}
-
-bool zeile(void *kontext, const tabelle_wert *werte, int anzahl, std::int64_t teil) {
-    auto *z = static_cast<xlsx_ziel *>(kontext);
-    if (teil == 0 && !anlegen(z, anzahl)) return false;
-    if (z->zeilen >= ZEILEN_MAX) return false;
-    for (int i = 0; i < anzahl; ++i) {
-        const tabelle_wert &w = werte[i];
-        auto spalte = static_cast<lxw_col_t>(i);
-        long breite = w.laenge;
-        lxw_error fehler = LXW_NO_ERROR;
-        if (w.zahl) {
-            fehler = worksheet_write_number(z->blatt, z->zeilen, spalte, w.wert, nullptr);
-        } else if (w.laenge > 0) {
-            const char *text = utf8_text(z, w.text, w.laenge);
-            breite = spalten_zaehlen(text, static_cast<long>(z->text.size()));
-            fehler = worksheet_write_string(z->blatt, z->zeilen, spalte, text,
-                                            teil == 0 ? z->fett : nullptr);
-        }
-        if (fehler != LXW_NO_ERROR) return false;
-        long &b = z->breiten[static_cast<std::size_t>(i)];
-        if (breite > b) b = breite;
-    }
-    ++z->zeilen;
-    return true;
-}
-
-// Closes the workbook and copies it into ausgabe.
-bool ende(void *kontext, std::FILE *ausgabe) {
-    auto *z = static_cast<xlsx_ziel *>(kontext);
-    if (z->buch == nullptr) return false;
-    auto letzte = static_cast<lxw_col_t>(z->breiten.size() > 0 ? z->breiten.size() - 1 : 0);
-    worksheet_autofilter(z->blatt, 0, 0, z->zeilen > 0 ? z->zeilen - 1 : 0, letzte);
-    for (std::size_t i = 0; i < z->breiten.size(); ++i) {
-        double breite = static_cast<double>(z->breiten[i]) + 2.0; // room for the filter button
-        if (breite > 80.0) breite = 80.0;
-        worksheet_set_column(z->blatt, static_cast<lxw_col_t>(i), static_cast<lxw_col_t>(i), breite,
-                             nullptr);
-    }
-    lxw_error fehler = workbook_close(z->buch);
-    z->buch = nullptr;
-    if (fehler != LXW_NO_ERROR) return false;
-    std::FILE *datei = std::fopen(z->pfad.c_str(), "rb");
-    if (datei == nullptr) return false;
-    char puffer[65536];
-    std::size_t n = 0;
-    bool gut = true;
-    while (gut && (n = std::fread(puffer, 1, sizeof puffer, datei)) > 0)
-        gut = std::fwrite(puffer, 1, n, ausgabe) == n;
-    gut = gut && !std::ferror(datei);
-    std::fclose(datei);
-    return gut;
-}
 
 enum : int { OPTION_BLATT = TABELLE_EIGENE_OPTION, OPTION_TITEL };
 const option XLSX_OPTIONEN[] = {TABELLEN_OPTIONEN,
@@ -227,8 +100,22 @@ int befehl_xlsx(int argc, char **argv) {
         return verwendung_melden("xlsx: --blatt takes 1 to 31 characters, none of [ ] : * ? / \\",
                                  VERWENDUNG);
     t.wahl.zahlen_je_wert = true;
-    xlsx_ziel z;
-    z.wahl = &t;
-    tabelle_ziel ziel{zeile, ende, &z};
-    return tabelle_laufen(a, &t, &ziel, VERWENDUNG);
+    // The module before the run, so that a run without it touches no file;
+    // an empty SEPARATOR stays a usage error (tabelle_laufen).
+    std::string fehler;
+    const xlsx_modul_tafel *modul = nullptr;
+    if (a.argumente[2][0] != '\0' && (modul = xlsx_modul(&fehler)) == nullptr) {
+        std::fprintf(stderr, "stl: xlsx: %s\n", fehler.c_str());
+        return 1;
+    }
+    void *schreiber = nullptr;
+    if (modul != nullptr && (schreiber = modul->neu(t.blatt, t.titel)) == nullptr) {
+        std::fputs("stl: xlsx: out of memory\n", stderr);
+        return 1;
+    }
+    tabelle_ziel ziel{modul != nullptr ? modul->zeile : nullptr,
+                      modul != nullptr ? modul->ende : nullptr, schreiber};
+    int status = tabelle_laufen(a, &t, &ziel, VERWENDUNG);
+    if (modul != nullptr) modul->weg(schreiber);
+    return status;
 }

@@ -95,7 +95,7 @@ def grenze_von(ausdruck, vorher, datei):
         ja, nein = zweige.rsplit(":", 1)
         return max(grenze_von(ja, vorher, datei), grenze_von(nein, vorher, datei))
     name = re.sub(r"\.data\(\)$", "", ausdruck)
-    if re.search(r"(platzhalter\[[^]]*\]|links|rechts|letztes|feld)(\.|->)name$", name):
+    if re.search(r"(platzhalter\[[^]]*\]|\bp\[[^]]*\]|links|rechts|letztes|feld)(\.|->)name$", name):
         return konstante("NAME_MAX_LAENGE")
     if re.search(r"variable->name$", name):
         return konstante("VARIABLE_NAME_MAX")

@@ -25,6 +25,51 @@ const platzhalter_definition *letzte_definition(const vorlage_lauf *lauf,
     return letzte;
 }
 
+// The width of the field of placeholder feld of the run lauf as its line
+// gives it under regeln; -1 where its line leaves it no column and the
+// rules drop such fields.
+int feld_breite(const vorlage_lauf *lauf, const platzhalter_feld *feld, layout_regeln regeln) {
+    const char *zeile = zeile_text(&lauf->vorlagezeilen, feld->zeilennummer - 1);
+    long n = static_cast<long>(strnlen(zeile, ZEILE_MAX));
+    long spalten = lauf->utf8 ? spalten_zaehlen(zeile, n) : n;
+    int erste = feld->erste_spalte < 0 ? 0 : feld->erste_spalte;
+    int letzte =
+        feld->letzte_spalte >= spalten ? static_cast<int>(spalten - 1) : feld->letzte_spalte;
+    if (erste > letzte) return regeln.felder_ohne_spalten ? 0 : -1;
+    return letzte - erste + 1;
+}
+
+// True when a later field of a width takes what the value of feld leaves
+// over (and so its value is cut at a word boundary).
+bool wird_fortgesetzt(const vorlage_lauf *lauf, const platzhalter_feld *feld,
+                      layout_regeln regeln) {
+    return feld->fortsetzung >= 0 &&
+           feld_breite(lauf, &lauf->platzhalter[feld->fortsetzung], regeln) > 0;
+}
+
+char *feld_einfach_text(const vorlage_lauf *lauf, const platzhalter_feld *feld,
+                        layout_regeln regeln, teil_daten *teil, char *attribut,
+                        ausrichtung_art *ausrichtung);
+
+// The text of the continuation defined by definition for teil, into
+// attribut: what the value of the field it continues, as it stands now,
+// leaves over behind its cut for that field.
+char *fortsetzung_einfach(const vorlage_lauf *lauf, const platzhalter_definition *definition,
+                          layout_regeln regeln, teil_daten *teil, char *attribut) {
+    const platzhalter_feld *vorne = &lauf->platzhalter[definition->attribut_nr];
+    attribut[0] = '\0';
+    int breite = feld_breite(lauf, vorne, regeln);
+    if (breite < 0) return attribut;
+    char wert[TEXT_GROESSE];
+    ausrichtung_art ausrichtung = AUSRICHTUNG_MITTE;
+    const char *text = feld_einfach_text(lauf, vorne, regeln, teil, wert, &ausrichtung);
+    long laenge = static_cast<long>(std::strlen(text));
+    long weiter = 0;
+    wort_schnitt(text, laenge, breite, lauf->utf8, &weiter);
+    std::memmove(attribut, text + weiter, static_cast<std::size_t>(laenge - weiter) + 1);
+    return attribut;
+}
+
 // text, which definition shows, written by the definition's number format
 // into attribut where it reads wholly as a number; else text.
 char *zahl_einfach(const vorlage_lauf *lauf, const platzhalter_definition *definition, char *text,
@@ -49,6 +94,12 @@ char *feld_einfach_text(const vorlage_lauf *lauf, const platzhalter_feld *feld,
     char *leer = attribut;
     leer[0] = '\0';
     *ausrichtung = AUSRICHTUNG_MITTE;
+    if (feld->erste_definition >= 0 &&
+        lauf->definitionen[feld->erste_definition].art == QUELLE_FORTSETZUNG) {
+        const platzhalter_definition *definition = &lauf->definitionen[feld->erste_definition];
+        *ausrichtung = definition->ausrichtung;
+        return fortsetzung_einfach(lauf, definition, regeln, teil, attribut);
+    }
     if (regeln.letzte_entscheidet) {
         bool posnr = false;
         const platzhalter_definition *letzte = letzte_definition(lauf, feld, &posnr);
@@ -105,6 +156,17 @@ int zellen_bilden(const char *text, long n, zelle *z, long *rest) {
     return spalten;
 }
 
+// The start of text that a field of breite columns shows when a later
+// field continues it, copied into vorne (TEXT_GROESSE bytes), so that text
+// itself is not cut.
+char *wort_vorne(const char *text, int breite, bool utf8, char *vorne) {
+    long weiter = 0;
+    long n = wort_schnitt(text, static_cast<long>(std::strlen(text)), breite, utf8, &weiter);
+    std::memcpy(vorne, text, static_cast<std::size_t>(n));
+    vorne[n] = '\0';
+    return vorne;
+}
+
 constexpr char LEER = ' ';
 constexpr zelle LEERE_ZELLE{&LEER, 1, false};
 
@@ -142,6 +204,8 @@ long zeile_einfach_utf8_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, 
             break;
         }
         stuecke[anzahl++] = formatiert;
+        char vorne[TEXT_GROESSE];
+        if (wird_fortgesetzt(lauf, feld, regeln)) text = wort_vorne(text, breite, true, vorne);
         std::size_t vorher = std::strlen(text);
         long m = feld_zeichen_formatieren(formatiert, text, breite, ausrichtung);
         if (gekuerzt != nullptr && std::strlen(text) < vorher) ++*gekuerzt;
@@ -212,6 +276,8 @@ bool zeile_einfach_fuellen(const vorlage_lauf *lauf, layout_regeln regeln, int j
         if (erste > letzte) continue;
         char formatiert[TEXT_GROESSE];
         int breite = letzte - erste + 1;
+        char vorne[TEXT_GROESSE];
+        if (wird_fortgesetzt(lauf, feld, regeln)) text = wort_vorne(text, breite, false, vorne);
         std::size_t vorher = std::strlen(text);
         feld_formatieren(formatiert, text, breite, ausrichtung);
         if (gekuerzt != nullptr && std::strlen(text) < vorher) ++*gekuerzt;

@@ -17,6 +17,9 @@
 #include "ausgabe.h"
 #include "befehl.h"
 #include "einlesen/einlesen.h"
+#include "basis/grenzen.h"
+#include "lauf/dateien.h"
+#include "lauf/meldungen.h"
 
 using namespace einlesen;
 
@@ -45,10 +48,12 @@ standard input.
 csv: TABLE is a table as spreadsheets export it (RFC 4180: values in double
 quotes where they hold the separator, a quote or a line break). Its first
 row names the columns. The part's name, quantity and position number come
-from the columns so named (without regard to case, a full stop behind
-ignored): Benennung, Bezeichnung or Name; Menge, Anzahl, Stueck, Stk, Qty
-or Quantity; Pos, Position, Item or PosNr. Without a quantity column each
-row counts 1, without a position column a part has none ("-1"). Every other
+from the columns so named (without regard to case, umlauts included, "ü"
+and "ue" alike, a full stop and a unit in brackets behind ignored):
+Benennung, Bezeichnung or Name; Menge, Anzahl, Anz, Stueck, Stueckzahl,
+Stk, Stck, Qty, Quantity or Pcs; Pos, Position, Item or PosNr. Without a
+quantity column each row counts 1 (a note names the headings), without a
+position column a part has none ("-1"). Every other
 column is an attribute, in table order, named by its heading (blanks and
 commas become "_"). A UTF-8 byte-order mark is skipped.
   --trenner=C          the table's separator (default ","; ";" or "tab")
@@ -85,12 +90,14 @@ A FIELD is an attribute name, Teil, Menge or Position (also #T, #A, #P), or
 a table's heading of the name, quantity or position column.
 
 Grouping: the quantities of the parts are added when they read as numbers
-with the same unit ("2", "0,5 m"); a part whose quantity is no number, or
-counts in another unit, stays apart (a note says why). Of the other fields,
-a value that all parts of a group share stays; differing values are joined
-with ", " in the order they come (a note names the field); of differing
-position numbers the first stays (a note says so). The references of KiCad
-parts are merged and compressed.
+with the same unit ("2", "0,5 m"); a part whose quantity is no number,
+holds thousands marks ("1.000,5" is not summed) or counts in another unit
+stays apart (a note says why). Of the other fields, a value that all parts
+of a group share stays; differing values are joined with ", " in the order
+they come, at most 64 of them and one transfer line (a note names the field
+and counts the parts with yet other values); of differing position numbers
+the first stays (a note says so, unless the parts are numbered anew). The
+references of KiCad parts are merged and compressed.
 )";
 
 constexpr const char *HILFE_GRUPPIEREN =
@@ -368,6 +375,81 @@ struct ausgaben {
     }
 };
 
+// The file a path names for comparison: device and inode when it exists,
+// else its folder's real path and its own name (two outputs not yet there).
+struct datei_kennung {
+    bool da = false;
+    dev_t geraet = 0;
+    ino_t knoten = 0;
+    std::string pfad;
+};
+
+datei_kennung kennung(const std::string &pfad) {
+    datei_kennung k;
+    struct stat info;
+    if (pfad == "-") {
+        if (fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
+            k.da = true;
+            k.geraet = info.st_dev;
+            k.knoten = info.st_ino;
+        }
+        return k;
+    }
+    if (stat(pfad.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return k; // a device or pipe is never the same
+        k.da = true;
+        k.geraet = info.st_dev;
+        k.knoten = info.st_ino;
+        return k;
+    }
+    std::size_t schnitt = pfad.rfind('/');
+    std::string ordner = schnitt == std::string::npos ? "." : pfad.substr(0, schnitt + 1);
+    if (char *echt = realpath(ordner.c_str(), nullptr)) {
+        k.pfad = std::string(echt) + "/" +
+                 (schnitt == std::string::npos ? pfad : pfad.substr(schnitt + 1));
+        std::free(echt);
+    }
+    return k;
+}
+
+bool dieselbe(const datei_kennung &a, const datei_kennung &b) {
+    if (a.da && b.da) return a.geraet == b.geraet && a.knoten == b.knoten;
+    return !a.da && !b.da && !a.pfad.empty() && a.pfad == b.pfad;
+}
+
+// Refuses, before anything is read or written, an output that names one of
+// the run's inputs or an output before it, as the file commands refuse an
+// output that names an input: the failure line of error -3 with its cause.
+// Outputs "-" (standard output) are not compared. 0, or the exit code 1.
+int ausgaben_pruefen(const std::vector<std::string> &eingaben,
+                     const std::vector<std::string> &ausgaben, const befehl_optionen &o) {
+    std::vector<datei_kennung> ein;
+    for (const std::string &e : eingaben)
+        ein.push_back(kennung(e));
+    std::vector<datei_kennung> aus;
+    for (const std::string &a : ausgaben) {
+        datei_kennung k = kennung(a);
+        std::string ursache;
+        if (a != "-") {
+            for (std::size_t i = 0; i < ein.size() && ursache.empty(); ++i)
+                if (ein[i].da && dieselbe(k, ein[i]))
+                    ursache = "die Ausgabe nennt eine der Eingabedateien (" +
+                              std::string(pfad_anzeige(eingaben[i].c_str())) + ")";
+            for (std::size_t i = 0; i < aus.size() && ursache.empty(); ++i)
+                if (ausgaben[i] != "-" && dieselbe(k, aus[i]))
+                    ursache =
+                        "die Ausgabe nennt eine andere Ausgabe des Laufs (" + ausgaben[i] + ")";
+        }
+        if (!ursache.empty()) {
+            char meldung[MELDUNG_GROESSE];
+            meldung_setzen(meldung, FEHLER_AUSGABE, a.c_str());
+            return fehler_melden(FEHLER_AUSGABE, meldung, o.still ? nullptr : ursache.c_str());
+        }
+        aus.push_back(k);
+    }
+    return 0;
+}
+
 // Sorts and renumbers, chooses the separator, writes the two files.
 // Returns 0, or 1 with fehler set.
 int schreiben(teileliste *l, const optionen &o, bool neu_nummerieren, char vorgabe,
@@ -450,9 +532,12 @@ int befehl_einlesen(int argc, char **argv) {
         return status;
     o.gemeinsam = a.optionen;
     char **arg = a.argumente;
+    if (int status = ausgaben_pruefen({arg[0]}, {arg[1], arg[2]}, o.gemeinsam); status != 0)
+        return status;
     notizen n;
     n.pfad = pfad_anzeige(arg[0]);
     teileliste l;
+    l.positionen_neu = kicad || o.neu_nummerieren;
     std::string fehler;
     if (importieren(kicad, arg[0], o, &l, &n, &fehler) != 0) return scheitern(n, o, fehler);
     optionen o2 = o;
@@ -484,6 +569,8 @@ int befehl_gruppieren(int argc, char **argv) {
     char **arg = a.argumente;
     if (arg[2][0] == '\0')
         return verwendung_melden("gruppieren: empty separator", VERWENDUNG_GRUPPIEREN);
+    // OUTPUT may be TRANSFER itself: it is read whole before OUTPUT is written.
+    if (int status = ausgaben_pruefen({arg[1]}, {arg[3]}, o.gemeinsam); status != 0) return status;
     notizen n;
     n.pfad = pfad_anzeige(arg[0]);
     std::FILE *u = eingabe_oeffnen(arg[0]);
@@ -498,6 +585,7 @@ int befehl_gruppieren(int argc, char **argv) {
             n, o, std::string(arg[1]) + ": cannot be opened for reading: " + std::strerror(e));
     }
     teileliste l;
+    l.positionen_neu = o.neu_nummerieren;
     std::string fehler;
     bool gut = uebergabe_lesen(u, attr, arg[2][0], o.gruppieren, &l, &n, &fehler);
     std::fclose(u);
@@ -527,9 +615,20 @@ int befehl_kicad(int argc, char **argv) {
     if (o.formular.empty())
         return verwendung_melden("kicad: --formular=TEMPLATE is missing", VERWENDUNG_EIN_SCHRITT);
     char **arg = a.argumente;
+    {
+        std::vector<std::string> eingaben = {arg[0], o.formular};
+        if (!o.variablen.empty()) eingaben.push_back(o.variablen);
+        std::vector<std::string> ausgaben = {!o.ausgabe.empty() ? o.ausgabe
+                                                                : std::string(arg[1]) + ".txt"};
+        if (!o.uebergabe.empty()) ausgaben.push_back(o.uebergabe);
+        if (!o.attribute.empty()) ausgaben.push_back(o.attribute);
+        if (int status = ausgaben_pruefen(eingaben, ausgaben, o.gemeinsam); status != 0)
+            return status;
+    }
     notizen n;
     n.pfad = pfad_anzeige(arg[0]);
     teileliste l;
+    l.positionen_neu = true;
     std::string fehler;
     if (importieren(true, arg[0], o, &l, &n, &fehler) != 0) return scheitern(n, o, fehler);
 
@@ -586,6 +685,36 @@ int befehl_kicad(int argc, char **argv) {
     for (std::string &w : worte)
         formular_argv.push_back(w.data());
     formular_argv.push_back(nullptr);
-    int formular_status = befehl_formular(static_cast<int>(worte.size()), formular_argv.data());
+    // The transfer file of a temporary folder is gone after the run: the
+    // form's notes name the netlist's component (its line) and the part.
+    hinweise_umschreiben_fn umschreiben;
+    const std::string netz = pfad_anzeige(arg[0]);
+    if (o.uebergabe.empty())
+        umschreiben = [&](hinweis_sammler *h) {
+            h->pfade[HDATEI_UEBERGABE] = netz.c_str();
+            if (o.attribute.empty()) h->pfade[HDATEI_ATTRIBUTE] = netz.c_str();
+            if (o.variablen.empty()) h->pfade[HDATEI_VARIABLEN] = netz.c_str();
+            for (int i = 0; i < h->anzahl; ++i) {
+                hinweis &e = h->eintraege[i];
+                if (e.datei == HDATEI_ATTRIBUTE && o.attribute.empty()) e.zeile = 0;
+                if (e.datei == HDATEI_VARIABLEN && o.variablen.empty()) e.zeile = 0;
+                if (e.datei != HDATEI_UEBERGABE) continue;
+                std::int64_t nr = e.teil > 0 ? e.teil : e.zeile > 0 ? (e.zeile - 1) / 4 + 1 : 0;
+                e.zeile = 0;
+                if (nr <= 0 || static_cast<std::size_t>(nr) > l.teile.size()) continue;
+                const teil &t = l.teile[static_cast<std::size_t>(nr - 1)];
+                e.zeile = t.zeile;
+                std::string refs;
+                if (l.referenzen_spalte >= 0 &&
+                    static_cast<std::size_t>(l.referenzen_spalte) < t.werte.size())
+                    refs = t.werte[static_cast<std::size_t>(l.referenzen_spalte)];
+                std::string text = "Teil " + std::to_string(nr) +
+                                   (refs.empty() ? "" : " (" + zitat(refs) + ")") + ": " + e.text;
+                std::snprintf(e.text, sizeof e.text, "%s", text.c_str());
+                e.teil = 0;
+            }
+        };
+    int formular_status =
+        befehl_formular_mit(static_cast<int>(worte.size()), formular_argv.data(), umschreiben);
     return formular_status != 0 ? formular_status : import_status;
 }

@@ -5,6 +5,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,15 +13,51 @@ namespace einlesen {
 
 namespace {
 
-// ASCII letters in lower case, blanks around and a full stop behind cut off:
-// how a heading is compared with the usual names.
+// How a heading is compared with the usual names: letters in lower case
+// (ASCII and the Latin-1 letters of UTF-8: "STÜCK" is "stück"), the German
+// umlauts and ß spelt out ("stück" is "stueck"), blanks around, a full stop
+// behind and a unit in brackets behind ("Menge [Stk]") cut off.
 std::string vergleichsform(const std::string &s) {
-    std::size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return "";
-    std::size_t e = s.find_last_not_of(" \t.");
-    std::string k = s.substr(a, e == std::string::npos || e < a ? 0 : e - a + 1);
-    for (char &c : k)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string k;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 'A' && c <= 'Z') {
+            k += static_cast<char>(c - 'A' + 'a');
+            continue;
+        }
+        if (c == 0xC3 && i + 1 < s.size()) {
+            unsigned char d = static_cast<unsigned char>(s[i + 1]);
+            // U+00C0 ... U+00DE without U+00D7 (the multiplication sign).
+            if (d >= 0x80 && d <= 0x9E && d != 0x97) d = static_cast<unsigned char>(d + 0x20);
+            const char *aus = d == 0xA4   ? "ae"
+                              : d == 0xB6 ? "oe"
+                              : d == 0xBC ? "ue"
+                              : d == 0x9F ? "ss"
+                                          : nullptr;
+            if (aus != nullptr) {
+                k += aus;
+            } else {
+                k += static_cast<char>(c);
+                k += static_cast<char>(d);
+            }
+            ++i;
+            continue;
+        }
+        k += static_cast<char>(c);
+    }
+    auto knapp = [&k] {
+        std::size_t a = k.find_first_not_of(" \t");
+        std::size_t e = k.find_last_not_of(" \t.");
+        k = a == std::string::npos || e == std::string::npos || e < a ? "" : k.substr(a, e - a + 1);
+    };
+    knapp();
+    if (!k.empty() && (k.back() == ']' || k.back() == ')')) {
+        std::size_t auf = k.rfind(k.back() == ']' ? '[' : '(');
+        if (auf != std::string::npos && auf > 0) {
+            k.erase(auf);
+            knapp();
+        }
+    }
     return k;
 }
 
@@ -206,6 +243,14 @@ bool csv_lesen(std::FILE *ein, const csv_wahl &w, const std::string &gruppieren,
     std::int64_t kodierung_gemeldet = 0;
     auto zellen_pruefen = [&](std::int64_t zeile) {
         for (std::string &z : zellen) {
+            // A zero byte would end the transfer line early for the commands.
+            if (z.find('\0') != std::string::npos) {
+                std::size_t vorher = z.size();
+                z.erase(std::remove(z.begin(), z.end(), '\0'), z.end());
+                n->notieren(NOTIZ_NULLBYTE, zeile,
+                            std::to_string(vorher - z.size()) + " Nullbyte(s) aus dem Wert " +
+                                zitat(z) + " entfernt");
+            }
             bool gut = utf8 ? utf8_gueltig(z) : kod.umkodieren(&z);
             if (!gut && kodierung_gemeldet++ == 0)
                 n->notieren(NOTIZ_KODIERUNG, zeile,
@@ -237,7 +282,8 @@ bool csv_lesen(std::FILE *ein, const csv_wahl &w, const std::string &gruppieren,
     }
     int s_name = spalte_suchen(titel, w.name, {"benennung", "bezeichnung", "name"});
     int s_menge = spalte_suchen(titel, w.menge,
-                                {"menge", "anzahl", "stück", "stueck", "stk", "qty", "quantity"});
+                                {"menge", "anzahl", "anz", "stueck", "stueckzahl", "stk", "stck",
+                                 "qty", "quantity", "pcs"});
     int s_pos = spalte_suchen(titel, w.pos, {"pos", "position", "item", "pos-nr", "posnr"});
     auto fehlt = [&](const char *option, const std::string &gegeben) {
         *fehler = "no column " +
@@ -261,6 +307,10 @@ bool csv_lesen(std::FILE *ein, const csv_wahl &w, const std::string &gruppieren,
         fehlt("pos", w.pos);
         return false;
     }
+    if (s_menge < 0)
+        n->notieren(NOTIZ_SPALTE, beginn,
+                    "keine Mengenspalte: jede Zeile zaehlt 1 (Spalten: " + titelliste(titel) +
+                        "; --menge=SPALTE nennt sie)");
     l->titel[0] = titel[static_cast<std::size_t>(s_name)];
     if (s_menge >= 0) l->titel[1] = titel[static_cast<std::size_t>(s_menge)];
     if (s_pos >= 0) l->titel[2] = titel[static_cast<std::size_t>(s_pos)];

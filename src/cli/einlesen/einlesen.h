@@ -38,6 +38,7 @@ enum notiz_art : int {
     NOTIZ_TRENNER,       // the transfer file's separator is not the usual one
     NOTIZ_ZU_LANG,       // a transfer line longer than the commands read
     NOTIZ_SPALTE,        // a column heading changed to serve as an attribute name
+    NOTIZ_NULLBYTE,      // a zero byte taken out of a value
     NOTIZ_SONST,         // anything else (quotes left open, an unknown version)
     NOTIZ_ARTEN
 };
@@ -82,7 +83,12 @@ struct teileliste {
     // table's "Benennung", "Qty" ...), which name those fields too.
     std::string titel[3];
     int referenzen_spalte = -1; // the column filled from teil::referenzen
+    // The parts are numbered anew after grouping: their own positions
+    // neither differ nor count within a group.
+    bool positionen_neu = false;
     std::unordered_map<std::string, int> spalten_index;
+    // Per heading named more than once: the k of the next "NAME_k" to try.
+    std::unordered_map<std::string, int> naechste_nummer;
 
     // Appends a column (its name made fit for an attribute file first) and
     // returns its number.
@@ -140,8 +146,18 @@ class gruppierer {
     void abschliessen();
 
   private:
+    // The values of one field that differ within a group: the first few
+    // distinct ones (as many as the joined text can show), and the members
+    // with yet other values only counted, so that a group of a million
+    // members with a million values keeps no more than a line's worth.
+    struct abweichung {
+        std::vector<std::string> werte; // distinct, in order of appearance; empty: all agree
+        std::size_t laenge = 0;         // their bytes with the ", " between them
+        std::int64_t weitere = 0;       // members whose value is not among werte
+        bool voll = false;              // werte takes no further value
+    };
     struct stand {
-        std::vector<std::vector<std::string>> abweichend; // per field; empty: all agree
+        std::vector<abweichung> abweichend; // per field (name, position, attributes)
         std::int64_t mantisse = 0;
         int stellen = 0;
         bool zahl = false;

@@ -14,8 +14,9 @@ struct menge_zahl {
     std::int64_t mantisse = 0;
     int stellen = 0;
     char komma = '.';
-    std::string nachsatz; // the text behind the number, as written
-    std::string einheit;  // the same without blanks
+    std::string nachsatz;   // the text behind the number, as written
+    std::string einheit;    // the same without blanks
+    bool tausender = false; // a second mark behind the number ("1.000,5"): not read
 };
 
 bool menge_lesen(std::string_view t, menge_zahl *z) {
@@ -40,6 +41,12 @@ bool menge_lesen(std::string_view t, menge_zahl *z) {
         for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
             if (++z->stellen > 9 || !ziffer_nehmen(t[i])) return false;
         }
+    }
+    // A number with thousands marks ("1.000,5", "1,000.5") is not taken for
+    // one with a unit ",5": it is not summed.
+    if (i + 1 < t.size() && (t[i] == '.' || t[i] == ',') && t[i + 1] >= '0' && t[i + 1] <= '9') {
+        z->tausender = true;
+        return false;
     }
     z->mantisse = negativ ? -m : m;
     z->nachsatz = std::string(t.substr(i));
@@ -95,6 +102,8 @@ std::string benennen(const teil &t) {
 
 // How long the joined values of a field may grow: one transfer line.
 constexpr std::size_t VERBUND_MAX = 1023;
+// The most distinct values kept of one field of a group.
+constexpr std::size_t WERTE_MAX = 64;
 
 } // namespace
 
@@ -112,7 +121,9 @@ void gruppierer::hinzu(teil &&t) {
     if (!menge_lesen(t.menge, &z)) {
         notizen_->notieren(NOTIZ_MENGE, t.zeile,
                            "Menge " + zitat(t.menge) + " von " + benennen(t) +
-                               " ist keine Zahl: das Teil bleibt fuer sich");
+                               (z.tausender ? " hat Tausenderzeichen und wird nicht summiert"
+                                            : " ist keine Zahl") +
+                               ": das Teil bleibt fuer sich");
         liste_->teile.push_back(std::move(t));
         staende_.emplace_back();
         return;
@@ -135,15 +146,25 @@ void gruppierer::hinzu(teil &&t) {
             if (s.abweichend.size() < n_felder) s.abweichend.resize(n_felder);
             auto vergleichen = [&](std::size_t nr, const std::string &alt, std::string &&neu) {
                 if (nr >= 2 && static_cast<int>(nr) - 2 == liste_->referenzen_spalte) return;
-                std::vector<std::string> &v = s.abweichend[nr];
-                if (v.empty()) {
+                abweichung &ab = s.abweichend[nr];
+                if (ab.werte.empty()) {
                     if (alt == neu) return;
-                    v.push_back(alt);
+                    ab.laenge = alt.size();
+                    ab.werte.push_back(alt);
                 }
-                if (std::find(v.begin(), v.end(), neu) == v.end()) v.push_back(std::move(neu));
+                // At most WERTE_MAX values are looked through: linear time.
+                if (std::find(ab.werte.begin(), ab.werte.end(), neu) != ab.werte.end()) return;
+                if (ab.voll || ab.werte.size() >= WERTE_MAX ||
+                    ab.laenge + 2 + neu.size() > VERBUND_MAX) {
+                    ab.voll = true;
+                    ++ab.weitere;
+                    return;
+                }
+                ab.laenge += 2 + neu.size();
+                ab.werte.push_back(std::move(neu));
             };
             vergleichen(0, g.name, std::move(t.name));
-            vergleichen(1, g.pos, std::move(t.pos));
+            if (!liste_->positionen_neu) vergleichen(1, g.pos, std::move(t.pos));
             static const std::string leer;
             for (std::size_t i = 0; i < n_felder - 2; ++i)
                 vergleichen(i + 2, i < g.werte.size() ? g.werte[i] : leer,
@@ -184,7 +205,8 @@ void gruppierer::abschliessen() {
         if (s.zahl && s.anzahl > 1)
             t.menge = menge_schreiben(s.mantisse, s.stellen, s.komma, s.nachsatz);
         for (std::size_t nr = 0; nr < s.abweichend.size(); ++nr) {
-            std::vector<std::string> &v = s.abweichend[nr];
+            abweichung &a = s.abweichend[nr];
+            const std::vector<std::string> &v = a.werte;
             if (v.empty()) continue;
             // Empty values are not joined; the note says that some were.
             std::string verbund;
@@ -194,17 +216,15 @@ void gruppierer::abschliessen() {
                     ++leere;
                     continue;
                 }
-                if (verbund.size() + w.size() + 2 > VERBUND_MAX && genommen > 0) break;
                 verbund += (genommen++ > 0 ? ", " : "") + w;
             }
-            genommen += leere;
             std::string was = nr == 0                           ? std::string("Teil")
                               : nr == 1                         ? std::string("Position")
                               : liste_->spalten.size() > nr - 2 ? liste_->spalten[nr - 2]
                                                                 : "Feld " + std::to_string(nr);
-            std::string rest = genommen < v.size()
-                                   ? " (und " + std::to_string(v.size() - genommen) + " weitere)"
-                                   : "";
+            std::string rest = a.weitere > 0 ? " (und " + std::to_string(a.weitere) +
+                                                   " weitere Teile mit anderen Werten)"
+                                             : "";
             if (nr == 1) {
                 notizen_->notieren(NOTIZ_ZUSAMMEN, t.zeile,
                                    benennen(t) + ": die zusammengefassten Teile haben die " +

@@ -56,15 +56,63 @@ struct leser {
     std::int64_t ausgelassen = 0, bauteile = 0;
     int dnp_spalte = -1;
     std::vector<int> feld_spalten; // per field of b: its column
-    std::vector<char> gesehen;     // per column: some component has it
+    std::unordered_map<std::string, std::size_t>
+        feld_nr;                                      // per field name of b: its place in b.felder
+    std::unordered_map<std::string, int> feld_spalte; // per field name: its column
+    int feste = 0;             // the columns every part has (S_REFERENZEN ... S_STUECK, DNP)
+    std::vector<char> gesehen; // per column: some component has it
 
     void abbrechen(const std::string &text_) {
         if (fehler.empty())
             fehler = std::to_string(XML_GetCurrentLineNumber(p)) + ":" +
-                     std::to_string(XML_GetCurrentColumnNumber(p) + 1) + ": " + text_;
+                     std::to_string(XML_GetCurrentColumnNumber(p) + 1) + ": error: " + text_;
         XML_StopParser(p, XML_FALSE);
     }
 };
+
+// What expat's error means, in the words of the notes.
+std::string xml_fehler_text(XML_Error e) {
+    switch (e) {
+        case XML_ERROR_NO_MEMORY:
+            return "kein Speicher mehr";
+        case XML_ERROR_SYNTAX:
+            return "Syntaxfehler";
+        case XML_ERROR_NO_ELEMENTS:
+            return "kein Element gefunden (die Datei endet vorher)";
+        case XML_ERROR_INVALID_TOKEN:
+            return "ungueltiges Zeichen";
+        case XML_ERROR_UNCLOSED_TOKEN:
+            return "nicht geschlossenes Element";
+        case XML_ERROR_PARTIAL_CHAR:
+            return "unvollstaendiges Zeichen";
+        case XML_ERROR_TAG_MISMATCH:
+            return "das schliessende Tag passt nicht zum offenen Element";
+        case XML_ERROR_DUPLICATE_ATTRIBUTE:
+            return "ein Attribut steht zweimal im Element";
+        case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+            return "Text hinter dem Wurzelelement";
+        case XML_ERROR_UNDEFINED_ENTITY:
+            return "unbekannte Entitaet";
+        case XML_ERROR_BAD_CHAR_REF:
+            return "ungueltige Zeichenreferenz";
+        case XML_ERROR_MISPLACED_XML_PI:
+            return "die XML-Deklaration steht nicht am Anfang";
+        case XML_ERROR_UNKNOWN_ENCODING:
+            return "unbekannte Zeichenkodierung (gelesen werden UTF-8, UTF-16, ISO-8859-1 und "
+                   "US-ASCII)";
+        case XML_ERROR_INCORRECT_ENCODING:
+            return "die Bytes passen nicht zur erklaerten Zeichenkodierung";
+        case XML_ERROR_UNCLOSED_CDATA_SECTION:
+            return "nicht geschlossener CDATA-Abschnitt";
+        case XML_ERROR_XML_DECL:
+            return "fehlerhafte XML-Deklaration";
+        case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+            return "die Entitaeten wachsen ueber die Grenze";
+        default:
+            return std::string("XML-Fehler ") + std::to_string(static_cast<int>(e)) + " (" +
+                   XML_ErrorString(e) + ")";
+    }
+}
 
 // The line expat stands at.
 std::int64_t zeile_von(XML_Parser p) {
@@ -102,8 +150,8 @@ void XMLCALL anfang(void *k, const XML_Char *name, const XML_Char **a) {
     if (l->pfad.empty()) {
         if (std::strcmp(name, "export") != 0) {
             l->abbrechen(
-                std::string("not KiCad's intermediate netlist XML: its root element is <") + name +
-                ">, not <export>");
+                std::string("keine Zwischen-Netzliste von KiCad: das Wurzelelement ist <") + name +
+                ">, nicht <export>");
             return;
         }
         const char *v = attribut(a, "version");
@@ -113,7 +161,7 @@ void XMLCALL anfang(void *k, const XML_Char *name, const XML_Char **a) {
                                " (bekannt: D, E); gelesen wie E");
     }
     if (l->pfad.size() >= TIEFE_MAX) {
-        l->abbrechen("elements nested deeper than " + std::to_string(TIEFE_MAX));
+        l->abbrechen("Elemente tiefer geschachtelt als " + std::to_string(TIEFE_MAX));
         return;
     }
     l->pfad.emplace_back(name);
@@ -121,6 +169,7 @@ void XMLCALL anfang(void *k, const XML_Char *name, const XML_Char **a) {
     if (t == 3 && l->pfad[1] == "components" && std::strcmp(name, "comp") == 0) {
         l->in_comp = true;
         l->b = bauteil();
+        l->feld_nr.clear();
         const char *ref = attribut(a, "ref");
         l->b.ref = ref != nullptr ? ref : "";
         l->b.zeile = zeile_von(l->p);
@@ -151,11 +200,8 @@ void XMLCALL anfang(void *k, const XML_Char *name, const XML_Char **a) {
                 b.dnp = pv == nullptr || ja(wert) || wert.empty();
             else if (std::strcmp(pn, "exclude_from_bom") == 0)
                 b.ohne_bom = pv == nullptr || ja(wert) || wert.empty();
-            else if (!intern(pn)) {
-                for (const auto &f : b.felder)
-                    if (f.first == pn) return;
+            else if (!intern(pn) && l->feld_nr.emplace(pn, b.felder.size()).second)
                 b.felder.emplace_back(pn, wert);
-            }
         }
     } else if (t == 5 && l->pfad[3] == "fields" && std::strcmp(name, "field") == 0) {
         const char *fn = attribut(a, "name");
@@ -229,8 +275,25 @@ void bauteil_fertig(leser *l) {
             gleich_ohne_fall(fn, "Footprint") || gleich_ohne_fall(fn, "Datasheet") ||
             gleich_ohne_fall(fn, "Description"))
             continue;
-        int s = liste->spalte(fn);
-        if (s < 0) s = liste->spalte_anlegen(fn, l->n);
+        auto bekannt = l->feld_spalte.find(fn);
+        int s;
+        if (bekannt != l->feld_spalte.end()) {
+            s = bekannt->second;
+        } else {
+            s = liste->spalte(fn);
+            if (s >= 0 && s < l->feste) {
+                // A field named like a column of every part keeps that
+                // column and gets one of its own.
+                s = liste->spalte_anlegen(fn, nullptr);
+                l->n->notieren(NOTIZ_SPALTE, b.zeile,
+                               ref + ": das Feld " + zitat(fn) + " heisst wie eine feste Spalte; " +
+                                   "es steht in der Spalte " +
+                                   zitat(liste->spalten[static_cast<std::size_t>(s)]));
+            } else if (s < 0) {
+                s = liste->spalte_anlegen(fn, l->n);
+            }
+            l->feld_spalte.emplace(fn, s);
+        }
         if (t.werte.size() <= static_cast<std::size_t>(s))
             t.werte.resize(static_cast<std::size_t>(s) + 1);
         t.werte[static_cast<std::size_t>(s)] = f.second;
@@ -267,13 +330,11 @@ void XMLCALL ende(void *k, const XML_Char *) {
         std::size_t t = l->pfad.size();
         if (t == 5 && l->pfad[4] == "field") {
             if (!l->feldname.empty()) {
-                bool da = false;
-                for (auto &f : l->b.felder)
-                    if (f.first == l->feldname) {
-                        f.second = l->feldtext;
-                        da = true;
-                    }
-                if (!da) l->b.felder.emplace_back(l->feldname, l->feldtext);
+                auto da = l->feld_nr.emplace(l->feldname, l->b.felder.size());
+                if (da.second)
+                    l->b.felder.emplace_back(l->feldname, l->feldtext);
+                else
+                    l->b.felder[da.first->second].second = l->feldtext;
             }
         } else if (t == 3) {
             l->in_comp = false;
@@ -285,13 +346,13 @@ void XMLCALL ende(void *k, const XML_Char *) {
 
 void XMLCALL doctype(void *k, const XML_Char *, const XML_Char *, const XML_Char *, int) {
     static_cast<leser *>(k)->abbrechen(
-        "a document type declaration (<!DOCTYPE>) is refused: KiCad's netlist has none, and "
-        "no DTD or entity is read");
+        "eine Dokumenttyp-Deklaration (<!DOCTYPE>) wird abgelehnt: KiCads Netzliste hat keine, "
+        "und keine DTD oder Entitaet wird gelesen");
 }
 
 void XMLCALL entitaet(void *k, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
                       const XML_Char *, const XML_Char *, const XML_Char *) {
-    static_cast<leser *>(k)->abbrechen("an entity declaration is refused");
+    static_cast<leser *>(k)->abbrechen("eine Entitaets-Deklaration wird abgelehnt");
 }
 
 // What a file that is not XML at all seems to be, from its first bytes.
@@ -337,9 +398,12 @@ bool kicad_lesen(std::FILE *ein, const kicad_wahl &w, const std::string &gruppie
     r.liste = l;
     r.n = n;
     r.dnp_spalte = dnp_spalte;
+    r.feste = static_cast<int>(feste);
     gruppierer g(l, &nach, n);
     r.g = &g;
-    XML_Parser p = XML_ParserCreate("UTF-8");
+    // No encoding given: expat honours the one the file declares (UTF-8
+    // without a declaration).
+    XML_Parser p = XML_ParserCreate(nullptr);
     if (p == nullptr) {
         *fehler = "out of memory";
         return false;
@@ -383,8 +447,8 @@ bool kicad_lesen(std::FILE *ein, const kicad_wahl &w, const std::string &gruppie
         if (XML_ParseBuffer(p, static_cast<int>(gelesen), letzter) != XML_STATUS_OK) {
             if (r.fehler.empty())
                 *fehler = std::to_string(XML_GetCurrentLineNumber(p)) + ":" +
-                          std::to_string(XML_GetCurrentColumnNumber(p) + 1) + ": " +
-                          XML_ErrorString(XML_GetErrorCode(p));
+                          std::to_string(XML_GetCurrentColumnNumber(p) + 1) +
+                          ": error: " + xml_fehler_text(XML_GetErrorCode(p));
             else
                 *fehler = r.fehler;
             gut = false;

@@ -56,8 +56,14 @@ int teileliste::spalte_anlegen(const std::string &roh, notizen *n) {
         name += c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n' ? '_' : c;
     if (name.empty()) name = "Spalte" + std::to_string(spalten.size() + 1);
     std::string frei = name;
-    for (int k = 2; spalten_index.count(frei) != 0; ++k)
-        frei = name + "_" + std::to_string(k);
+    if (spalten_index.count(frei) != 0) {
+        // Each heading's k goes on from where it stopped: linear in the
+        // headings, however often one is named.
+        int &k = naechste_nummer.emplace(name, 2).first->second;
+        do
+            frei = name + "_" + std::to_string(k++);
+        while (spalten_index.count(frei) != 0);
+    }
     if (n != nullptr && frei != roh)
         n->notieren(NOTIZ_SPALTE, 0,
                     "Spalte " + zitat(roh) + " heisst in der Attributdatei " + zitat(frei));

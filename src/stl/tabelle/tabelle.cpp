@@ -273,6 +273,16 @@ bool csv_zeile(tabelle_lauf *l) {
     return true;
 }
 
+// Sets the cause of a row that the caller's writer refused: the part, and
+// the writer's reason in errno (a sheet full: EFBIG).
+[[gnu::cold]] void ziel_ursache(tabelle_lauf *l, std::int64_t teil) {
+    if (l->hinweise == nullptr) return;
+    const int grund = errno;
+    ursache_setzen(l->hinweise, "Teil %lld: %s", static_cast<long long>(teil),
+                   grund == EFBIG ? "das Tabellenblatt ist voll (1048576 Zeilen)"
+                                  : std::strerror(grund));
+}
+
 // Hands the row of l->werte to the caller's writer or writes it as CSV.
 inline bool zeile_abgeben(tabelle_lauf *l, std::int64_t teil) {
     if (l->ziel != nullptr)
@@ -584,7 +594,10 @@ tabelle_ergebnis zeilen_schreiben(tabelle_lauf *l) {
             tabelle_ergebnis e = werte_bearbeiten(l, sicht.nummer);
             if (e != TABELLE_GUT) return e;
         }
-        if (!zeile_abgeben(l, sicht.nummer)) return fehler;
+        if (!zeile_abgeben(l, sicht.nummer)) {
+            if (l->ziel != nullptr) ziel_ursache(l, sicht.nummer);
+            return fehler;
+        }
     }
     uebergabe_ende_pruefen(l->hinweise, &sicht, sicht.nummer);
     if (l->ziel != nullptr && !abbrechen(l->abbruch) &&

@@ -37,3 +37,40 @@ long feld_zeichen_formatieren(char *ziel, char *quelle, int breite, ausrichtung_
     ziel[n] = '\0';
     return n;
 }
+
+long wort_schnitt(const char *text, long laenge, int breite, bool utf8, long *weiter) {
+    long spalten = 0;
+    long passt = breite < 0 ? 0 : breite;
+    if (utf8)
+        passt = spalten_schnitt(text, laenge, passt, &spalten);
+    else if (passt > laenge)
+        passt = laenge;
+    if (passt >= laenge) {
+        *weiter = laenge;
+        return laenge;
+    }
+    // The graphemes that fit, and the one behind them: a space of its own
+    // is a boundary in front of it, a hyphen of its own behind a character
+    // that is no space one behind it.
+    long grenze = 0;
+    for (long pos = 0; pos <= passt && pos < laenge;) {
+        int b = 0;
+        long ende = utf8 ? grapheme_ende(text, laenge, pos, &b) : pos + 1;
+        if (ende == pos + 1 && text[pos] == ' ') grenze = pos;
+        if (ende == pos + 1 && text[pos] == '-' && pos < passt && pos > 0 && text[pos - 1] != ' ')
+            grenze = ende;
+        pos = ende;
+    }
+    long zeigt = grenze;
+    while (zeigt > 0 && text[zeigt - 1] == ' ')
+        --zeigt;
+    if (zeigt == 0) grenze = zeigt = passt; // no boundary behind a word: cut hard
+    long w = grenze;
+    while (w < laenge && text[w] == ' ') {
+        int b = 0;
+        if (utf8 && grapheme_ende(text, laenge, w, &b) != w + 1) break;
+        ++w;
+    }
+    *weiter = w;
+    return zeigt;
+}

@@ -151,6 +151,17 @@ inline long feld_zeichen_belegen(char *ziel, const char *text, long laenge, int 
     return feld_zeichen_mehrbyte(ziel, text, laenge, breite, ausrichtung);
 }
 
+// Where a text of laenge bytes is cut for a field of breite columns whose
+// value continues in a later field: the bytes the field shows, and in
+// *weiter where the rest begins. A text that fits is shown whole (*weiter
+// = laenge). Else the cut lies at the last word boundary in the field, a
+// space (the spaces in front of it stay behind, the spaces behind it are
+// skipped) or behind a hyphen that ends a word; without one the text is cut
+// where the field ends. utf8: columns are display columns and a cut lies
+// between graphemes, as spalten_schnitt makes it; else every byte is a
+// column.
+long wort_schnitt(const char *text, long laenge, int breite, bool utf8, long *weiter);
+
 // The simple formatter of the character mode, which the filler is tested
 // against: quelle is cut in place to the graphemes that fit, and the field
 // (feld_zeichen_mehrbyte, without its fast path) with a terminating zero is

@@ -96,6 +96,69 @@ void ausschnitt_anhaengen(zeilen_senke &s, const char *feld, long n, long von, l
     }
 }
 
+// The part's line that text begins (name, quantity, position number) made
+// whole again, laenge bytes, for the part's later fields: a value that a
+// later field continues is not cut.
+void teilzeile_ganz(teil_sicht *sicht, const char *text, int laenge) {
+    for (int k = TEIL_NAME; k < TEIL_ATTRIBUTE; ++k)
+        if (text == sicht->zeile[k]) sicht->laenge[k] = laenge;
+}
+
+// The value of the field that fortgesetzte[nr] copies, as it stands for the
+// part in sicht, with its length in laenge; the field's width in *breite.
+template <bool UTF8>
+const char *fortgesetzter_wert(const zeilen_layout *layout, int nr, teil_sicht *sicht, int *laenge,
+                               int *breite) {
+    layout_feld vorne = layout->fortgesetzte[nr];
+    *breite = vorne.breite;
+    vorne.breite = 0; // the part's line is not cut for it
+    // The value's notes (a number format it does not read as) came with
+    // the field itself.
+    zeilen_layout still = *layout;
+    still.hinweise = nullptr;
+    ausrichtung_art ausrichtung = AUSRICHTUNG_MITTE;
+    return feld_text<UTF8>(&still, vorne, sicht, laenge, &ausrichtung);
+}
+
+// Notes that the continuation feld could not take the rest of the value it
+// continues for the part in sicht: the whole value, both fields and what
+// is lost.
+void fortsetzung_gekuerzt(const zeilen_layout *layout, const layout_feld &feld,
+                          const teil_sicht *sicht) {
+    teil_sicht kopie = *sicht;
+    int laenge = 0;
+    int breite = 0;
+    const char *wert =
+        fortgesetzter_wert<false>(layout, feld.quelle.feld_nr, &kopie, &laenge, &breite);
+    const layout_feld &vorne = layout->fortgesetzte[feld.quelle.feld_nr];
+    long weiter = 0;
+    wort_schnitt(wert, laenge, breite, layout->utf8, &weiter);
+    // The continuation is cut where its field ends.
+    long rest = laenge - weiter < feld.breite ? laenge - weiter : feld.breite;
+    if (layout->utf8) {
+        long spalten = 0;
+        rest = spalten_schnitt(wert + weiter, laenge - weiter, feld.breite, &spalten);
+    }
+    int k = TEIL_ATTRIBUTE;
+    for (int i = TEIL_NAME; i < TEIL_ATTRIBUTE; ++i)
+        if (wert == kopie.zeile[i]) k = i;
+    char ganz[ZITAT_GROESSE];
+    char fehlt[ZITAT_GROESSE];
+    wert_zitieren(ganz, sizeof ganz, wert, static_cast<std::size_t>(laenge));
+    wert_zitieren(fehlt, sizeof fehlt, wert + weiter + rest,
+                  static_cast<std::size_t>(laenge - weiter - rest));
+    const platzhalter_feld *p = layout->platzhalter;
+    hinweis_notieren(
+        layout->hinweise, HINWEIS_GEKUERZT, HDATEI_UEBERGABE, teil_zeile(sicht->nummer, k),
+        sicht->nummer,
+        "Wert %s passt nicht in Feld %s und seine Fortsetzung %s (Vorlage Zeilen "
+        "%lld und %lld, %d und %d Zeichen breit), es fehlt %s",
+        ganz, p[vorne.herkunft].name, p[feld.herkunft].name,
+        static_cast<long long>(layout->zeilenvorlage_beginn + p[vorne.herkunft].zeilennummer),
+        static_cast<long long>(layout->zeilenvorlage_beginn + p[feld.herkunft].zeilennummer),
+        breite, feld.breite, fehlt);
+}
+
 // One field's text as the line's fields decided it.
 struct feld_inhalt {
     const char *text;
@@ -121,8 +184,10 @@ int zeile_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *sicht, 
     for (int k = 0; k < anzahl; ++k) {
         const layout_feld &feld = felder[k];
         feld_inhalt &f = inhalt[k];
-        f.text = feld_text<true>(layout, feld, sicht, &f.laenge, &f.ausrichtung);
+        f.text = feld_text<true, true>(layout, feld, sicht, &f.laenge, &f.ausrichtung);
         gefuellt |= f.laenge > 0;
+        if (layout->fortgesetzt != nullptr) [[unlikely]]
+            f.laenge = utf8_umbrechen(layout, feld, f.text, f.laenge, sicht);
         // A text has at most as many columns as bytes.
         if (feld.breite > 0 && f.laenge > feld.breite) {
             long spalten = 0;
@@ -201,11 +266,51 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
     return zeile_zusammensetzen(layout, j, sicht, ausgabe, leere_weglassen);
 }
 
+template <bool UTF8>
+const char *fortsetzung_text(const zeilen_layout *layout, int nr, teil_sicht *sicht, int *laenge) {
+    int breite = 0;
+    int n = 0;
+    const char *text = fortgesetzter_wert<UTF8>(layout, nr, sicht, &n, &breite);
+    long weiter = n;
+    if (n > 0) wort_schnitt(text, n, breite, UTF8, &weiter);
+    *laenge = n - static_cast<int>(weiter);
+    return *laenge > 0 ? text + weiter : text;
+}
+template const char *fortsetzung_text<false>(const zeilen_layout *, int, teil_sicht *, int *);
+template const char *fortsetzung_text<true>(const zeilen_layout *, int, teil_sicht *, int *);
+
+bool feld_umbrechen(const zeilen_layout *layout, const layout_feld *feld, char *ziel,
+                    const char *text, int laenge, ausrichtung_art ausrichtung, teil_sicht *sicht,
+                    bool utf8) {
+    if (layout->fortgesetzt == nullptr || !layout->fortgesetzt[feld->herkunft]) return false;
+    long weiter = 0;
+    long zeigt = wort_schnitt(text, laenge, feld->breite, utf8, &weiter);
+    std::memset(ziel, ' ', static_cast<std::size_t>(feld->breite));
+    text_setzen(ziel, text, zeigt, feld->breite, ausrichtung);
+    teilzeile_ganz(sicht, text, laenge);
+    return true;
+}
+
+int utf8_umbrechen(const zeilen_layout *layout, const layout_feld &feld, const char *text,
+                   int laenge, teil_sicht *sicht) {
+    // A text has at most as many columns as bytes.
+    if (feld.breite <= 0 || laenge <= feld.breite || !layout->fortgesetzt[feld.herkunft])
+        return laenge;
+    long weiter = 0;
+    long zeigt = wort_schnitt(text, laenge, feld.breite, true, &weiter);
+    if (zeigt < laenge) teilzeile_ganz(sicht, text, laenge);
+    return static_cast<int>(zeigt);
+}
+
 void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *f, const char *text, int laenge,
                    const teil_sicht *sicht) {
     if (layout->hinweise == nullptr || hinweis_nur_zaehlen(layout->hinweise, HINWEIS_GEKUERZT))
         return;
     const layout_feld &feld = *f;
+    if (feld.einzeln && feld.quelle.art == QUELLE_FORTSETZUNG) {
+        fortsetzung_gekuerzt(layout, feld, sicht);
+        return;
+    }
     int j = 0; // the line of the field
     while (j + 1 < layout->zeilen_anzahl && layout->felder + layout->beginn[j + 1] <= f)
         ++j;
@@ -262,7 +367,20 @@ const char *zahl_setzen(const zeilen_layout *layout, int i, const layout_feld &f
 int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
                         bool leere_weglassen) {
     int geschrieben = 0;
+    if (layout->fortgesetzt != nullptr) [[unlikely]] {
+        for (int j = 0; j < layout->zeilen_anzahl; ++j)
+            geschrieben += zeile_utf8_schreiben<true>(layout, j, sicht, ausgabe, leere_weglassen);
+        return geschrieben;
+    }
     for (int j = 0; j < layout->zeilen_anzahl; ++j)
         geschrieben += zeile_utf8_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
+    return geschrieben;
+}
+
+int teil_fortgesetzt_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
+                               bool leere_weglassen) {
+    int geschrieben = 0;
+    for (int j = 0; j < layout->zeilen_anzahl; ++j)
+        geschrieben += zeile_schreiben<true>(layout, j, sicht, ausgabe, leere_weglassen);
     return geschrieben;
 }

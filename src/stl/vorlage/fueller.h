@@ -23,6 +23,29 @@
 [[gnu::cold]] void wert_gekuerzt(const zeilen_layout *layout, const layout_feld *feld,
                                  const char *text, int laenge, const teil_sicht *sicht);
 
+// What the value of the field that fortgesetzte[nr] of the layout copies
+// leaves over for the part in sicht, the continuation's text, with its
+// length in laenge (0: nothing): the value's rest behind its cut for that
+// field (wort_schnitt), as the value stands now.
+template <bool UTF8>
+const char *fortsetzung_text(const zeilen_layout *layout, int nr, teil_sicht *sicht, int *laenge);
+
+// A value too long for the field feld of the layout, which a later field
+// continues, set into the field's columns at ziel once more, as far as its
+// word boundary (vorlage/feld.h): true then (nothing is cut, and the part's
+// line stays whole for the part's later fields); false for a field without
+// continuation. utf8: the boundary is looked for as the character mode
+// sees the text.
+[[gnu::cold]] bool feld_umbrechen(const zeilen_layout *layout, const layout_feld *feld, char *ziel,
+                                  const char *text, int laenge, ausrichtung_art ausrichtung,
+                                  teil_sicht *sicht, bool utf8);
+
+// The bytes of text (laenge bytes, not all ASCII) that the field feld
+// shows in the character mode when a later field continues it and text
+// does not fit: the start up to its word boundary, with the part's line
+// kept whole for the part's later fields; laenge otherwise.
+[[gnu::cold]] int utf8_umbrechen(const zeilen_layout *layout, const layout_feld &feld,
+                                 const char *text, int laenge, teil_sicht *sicht);
 // wert_gekuerzt where the filler found a cut: past the notes kept, a cut
 // value is only counted, inline.
 inline void kuerzung_melden(const zeilen_layout *layout, const layout_feld *feld, const char *text,
@@ -63,7 +86,8 @@ inline const char *teilzeile_text(teil_sicht *sicht, int k, int breite, int *lae
 
 // The text that quelle shows for the part in sicht in a field of breite
 // columns, with its length in laenge (0: nothing). A position number "-1"
-// is emptied once a definition asks for it.
+// is emptied once a definition asks for it. A continuation shows nothing
+// here (feld_text gives its text).
 template <bool UTF8 = false>
 inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sicht *sicht,
                                int *laenge) {
@@ -84,13 +108,19 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
 }
 
 // The text that decides feld for the part in sicht, with its length in
-// laenge (0: the field stays blank) and its alignment.
-template <bool UTF8 = false>
+// laenge (0: the field stays blank) and its alignment. FORTSETZUNG: the
+// layout has continuations (zeilen_layout::fortgesetzt), whose texts only
+// this instantiation gives; the line writers take it for the parts of such
+// a template, so that the others do not pay for them.
+template <bool UTF8 = false, bool FORTSETZUNG = false>
 inline const char *feld_text(const zeilen_layout *layout, const layout_feld &feld,
                              teil_sicht *sicht, int *laenge, ausrichtung_art *ausrichtung) {
     if (feld.posnr_leeren) posnr_leeren(sicht);
     if (feld.einzeln) {
         *ausrichtung = feld.quelle.ausrichtung;
+        if constexpr (FORTSETZUNG)
+            if (feld.quelle.art == QUELLE_FORTSETZUNG)
+                return fortsetzung_text<UTF8>(layout, feld.quelle.feld_nr, sicht, laenge);
         const char *text = quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
         if (layout->zahlformate != nullptr && *laenge > 0) [[unlikely]]
             return zahl_setzen(layout, feld.von, feld, text, laenge, sicht);
@@ -116,6 +146,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
 // when one of its fields had a text. zeile overlaps neither the layout nor
 // the part, which lets the compiler keep their values in registers across
 // the writes.
+template <bool FORTSETZUNG = false>
 [[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j, int laenge,
                                                  teil_sicht *sicht, char *__restrict zeile) {
     assert(j >= 0 && j < layout->zeilen_anzahl && laenge == layout_laenge(layout, j));
@@ -127,11 +158,17 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
     for (; feld < ende; ++feld) {
         int text_laenge;
         ausrichtung_art ausrichtung;
-        const char *text = feld_text(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        const char *text =
+            feld_text<false, FORTSETZUNG>(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
-                                             ausrichtung, blank)) [[unlikely]]
+                                             ausrichtung, blank)) [[unlikely]] {
+            if constexpr (FORTSETZUNG)
+                if (feld_umbrechen(layout, feld, zeile + feld->erste, text, text_laenge,
+                                   ausrichtung, sicht, false))
+                    continue;
             kuerzung_melden(layout, feld, text, text_laenge, sicht);
+        }
     }
     zeile[laenge] = '\n';
     return gefuellt;
@@ -165,6 +202,7 @@ inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
 // straight into the stream's buffer where it has room, otherwise through a
 // line buffer. With leere_weglassen a line that has fields, none of which
 // had a text, is left out. Returns the lines written (1 or 0).
+template <bool FORTSETZUNG = false>
 [[gnu::always_inline]] inline int zeile_schreiben(const zeilen_layout *layout, int j,
                                                   teil_sicht *sicht, std::FILE *ausgabe,
                                                   bool leere_weglassen) {
@@ -172,7 +210,7 @@ inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
     char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
     char *zeile = platz != nullptr ? platz : puffer;
     const int laenge = layout_laenge(layout, j);
-    bool gefuellt = zeile_fuellen(layout, j, laenge, sicht, zeile);
+    bool gefuellt = zeile_fuellen<FORTSETZUNG>(layout, j, laenge, sicht, zeile);
     return zeile_abgeben(layout, j, ausgabe, platz, zeile, laenge + 1, gefuellt, leere_weglassen);
 }
 
@@ -200,6 +238,7 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
 // field whose bytes are all ASCII goes into its blank columns, a field with
 // characters of several bytes moves the rest of the line. The bytes of the
 // line, or -1 when they would not fit (zeile is then spoilt).
+template <bool FORTSETZUNG = false>
 [[gnu::always_inline]] inline int zeile_utf8_fuellen(const zeilen_layout *layout, int j,
                                                      teil_sicht *sicht, char *__restrict zeile,
                                                      bool *gefuellt_aus) {
@@ -212,16 +251,24 @@ int zeile_utf8_zusammensetzen(const zeilen_layout *layout, int j, teil_sicht *si
     for (; feld < ende; ++feld) {
         int text_laenge;
         ausrichtung_art ausrichtung;
-        const char *text = feld_text<true>(layout, *feld, sicht, &text_laenge, &ausrichtung);
+        const char *text =
+            feld_text<true, FORTSETZUNG>(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite <= 0) continue;
         long pruefen = text_laenge <= feld->breite ? text_laenge : feld->breite + 1L;
         if (nur_ascii(text, pruefen)) {
             if (feld_belegen(zeile + feld->erste + mehr, text, text_laenge, feld->breite,
-                             ausrichtung, true)) [[unlikely]]
+                             ausrichtung, true)) [[unlikely]] {
+                if constexpr (FORTSETZUNG)
+                    if (feld_umbrechen(layout, feld, zeile + feld->erste + mehr, text, text_laenge,
+                                       ausrichtung, sicht, true))
+                        continue;
                 kuerzung_melden(layout, feld, text, text_laenge, sicht);
+            }
             continue;
         }
+        if constexpr (FORTSETZUNG)
+            text_laenge = utf8_umbrechen(layout, *feld, text, text_laenge, sicht);
         bool gekuerzt = false;
         mehr = feld_utf8_einsetzen(zeile, layout, j, *feld, text, text_laenge, ausrichtung, mehr,
                                    &gekuerzt);
@@ -256,6 +303,7 @@ inline bool teil_ascii(const teil_sicht *sicht) {
 }
 
 // zeile_schreiben in the character mode.
+template <bool FORTSETZUNG = false>
 [[gnu::always_inline]] inline int zeile_utf8_schreiben(const zeilen_layout *layout, int j,
                                                        teil_sicht *sicht, std::FILE *ausgabe,
                                                        bool leere_weglassen) {
@@ -272,7 +320,7 @@ inline bool teil_ascii(const teil_sicht *sicht) {
         char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
         char *zeile = platz != nullptr ? platz : puffer;
         bool gefuellt = false;
-        int n = zeile_utf8_fuellen(layout, j, sicht, zeile, &gefuellt);
+        int n = zeile_utf8_fuellen<FORTSETZUNG>(layout, j, sicht, zeile, &gefuellt);
         if (n >= 0)
             return zeile_abgeben(layout, j, ausgabe, platz, zeile, n, gefuellt, leere_weglassen);
         // Too long for the buffer: the texts are chosen again from the
@@ -293,6 +341,11 @@ inline bool teil_ascii(const teil_sicht *sicht) {
 [[gnu::noinline]] int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
                                           std::FILE *ausgabe, bool leere_weglassen);
 
+// teil_schreiben's loop in the byte mode for a template with continuations,
+// out of line.
+[[gnu::noinline]] int teil_fortgesetzt_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
+                                                 std::FILE *ausgabe, bool leere_weglassen);
+
 // Writes the lines of the part in sicht, each line of the layout in turn, to
 // ausgabe; utf8: in the character mode, where a part whose lines are all
 // ASCII fills as in the byte mode. With leere_weglassen a line that has
@@ -303,6 +356,8 @@ inline bool teil_ascii(const teil_sicht *sicht) {
                                                  bool leere_weglassen) {
     if (utf8 && (layout->graphem_am_feldrand || !teil_ascii(sicht)))
         return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
+    if (layout->fortgesetzt != nullptr) [[unlikely]]
+        return teil_fortgesetzt_schreiben(layout, sicht, ausgabe, leere_weglassen);
     int geschrieben = 0;
     for (int j = 0; j < layout->zeilen_anzahl; ++j)
         geschrieben += zeile_schreiben(layout, j, sicht, ausgabe, leere_weglassen);

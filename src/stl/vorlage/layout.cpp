@@ -84,14 +84,39 @@ long graphem_anfang(const char *text, long laenge, long pos, long *von) {
     return *von;
 }
 
+// Gives the continuation ziel the copy of the field it continues, laid
+// out already on an earlier line (or, where its line left it none, a field
+// without columns and definitions), as the c-th of the layout.
+void fortsetzung_auslegen(zeilen_layout *layout, const vorlage_lauf *lauf, layout_feld *ziel,
+                          const int *feld_von, int *c) {
+    std::int32_t vorne =
+        lauf->definitionen[lauf->platzhalter[ziel->herkunft].erste_definition].attribut_nr;
+    layout_feld kopie{};
+    kopie.quelle = layout_quelle{0, QUELLE_KEINE, AUSRICHTUNG_MITTE};
+    kopie.einzeln = true;
+    kopie.herkunft = vorne;
+    if (feld_von[vorne] >= 0) kopie = layout->felder[feld_von[vorne]];
+    layout->fortgesetzte[*c] = kopie;
+    // A continuation without columns shows nothing: the value it would
+    // continue is cut as any other, with its note.
+    layout->fortgesetzt[vorne] = ziel->breite > 0;
+    ziel->quelle.feld_nr = *c;
+    layout->quellen[ziel->von].feld_nr = *c;
+    ++*c;
+}
+
 // Lays out the fields of line j from the placeholders of lauf that stand
 // in it, placeholders von .. bis - 1; n fields and q definitions are laid
 // out so far. In the character mode the fields' columns are display
 // columns, and the layout holds each field's first byte in erste: a
 // field's own bytes are ASCII, so that its width in columns is its width
 // in bytes.
+//
+// With continuations (feld_von: the field of each placeholder laid out so
+// far, -1 for none), a continuation takes a copy of the field it continues
+// (*c of them so far).
 void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, const vorlage_lauf *lauf, int j,
-                    int von, int bis, int *n, int *q) {
+                    int von, int bis, int *n, int *q, int *feld_von, int *c) {
     const bool utf8 = lauf->utf8;
     int laenge = layout_laenge(layout, j);
     int spalten = utf8 ? static_cast<int>(spalten_zaehlen(layout_text(layout, j), laenge)) : laenge;
@@ -119,6 +144,11 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, const vorlage_l
                                          : graphem_anfang(layout_text(layout, j), laenge,
                                                           ziel.erste, &graphem)));
         definitionen_uebernehmen(layout, lauf->definitionen, platz, regeln, &ziel, q);
+        if (feld_von != nullptr) {
+            feld_von[i] = *n - 1;
+            if (ziel.einzeln && ziel.quelle.art == QUELLE_FORTSETZUNG)
+                fortsetzung_auslegen(layout, lauf, &ziel, feld_von, c);
+        }
         if (utf8 && ziel.breite > 0) {
             // A combining mark behind the field's last digit belongs to the
             // grapheme of its last column, and bytes in front of the field
@@ -173,19 +203,40 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
         gut = layout->zahlformate != nullptr;
     }
     layout->dezimalkomma = lauf->dezimalkomma;
+    // Continuations: the fields they continue, and each placeholder's field
+    // while the lines are laid out.
+    int fortsetzungen = 0;
+    for (int k = 0; k < d; ++k)
+        fortsetzungen += lauf->definitionen[k].art == QUELLE_FORTSETZUNG;
+    int *feld_von = nullptr;
+    if (gut && fortsetzungen > 0) {
+        layout->fortgesetzt =
+            static_cast<bool *>(speicher_holen(sizeof(bool) * static_cast<std::size_t>(m + 1)));
+        layout->fortgesetzte = static_cast<layout_feld *>(
+            speicher_holen(sizeof(layout_feld) * static_cast<std::size_t>(fortsetzungen)));
+        feld_von =
+            static_cast<int *>(speicher_holen(sizeof(int) * static_cast<std::size_t>(m + 1)));
+        gut = layout->fortgesetzt && layout->fortgesetzte && feld_von;
+        for (int i = 0; gut && i < m; ++i) {
+            layout->fortgesetzt[i] = false;
+            feld_von[i] = -1;
+        }
+    }
     if (gut) {
         // The placeholders stand in the order of their lines: those of line
         // z + 1 follow each other.
         int felder = 0;
         int quellen = 0;
+        int c = 0;
         int i = 0;
         for (int z = 0; z < n; ++z) {
             int von = i;
             while (i < m && lauf->platzhalter[i].zeilennummer <= z + 1)
                 ++i;
-            zeile_auslegen(layout, regeln, lauf, z, von, i, &felder, &quellen);
+            zeile_auslegen(layout, regeln, lauf, z, von, i, &felder, &quellen, feld_von, &c);
         }
     }
+    speicher_freigeben(feld_von);
     if (!gut) layout_freigeben(layout);
     layout->zeilenvorlage_beginn = lauf->zeilenvorlage_beginn;
     layout->platzhalter = lauf->platzhalter;
@@ -200,6 +251,8 @@ void layout_freigeben(zeilen_layout *layout) {
     speicher_freigeben(layout->beginn);
     speicher_freigeben(layout->felder);
     speicher_freigeben(layout->quellen);
+    speicher_freigeben(layout->fortgesetzt);
+    speicher_freigeben(layout->fortgesetzte);
     speicher_freigeben(layout->zahlformate);
     std::memset(layout, 0, sizeof *layout);
 }

@@ -35,12 +35,16 @@ enum quelle_art : int {
     QUELLE_ANZAHL,   // "#A": its quantity
     QUELLE_POSNR,    // "#P": its position number
     QUELLE_KEINE,    // nothing (a field without a definition)
+    // "FORTSETZUNG #3": what the value of a field on an earlier line leaves
+    // over (its placeholder's only definition).
+    QUELLE_FORTSETZUNG,
 };
 
 // One definition as the filler uses it.
 struct layout_quelle {
     // QUELLE_ATTRIBUT: its field of the attribute line (from 2); a field
     // beyond every line's separators is LAYOUT_FELD_JENSEITS.
+    // QUELLE_FORTSETZUNG: the field it continues, fortgesetzte[feld_nr].
     std::int32_t feld_nr;
     quelle_art art;
     ausrichtung_art ausrichtung;
@@ -108,6 +112,14 @@ struct zeilen_layout {
     // ueberlappend, and parts of ASCII lines take the character mode's way
     // too.
     bool graphem_am_feldrand;
+    // Values continued on a later line ("FORTSETZUNG #3"); both NULL when
+    // the template has none. fortgesetzt: by placeholder, a later field
+    // takes what its value leaves over, so that a value too long for it is
+    // cut at a word boundary instead. fortgesetzte: for each continuation,
+    // a copy of the field it continues (its definitions and columns; one of
+    // no columns and no definition where the line leaves it none).
+    bool *fortgesetzt;
+    layout_feld *fortgesetzte;
     // For the notes: the template line in front of the line template's
     // first line, the run's placeholders, and where the notes go (NULL:
     // nowhere).

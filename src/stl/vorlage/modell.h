@@ -39,12 +39,14 @@ enum vorlage_ergebnis : int {
 // The definitions of a placeholder are chained in the order read.
 struct platzhalter_definition {
     // The source as written: the attribute's name in the run's attribute
-    // names, or "#T", "#A", "#P" (static texts).
+    // names, or "#T", "#A", "#P", "FORTSETZUNG" (static texts).
     const char *attribut_name;
     quelle_art art; // where its text comes from
     ausrichtung_art ausrichtung;
-    std::int32_t attribut_nr; // QUELLE_ATTRIBUT: position (from 1) in attributnamen; else 0
-    std::int32_t naechste;    // the placeholder's next definition in the run's; -1: none
+    // QUELLE_ATTRIBUT: position (from 1) in attributnamen; QUELLE_FORTSETZUNG:
+    // the placeholder it continues, platzhalter[attribut_nr]; else 0.
+    std::int32_t attribut_nr;
+    std::int32_t naechste; // the placeholder's next definition in the run's; -1: none
     // The number format behind the alignment ("%.3f", in the run's store), or
     // NULL: a value that reads as a number is written by it.
     const char *zahlformat;
@@ -60,6 +62,7 @@ struct platzhalter_feld {
     const char *name;               // "#" and digits, in the run's texts
     std::int32_t erste_definition;  // its first definition in the run's; -1: none
     std::int32_t letzte_definition; // its last one; -1: none
+    std::int32_t fortsetzung;       // the placeholder that continues its value; -1: none
 };
 
 // An attribute name and its position (from 1) in the attribute file, as

@@ -158,6 +158,7 @@ vorlage_ergebnis platzhalter_anhaengen(vorlage_lauf *lauf, const char *satz, std
     if (feld == nullptr) return VORLAGE_SPEICHER;
     feld->name = name;
     feld->erste_definition = feld->letzte_definition = -1;
+    feld->fortsetzung = -1;
     feld->zeilennummer = zeilennummer;
     std::size_t letzte = ende - 1;
     while (letzte + 1 < laenge && satz[letzte + 1] == ' ' &&
@@ -285,6 +286,92 @@ bool zahlformat_lesen(vorlage_lauf *lauf, const char *ausrichtung, const char *n
     return *format != nullptr;
 }
 
+// text without the blanks (spaces and tabs) at both ends.
+std::string_view ohne_blanks(std::string_view text) {
+    std::size_t anfang = text.find_first_not_of(" \t");
+    if (anfang == std::string_view::npos) return {};
+    return text.substr(anfang, text.find_last_not_of(" \t") - anfang + 1);
+}
+
+// The source word of a continuation, "FORTSETZUNG #3".
+constexpr std::string_view FORTSETZUNG = "FORTSETZUNG";
+
+// True when quelle, a source that is no attribute name, begins with the
+// word FORTSETZUNG; the placeholder name behind it (blanks around it
+// dropped, perhaps empty) goes to *ziel.
+bool fortsetzung_lesen(const char *quelle, std::string_view *ziel) {
+    std::string_view text(quelle);
+    if (text.substr(0, FORTSETZUNG.size()) != FORTSETZUNG) return false;
+    std::string_view rest = text.substr(FORTSETZUNG.size());
+    if (!rest.empty() && rest[0] != ' ' && rest[0] != '\t') return false;
+    *ziel = ohne_blanks(rest);
+    return true;
+}
+
+// Links the continuation feld (the placeholder of the definition being
+// read) to the placeholder that ziel names: it must stand on an earlier
+// line, continue nothing itself and have no other continuation, and feld
+// must have no other definition. The number of the continued placeholder
+// in *nr; a syntax error with its cause otherwise.
+vorlage_ergebnis fortsetzung_verbinden(vorlage_lauf *lauf, platzhalter_feld *feld,
+                                       std::string_view ziel, std::int32_t *nr) {
+    constexpr const char *FORM = "(\"#9=FORTSETZUNG #3,-1\": #9 nimmt auf, was vom Wert von #3 "
+                                 "nicht in dessen Feld passt)";
+    char name[NAME_MAX_LAENGE + 1];
+    bool platzhalter_wort = ziel.size() >= 2 && ziel.size() <= NAME_MAX_LAENGE && ziel[0] == '#';
+    for (std::size_t i = 1; platzhalter_wort && i < ziel.size(); ++i)
+        platzhalter_wort = ist_ziffer(ziel[i]);
+    if (!platzhalter_wort) {
+        ursache_setzen(lauf->hinweise,
+                       "hinter FORTSETZUNG steht der Platzhalter, den %s fortsetzt %s", feld->name,
+                       FORM);
+        return syntaxfehler(lauf);
+    }
+    std::memcpy(name, ziel.data(), ziel.size());
+    name[ziel.size()] = '\0';
+    platzhalter_feld *vorne = platzhalter_finden(lauf, name);
+    if (vorne == nullptr) {
+        ursache_setzen(lauf->hinweise, "%s ist kein Platzhalter der Zeilenvorlage", name);
+        return syntaxfehler(lauf);
+    }
+    if (vorne->zeilennummer >= feld->zeilennummer) {
+        ursache_setzen(lauf->hinweise,
+                       "%s setzt nur einen Platzhalter einer frueheren Zeile fort, %s steht in "
+                       "Zeile %d der Zeilenvorlage, %s in Zeile %d %s",
+                       feld->name, name, static_cast<int>(vorne->zeilennummer), feld->name,
+                       static_cast<int>(feld->zeilennummer), FORM);
+        return syntaxfehler(lauf);
+    }
+    if (vorne->fortsetzung >= 0) {
+        ursache_setzen(lauf->hinweise, "%s hat schon eine Fortsetzung: %s", name,
+                       lauf->platzhalter[vorne->fortsetzung].name);
+        return syntaxfehler(lauf);
+    }
+    const std::int32_t vorne_nr = static_cast<std::int32_t>(vorne - lauf->platzhalter);
+    const std::int32_t eigene_nr = static_cast<std::int32_t>(feld - lauf->platzhalter);
+    bool vorne_setzt_fort = vorne->erste_definition >= 0 &&
+                            lauf->definitionen[vorne->erste_definition].art == QUELLE_FORTSETZUNG;
+    if (vorne_setzt_fort || feld->fortsetzung >= 0) {
+        ursache_setzen(
+            lauf->hinweise,
+            "eine Fortsetzung wird nicht weiter fortgesetzt: %s setzt schon %s fort",
+            vorne_setzt_fort ? name : lauf->platzhalter[feld->fortsetzung].name,
+            vorne_setzt_fort
+                ? lauf->platzhalter[lauf->definitionen[vorne->erste_definition].attribut_nr].name
+                : feld->name);
+        return syntaxfehler(lauf);
+    }
+    if (feld->erste_definition >= 0) {
+        ursache_setzen(lauf->hinweise,
+                       "%s hat schon eine Definition: eine Fortsetzung ist die einzige",
+                       feld->name);
+        return syntaxfehler(lauf);
+    }
+    vorne->fortsetzung = eigene_nr;
+    *nr = vorne_nr;
+    return VORLAGE_GUT;
+}
+
 // Stores the definition line satz (trimmed, not empty) in the record it
 // names: "name=source,alignment", the source up to the last comma. An
 // attribute name goes before a special name of the same spelling.
@@ -320,6 +407,11 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
     const char *quelle = nullptr; // attr as the run keeps it
     std::int32_t attribut_nr = attribut_suchen(lauf, attr, &quelle);
     quelle_art art = attribut_nr != 0 ? QUELLE_ATTRIBUT : sonderquelle(attr, &quelle, false);
+    std::string_view fortgesetzt;
+    if (art == QUELLE_KEINE && fortsetzung_lesen(attr, &fortgesetzt)) {
+        art = QUELLE_FORTSETZUNG;
+        quelle = FORTSETZUNG.data();
+    }
     if (art == QUELLE_KEINE) {
         unbekannte_quelle(lauf, attr);
         return syntaxfehler(lauf);
@@ -329,6 +421,16 @@ vorlage_ergebnis definition_lesen(vorlage_lauf *lauf, const char *satz) {
         char wort[ZITAT_GROESSE];
         wert_zitieren(wort, sizeof wort, name, gleich);
         ursache_setzen(lauf->hinweise, "%s ist kein Platzhalter der Zeilenvorlage", wort);
+        return syntaxfehler(lauf);
+    }
+    if (art == QUELLE_FORTSETZUNG) {
+        vorlage_ergebnis ergebnis = fortsetzung_verbinden(lauf, feld, fortgesetzt, &attribut_nr);
+        if (ergebnis != VORLAGE_GUT) return ergebnis;
+    } else if (feld->erste_definition >= 0 &&
+               lauf->definitionen[feld->erste_definition].art == QUELLE_FORTSETZUNG) {
+        ursache_setzen(
+            lauf->hinweise, "%s setzt %s fort: eine Fortsetzung ist seine einzige Definition", name,
+            lauf->platzhalter[lauf->definitionen[feld->erste_definition].attribut_nr].name);
         return syntaxfehler(lauf);
     }
     if (lauf->hinweise != nullptr && ausrichtung_fehlt(satz + komma + 1)) {
@@ -373,13 +475,6 @@ vorlage_ergebnis definitionen_lesen(vorlage_lauf *lauf) {
         if (ergebnis != VORLAGE_GUT) return ergebnis;
     }
     return VORLAGE_GUT;
-}
-
-// text without the blanks (spaces and tabs) at both ends.
-std::string_view ohne_blanks(std::string_view text) {
-    std::size_t anfang = text.find_first_not_of(" \t");
-    if (anfang == std::string_view::npos) return {};
-    return text.substr(anfang, text.find_last_not_of(" \t") - anfang + 1);
 }
 
 // True when a and b are equal but for the case of ASCII letters.
