@@ -4,7 +4,10 @@
 // failures that keep old outputs, usage errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "hilfen.h"
 
@@ -172,6 +175,26 @@ TEST(EinlesenBefehl, KicadWritesTheFormInOneStepAndKeepsNothingBehind) {
     EXPECT_EQ(datei_lesen(o.pfad + "/f.txt"), KICAD_FORMULAR);
     EXPECT_TRUE(gibt_es(o.pfad + "/t.ueb"));
     EXPECT_TRUE(gibt_es(o.pfad + "/t.attr"));
+}
+
+// Killed (SIGKILL) while the form command waits on its template (a FIFO
+// that no one writes), after the transfer and attribute files are written:
+// nothing of them stays in TMPDIR.
+TEST(EinlesenBefehl, AKilledKicadRunLeavesNothingInTmpdir) {
+    ordner o;
+    std::filesystem::create_directory(o.pfad + "/tmp");
+    ASSERT_EQ(mkfifo((o.pfad + "/vorlage.fifo").c_str(), 0600), 0);
+    const std::string befehl = "cd " + wort(o.pfad) + " && { TMPDIR=" + wort(o.pfad + "/tmp") +
+                               " " + wort(STL_BEFEHL) + " kicad --quiet " +
+                               wort(DATEN + "kicad8.xml") +
+                               " sensor --formular=vorlage.fifo 2>err & p=$!; sleep 0.3; "
+                               "kill -KILL $p; wait $p; echo $? >status; } 2>/dev/null";
+    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    EXPECT_EQ(datei_lesen(o.pfad + "/status"), "137\n") << datei_lesen(o.pfad + "/err");
+    std::vector<std::string> geblieben;
+    for (const auto &e : std::filesystem::directory_iterator(o.pfad + "/tmp"))
+        geblieben.push_back(e.path().filename().string());
+    EXPECT_EQ(geblieben, std::vector<std::string>{});
 }
 
 // The form's notes about a part name the netlist's component and the part,

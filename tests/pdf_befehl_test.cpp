@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -361,11 +362,149 @@ TEST(PdfBefehl, ReadsBytesThatAreNotUtf8AsWindows1252WithANoteOrAsLatin1) {
     EXPECT_EQ(ausgabe_von("pdftotext " + wort(o / "a.pdf") + " -").substr(0, erwartet.size()),
               erwartet);
     p = programm_starten(o.pfad, "pdf --kodierung=latin-1 alt.txt a.pdf");
-    EXPECT_EQ(p.fehler, "");
-    // 0x80 is a control character in Latin-1: not drawn.
-    erwartet = "Geh\xC3\xA4use\nrein\nMa\xC3\x9F\n";
+    // 0x80 is a control character in Latin-1: drawn as the replacement.
+    EXPECT_EQ(p.fehler, "stl: alt.txt:3: warning: Steuerzeichen (zuerst U+0080) als U+FFFD "
+                        "gezeigt, jedes in seiner Spalte (in 1 Zeile)\n");
+    erwartet = "Geh\xC3\xA4use\nrein\nMa\xC3\x9F \xEF\xBF\xBD\n";
     EXPECT_EQ(ausgabe_von("pdftotext " + wort(o / "a.pdf") + " -").substr(0, erwartet.size()),
               erwartet);
+}
+
+TEST(PdfBefehl, ControlCharactersKeepTheirColumnAsAReplacementWithOneNote) {
+    ordner o;
+    const std::string text = std::string("plain|\n"
+                                         "abc\0def|\n",
+                                         16) +
+                             "x\x01y\x1Bz\x7F|\n"
+                             "abcxdef|\n"
+                             "\x1B\n";
+    datei_schreiben(o / "t.txt", text);
+    std::string erwartet;
+    for (char z : text) {
+        auto b = static_cast<unsigned char>(z);
+        if ((b < 0x20 && z != '\n') || b == 0x7F)
+            erwartet += "\xEF\xBF\xBD";
+        else
+            erwartet += z;
+    }
+    const std::string hinweis = "warning: Steuerzeichen (zuerst U+0000) als U+FFFD gezeigt, "
+                                "jedes in seiner Spalte (in 3 Zeilen)\n";
+    // By path and from standard input alike: every "|" stays in its column.
+    programm_ergebnis p = programm_starten(o.pfad, "pdf t.txt a.pdf");
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.fehler, "stl: t.txt:2: " + hinweis);
+    text_pruefen(erwartet, o / "a.pdf");
+    p = programm_starten(o.pfad, "pdf - b.pdf < t.txt");
+    EXPECT_EQ(p.fehler, "stl: <stdin>:2: " + hinweis);
+    text_pruefen(erwartet, o / "b.pdf");
+    EXPECT_EQ(programm_starten(o.pfad, "pdf --strict t.txt a.pdf").status, 1);
+}
+
+TEST(PdfBefehl, TheMissingGlyphNoteNamesOnlyTheCharactersWithoutAGlyph) {
+    ordner o;
+    // U+06E1, a combining mark, behind "e" (a cluster set as one); where
+    // some font has the mark there is nothing to note.
+    if (!ausgabe_von("fc-list ':charset=6e1'").empty()) GTEST_SKIP() << "a font has U+06E1";
+    datei_schreiben(o / "t.txt", "e\xDB\xA1x \xC3\xA4\xF3\xBF\xBF\xBD\n");
+    programm_ergebnis p = programm_starten(o.pfad, "pdf t.txt a.pdf");
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.fehler,
+              "stl: t.txt: warning: keine Schrift hat ein Zeichen fuer U+06E1: es steht als "
+              "Kasten da\n"
+              "stl: t.txt: warning: keine Schrift hat ein Zeichen fuer U+FFFFD: es steht als "
+              "Kasten da\n");
+}
+
+// The failure lines of stl pdf read as those of the other commands: the
+// message of the error number, the path as the locale can show it, the
+// cause.
+TEST(PdfBefehl, FailuresGiveTheMessagesOfTheOtherCommandsInEveryLocale) {
+    ordner o;
+    datei_schreiben(o / "t.txt", "x\n");
+    const std::string beispiele = STL_BEISPIELE;
+    const std::string liste =
+        wort(beispiele + "/getriebe.ueb") + " " + wort(beispiele + "/stueckliste.vorlage") + " ";
+    const std::string hinten = " " + wort(beispiele + "/getriebe.attr") + " ';'";
+    for (const char *gebiet : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(gebiet);
+        // An output in a folder that is not there, as stl datei says it.
+        programm_ergebnis datei = programm_starten(o.pfad,
+                                                   "datei " + liste +
+                                                       "n\xC3\xB6"
+                                                       "dir/x.txt" +
+                                                       hinten,
+                                                   gebiet);
+        programm_ergebnis pdf = programm_starten(o.pfad,
+                                                 "pdf t.txt n\xC3\xB6"
+                                                 "dir/x.txt",
+                                                 gebiet);
+        EXPECT_EQ(pdf.status, 1);
+        ASSERT_EQ(datei.fehler.rfind("stl: -3: ", 0), 0u) << datei.fehler;
+        EXPECT_EQ(pdf.fehler, datei.fehler);
+        // An input that is not there.
+        datei = programm_starten(o.pfad,
+                                 "datei n\xC3\xB6.ueb " + wort(beispiele + "/stueckliste.vorlage") +
+                                     " x.txt" + hinten,
+                                 gebiet);
+        pdf = programm_starten(o.pfad, "pdf n\xC3\xB6.ueb x.pdf", gebiet);
+        ASSERT_EQ(datei.fehler.rfind("stl: -1: ", 0), 0u) << datei.fehler;
+        EXPECT_EQ(pdf.fehler, datei.fehler);
+        // --quiet: without the cause.
+        pdf = programm_starten(o.pfad, "pdf --quiet n\xC3\xB6.ueb x.pdf", gebiet);
+        EXPECT_EQ(pdf.fehler, datei.fehler.substr(0, datei.fehler.rfind(": ")) + "\n");
+    }
+    // An image that cannot be written: the write error naming it.
+    programm_ergebnis p = programm_starten(o.pfad,
+                                           "pdf --png=n\xC3\xB6"
+                                           "dir/s t.txt",
+                                           "C");
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.fehler.rfind("stl: -9: Fehler beim Schreiben in Datei noedir/s-1.png: ", 0), 0u)
+        << p.fehler;
+    EXPECT_FALSE(gibt_es(o / "x.txt"));
+    EXPECT_FALSE(gibt_es(o / "x.pdf"));
+}
+
+// A run killed (SIGKILL) while it keeps standard input or its text in a
+// temporary file leaves nothing in TMPDIR: the program waits on a pipe
+// with a megabyte read, the copy well under way.
+TEST(PdfBefehl, AKilledRunLeavesNoTemporaryFileBehind) {
+    const std::string beispiele = STL_BEISPIELE + std::string("/");
+    const std::string attr = wort(beispiele + "getriebe.attr");
+    const struct {
+        const char *name;
+        std::string argumente;
+    } faelle[] = {
+        {"stl pdf of standard input", "pdf - aus.pdf"},
+        {"stl pdf --png of standard input", "pdf --png=s -"},
+        {"the text of datei --pdf with OUTPUT -", "datei --pdf=aus.pdf - " +
+                                                      wort(beispiele + "stueckliste.vorlage") +
+                                                      " - " + attr + " ';'"},
+        {"formular counting all parts of standard input",
+         "formular - " + wort(beispiele + "getriebe.var") + " " +
+             wort(beispiele + "formular.vorlage") + " aus.txt " + attr + " ';' alle 0"},
+    };
+    std::string vorrat;
+    while (vorrat.size() < (1u << 20))
+        vorrat += "welle\n1\n1\n;Antriebswelle;d30x245;;42CrMo4;1.320;SG100-003\n";
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ordner o;
+        std::filesystem::create_directory(o / "tmp");
+        ASSERT_EQ(mkfifo((o / "ein").c_str(), 0600), 0);
+        datei_schreiben(o / "vorrat", vorrat);
+        const std::string befehl =
+            "cd " + wort(o.pfad) + " && { TMPDIR=" + wort(o / "tmp") + " LC_ALL=C.UTF-8 " +
+            wort(STL_BEFEHL) + " " + f.argumente +
+            " <ein >/dev/null 2>err & p=$!; exec 3>ein; cat vorrat >&3; sleep 0.2; "
+            "kill -KILL $p; wait $p; echo $? >status; exec 3>&-; } 2>/dev/null";
+        ASSERT_EQ(std::system(befehl.c_str()), 0);
+        EXPECT_EQ(datei_lesen(o / "status"), "137\n") << datei_lesen(o / "err");
+        std::vector<std::string> geblieben;
+        for (const auto &e : std::filesystem::directory_iterator(o / "tmp"))
+            geblieben.push_back(e.path().filename().string());
+        EXPECT_EQ(geblieben, std::vector<std::string>{});
+    }
 }
 
 TEST(PdfBefehl, SourceDateEpochMakesTheSameBytesAndTheDate) {
@@ -385,7 +524,8 @@ TEST(PdfBefehl, AFailedRunKeepsAnOldPdfAndUsageErrorsSaySo) {
     datei_schreiben(o / "alt.pdf", "old");
     programm_ergebnis p = programm_starten(o.pfad, "pdf fehlt.txt alt.pdf");
     EXPECT_EQ(p.status, 1);
-    EXPECT_EQ(p.fehler, "stl: pdf: cannot read fehlt.txt: No such file or directory\n");
+    EXPECT_EQ(p.fehler, "stl: -1: Kann Datei fehlt.txt nicht zum Lesen er\xC3\xB6"
+                        "ffnen: No such file or directory\n");
     EXPECT_EQ(datei_lesen(o / "alt.pdf"), "old");
     datei_schreiben(o / "t.txt", "x\n");
     const char *falsch[] = {"pdf --papier=A5 t.txt a.pdf",

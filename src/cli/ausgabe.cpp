@@ -262,6 +262,32 @@ std::FILE *eingabe_oeffnen(const char *pfad) {
     return datei;
 }
 
+int zwischendatei_anlegen() {
+    const char *tmp = std::getenv("TMPDIR");
+    const std::string ordner = tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp";
+#if defined(__linux__) && defined(O_TMPFILE)
+    int fd = open(ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EISDIR && errno != EINVAL && errno != EOPNOTSUPP)) return fd;
+#endif
+    // Named for the moment between mkstemp and unlink only.
+    std::string name = ordner + "/stl-XXXXXX";
+    int benannt = mkostemp(name.data(), O_CLOEXEC);
+    if (benannt >= 0) unlink(name.c_str());
+    return benannt;
+}
+
+std::FILE *zwischendatei_lesen(int fd) {
+    int eigener = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (eigener < 0) return nullptr;
+    std::FILE *datei = lseek(eigener, 0, SEEK_SET) == 0 ? fdopen(eigener, "rb") : nullptr;
+    if (datei == nullptr) {
+        int fehler = errno;
+        close(eigener);
+        errno = fehler;
+    }
+    return datei;
+}
+
 std::string ausgabe_neue_datei(const ausgabe_schutz *schutz) {
     if (schutz->unbenannt >= 0) return fd_name(schutz->unbenannt);
     return schutz->neu;

@@ -41,4 +41,13 @@ bool ausgabe_ausstehend(const ausgabe_schutz *schutz);
 // Opens pfad for reading, "-" as standard input; NULL with errno set.
 std::FILE *eingabe_oeffnen(const char *pfad);
 
+// A temporary file of the run in $TMPDIR (or /tmp), open for reading and
+// writing, that has no name from the start (O_TMPFILE, or a name removed
+// right after it was made): nothing is left behind, however the program
+// ends. Returns its descriptor, or -1 with errno set.
+int zwischendatei_anlegen();
+// A stream that reads the temporary file fd from its start (on a
+// descriptor of its own, fd stays open); NULL with errno set.
+std::FILE *zwischendatei_lesen(int fd);
+
 #endif

@@ -80,11 +80,7 @@ std::FILE *kopie_oeffnen(void *kontext, const char *pfad, bool ausgabe) {
         return k->weiter.oeffnen(k->weiter.kontext, pfad, ausgabe);
     // Each stream reads the copy from its start (a duplicate shares the
     // offset, and only one stream reads at a time).
-    int fd = dup(k->fd);
-    if (fd < 0) return nullptr;
-    std::FILE *datei = lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "r") : nullptr;
-    if (datei == nullptr) close(fd);
-    return datei;
+    return zwischendatei_lesen(k->fd);
 }
 
 // True when pfad names a file that can be read twice: a regular file
@@ -101,7 +97,10 @@ bool zweimal_lesbar(const char *pfad) {
 int kopie_anlegen(uebergabe_kopie *k, hinweis_sammler *hinweise, char *err_msg) {
     std::FILE *quelle = k->weiter.oeffnen(k->weiter.kontext, k->pfad, false);
     if (quelle == nullptr) return 0; // the run reports it
-    std::FILE *kopie = std::tmpfile();
+    // In $TMPDIR, without a name: a kill leaves nothing there.
+    int fd = zwischendatei_anlegen();
+    std::FILE *kopie = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (kopie == nullptr && fd >= 0) close(fd);
     int nummer = 0;
     if (kopie == nullptr) {
         std::snprintf(err_msg, MELDUNG_GROESSE,

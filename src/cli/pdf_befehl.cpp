@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,9 +59,12 @@ Options:
 The document's creation date is SOURCE_DATE_EPOCH when that is set, so that
 the same input gives the same bytes.
 
-Exit status: 0 success, 1 the PDF could not be made ("stl: pdf: <cause>" on
-stderr; an old OUTPUT stays as it was) or --strict and a note, 2 wrong
-arguments.
+A control character (NUL, ESC, ...) is drawn as U+FFFD in its own column,
+with a note.
+
+Exit status: 0 success, 1 the PDF could not be made (one line on stderr, as
+"stl: -3: <message>: <cause>" for a file; an old OUTPUT stays as it was) or
+--strict and a note, 2 wrong arguments.
 )";
 
 enum : int {
@@ -188,16 +192,6 @@ bool option_setzen(int code, const char *wert, pdf_optionen *o, std::string *feh
     }
 }
 
-// A file of ours in $TMPDIR for a text; "" with errno set when none can be made.
-std::string zwischendatei(int *fd) {
-    const char *ordner = std::getenv("TMPDIR");
-    std::string muster =
-        std::string(ordner != nullptr && ordner[0] != '\0' ? ordner : "/tmp") + "/stl-pdf-XXXXXX";
-    *fd = mkstemp(muster.data());
-    if (*fd < 0) return "";
-    return muster;
-}
-
 // Copies datei to the end of ziel; false on a read or write error.
 bool kopieren(std::FILE *quelle, std::FILE *ziel) {
     char puffer[65536];
@@ -231,23 +225,81 @@ std::FILE *pdf_oeffnen_fuer(pdf_datei *d, const char *pfad) {
 }
 
 // Closes the PDF and lets it take the old one's place (gut) or removes
-// it. False, with *fehler, when that fails.
-bool pdf_schliessen(pdf_datei *d, bool gut, const char *pfad, std::string *fehler) {
+// it. False, with the write error and its cause in *bericht, when that
+// fails.
+bool pdf_schliessen(pdf_datei *d, bool gut, pdf_bericht *bericht) {
     bool geschlossen = std::fclose(d->datei) == 0;
     d->datei = nullptr;
     if (gut && !geschlossen) {
-        *fehler = std::string("cannot write ") + pfad + ": " + std::strerror(errno);
+        bericht->nummer = FEHLER_SCHREIBEN;
+        bericht->fehler = std::strerror(errno);
         gut = false;
     }
     char meldung[MELDUNG_GROESSE];
     static hinweis_sammler sammler;
     hinweise_leeren(&sammler);
-    int nummer = ausgabe_abschliessen(&d->schutz, gut ? 0 : 1, pfad, meldung, &sammler);
+    int nummer =
+        ausgabe_abschliessen(&d->schutz, gut ? 0 : 1, d->schutz.ziel.c_str(), meldung, &sammler);
     if (gut && nummer != 0) {
-        *fehler = std::string("cannot write ") + pfad + ": " + sammler.ursache;
+        bericht->nummer = FEHLER_SCHREIBEN;
+        bericht->fehler = sammler.ursache;
         return false;
     }
     return gut;
+}
+
+// The failure line of a file that cannot be opened, read or written, as
+// the other commands give it: the message of nummer for pfad and, unless
+// still, the cause.
+int datei_fehler(int nummer, const char *pfad, const std::string &ursache, bool still) {
+    char meldung[MELDUNG_GROESSE];
+    meldung_setzen(meldung, nummer, pfad);
+    return fehler_melden(nummer, meldung, still ? nullptr : ursache.c_str());
+}
+
+// The input as a stream that can be read twice: a regular file as it is,
+// standard input or a pipe copied into a temporary file first. NULL after
+// the failure line.
+std::FILE *eingabe_holen(const char *eingabe, bool still) {
+    const char *anzeige = pfad_anzeige(eingabe);
+    std::FILE *quelle = eingabe_oeffnen(eingabe);
+    if (quelle == nullptr) {
+        datei_fehler(FEHLER_UEBERGABE, anzeige, std::strerror(errno), still);
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fileno(quelle), &info) == 0 && S_ISREG(info.st_mode) &&
+        lseek(fileno(quelle), 0, SEEK_CUR) == 0)
+        return quelle;
+    int fd = zwischendatei_anlegen();
+    std::FILE *kopie = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
+    if (kopie == nullptr) {
+        std::fprintf(stderr, "stl: pdf: cannot keep %s in a temporary file: %s\n", anzeige,
+                     std::strerror(errno));
+        if (fd >= 0) close(fd);
+        std::fclose(quelle);
+        return nullptr;
+    }
+    char puffer[65536];
+    std::size_t n;
+    bool geschrieben = true;
+    while (geschrieben && (n = std::fread(puffer, 1, sizeof puffer, quelle)) > 0)
+        geschrieben = std::fwrite(puffer, 1, n, kopie) == n;
+    geschrieben = geschrieben && std::fflush(kopie) == 0;
+    int fehler = errno;
+    bool gelesen = !std::ferror(quelle);
+    std::fclose(quelle);
+    if (!gelesen) {
+        datei_fehler(FEHLER_UEBERGABE, anzeige, std::strerror(fehler), still);
+    } else if (!geschrieben) {
+        std::fprintf(stderr, "stl: pdf: cannot keep %s in a temporary file: %s\n", anzeige,
+                     std::strerror(fehler));
+    } else {
+        std::rewind(kopie);
+        return kopie;
+    }
+    std::fclose(kopie);
+    return nullptr;
 }
 
 } // namespace
@@ -299,50 +351,32 @@ int befehl_pdf(int argc, char **argv) {
             return verwendung_melden("pdf: OUTPUT names INPUT", VERWENDUNG);
     }
 
-    // Standard input is read twice: kept in a file of ours.
-    std::string zwischen;
-    const char *lesen = eingabe;
-    if (std::strcmp(eingabe, "-") == 0) {
-        int fd = -1;
-        zwischen = zwischendatei(&fd);
-        std::FILE *kopie = zwischen.empty() ? nullptr : fdopen(fd, "w");
-        if (kopie == nullptr) {
-            std::fprintf(stderr, "stl: pdf: cannot keep standard input in a temporary file: %s\n",
-                         std::strerror(errno));
-            if (!zwischen.empty()) unlink(zwischen.c_str());
-            return 1;
-        }
-        bool gut = kopieren(stdin, kopie);
-        gut = std::fclose(kopie) == 0 && gut;
-        if (!gut) {
-            std::fprintf(stderr, "stl: pdf: cannot keep standard input in a temporary file: %s\n",
-                         std::strerror(errno));
-            unlink(zwischen.c_str());
-            return 1;
-        }
-        lesen = zwischen.c_str();
-    }
-    const char *anzeige = std::strcmp(eingabe, "-") == 0 ? "<stdin>" : eingabe;
+    // The input is read twice.
+    std::FILE *quelle = eingabe_holen(eingabe, still);
+    if (quelle == nullptr) return 1;
+    const char *anzeige = pfad_anzeige(eingabe);
 
     pdf_datei pdf;
     if (ausgabe != nullptr && pdf_oeffnen_fuer(&pdf, ausgabe) == nullptr) {
-        std::fprintf(stderr, "stl: pdf: cannot open %s for writing: %s\n", ausgabe,
-                     std::strerror(errno));
-        if (!zwischen.empty()) unlink(zwischen.c_str());
-        return 1;
+        int fehler = errno;
+        std::fclose(quelle);
+        return datei_fehler(FEHLER_AUSGABE, ausgabe, std::strerror(fehler), still);
     }
     pdf_bericht bericht;
-    bool gut = pdf_setzen_geladen(lesen, anzeige, pdf.datei, o, abbruch_flag(), &bericht);
-    if (!zwischen.empty()) unlink(zwischen.c_str());
-    std::string fehler = bericht.fehler;
-    if (pdf.datei != nullptr && !pdf_schliessen(&pdf, gut, ausgabe, &fehler)) gut = false;
+    bool gut = pdf_setzen_geladen(quelle, anzeige, pdf.datei, o, abbruch_flag(), &bericht);
+    std::fclose(quelle);
+    if (pdf.datei != nullptr && !pdf_schliessen(&pdf, gut, &bericht)) gut = false;
     if (!still) hinweise_drucken(bericht, anzeige);
     if (bericht.abgebrochen) {
         std::fputs("stl: pdf: stopped\n", stderr);
         return abbruch_status();
     }
+    if (!gut && bericht.nummer != 0) {
+        const char *pfad = !bericht.pfad.empty() ? bericht.pfad.c_str() : ausgabe;
+        return datei_fehler(bericht.nummer, pfad, bericht.fehler, still);
+    }
     if (!gut) {
-        std::fprintf(stderr, "stl: pdf: %s\n", fehler.c_str());
+        std::fprintf(stderr, "stl: pdf: %s\n", bericht.fehler.c_str());
         return 1;
     }
     return streng && !bericht.hinweise.empty() ? 1 : 0;
@@ -382,17 +416,20 @@ std::FILE *begleit_oeffnen(void *kontext, const char *pfad, bool ausgabe) {
         if (access(pfad, W_OK) != 0) return nullptr;
         b->geraet = pfad;
     }
-    int fd = -1;
-    b->zwischen = zwischendatei(&fd);
-    if (b->zwischen.empty()) return nullptr;
-    std::FILE *datei = fdopen(fd, "w");
+    // Kept in a temporary file without a name, read back through its
+    // descriptor.
+    int fd = zwischendatei_anlegen();
+    if (fd < 0) return nullptr;
+    int schreiben = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    std::FILE *datei = schreiben >= 0 ? fdopen(schreiben, "w") : nullptr;
     if (datei == nullptr) {
         int fehler = errno;
+        if (schreiben >= 0) close(schreiben);
         close(fd);
-        unlink(b->zwischen.c_str());
-        b->zwischen.clear();
         errno = fehler;
+        return nullptr;
     }
+    b->zwischen = fd;
     return datei;
 }
 
@@ -409,12 +446,19 @@ int pdf_vorbereiten(pdf_begleitung *b, int nummer, const char *ausgabe, char *er
     // The text just written: a file of ours, the new file beside the old
     // output, or the output itself (written directly).
     std::string neu = ausgabe_neue_datei(b->schutz);
-    std::string text = !b->zwischen.empty() ? b->zwischen
-                       : !neu.empty()       ? neu
-                                            : std::string(ausgabe);
+    std::FILE *text = b->zwischen >= 0 ? zwischendatei_lesen(b->zwischen)
+                      : !neu.empty()   ? std::fopen(neu.c_str(), "rb")
+                                       : std::fopen(ausgabe, "rb");
+    if (text == nullptr) {
+        int fehler = errno;
+        meldung_setzen(err_msg, FEHLER_SCHREIBEN, b->ziel.c_str());
+        ursache_setzen(hinweise, "%s", std::strerror(fehler));
+        return FEHLER_SCHREIBEN;
+    }
     pdf_datei pdf;
     if (pdf_oeffnen_fuer(&pdf, b->ziel.c_str()) == nullptr) {
         int fehler = errno;
+        std::fclose(text);
         meldung_setzen(err_msg, FEHLER_AUSGABE, b->ziel.c_str());
         ursache_setzen(hinweise, "%s", std::strerror(fehler));
         return FEHLER_AUSGABE;
@@ -422,8 +466,9 @@ int pdf_vorbereiten(pdf_begleitung *b, int nummer, const char *ausgabe, char *er
     // The PDF's title and its notes name the text output, or without one
     // ("-") the PDF.
     b->text_name = std::strcmp(ausgabe, "-") == 0 ? b->ziel : std::string(ausgabe);
-    bool gut = pdf_setzen_geladen(text.c_str(), b->text_name.c_str(), pdf.datei, b->optionen,
+    bool gut = pdf_setzen_geladen(text, b->text_name.c_str(), pdf.datei, b->optionen,
                                   abbruch_flag(), &b->bericht);
+    std::fclose(text);
     std::string fehler = b->bericht.fehler;
     // Written beside the old PDF; in place once the text output is.
     b->pdf_schutz = pdf.schutz;
@@ -437,7 +482,11 @@ int pdf_vorbereiten(pdf_begleitung *b, int nummer, const char *ausgabe, char *er
         return FEHLER_ABBRUCH;
     }
     if (!gut) {
-        meldung_setzen(err_msg, FEHLER_SCHREIBEN, b->ziel.c_str());
+        // An image that cannot be written names itself; anything else the PDF.
+        meldung_setzen(err_msg, FEHLER_SCHREIBEN,
+                       b->bericht.nummer == FEHLER_SCHREIBEN && !b->bericht.pfad.empty()
+                           ? b->bericht.pfad.c_str()
+                           : b->ziel.c_str());
         ursache_setzen(hinweise, "%s", fehler.c_str());
         return FEHLER_SCHREIBEN;
     }
@@ -449,7 +498,7 @@ int pdf_abschliessen(pdf_begleitung *b, int nummer, char *err_msg, hinweis_samml
     if (b->ziel.empty()) return nummer;
     if (nummer == 0 && !b->geraet.empty()) {
         // The text of a device or pipe, written to it now.
-        std::FILE *quelle = std::fopen(b->zwischen.c_str(), "rb");
+        std::FILE *quelle = zwischendatei_lesen(b->zwischen);
         std::FILE *ziel = quelle != nullptr ? std::fopen(b->geraet.c_str(), "w") : nullptr;
         bool gut = ziel != nullptr && kopieren(quelle, ziel);
         int fehler = errno;
@@ -464,8 +513,8 @@ int pdf_abschliessen(pdf_begleitung *b, int nummer, char *err_msg, hinweis_samml
             nummer = FEHLER_SCHREIBEN;
         }
     }
-    if (!b->zwischen.empty()) unlink(b->zwischen.c_str());
-    b->zwischen.clear();
+    if (b->zwischen >= 0) close(b->zwischen);
+    b->zwischen = -1;
     if (ausgabe_ausstehend(&b->pdf_schutz) || nummer != 0) {
         char meldung[MELDUNG_GROESSE];
         static hinweis_sammler sammler;

@@ -17,8 +17,8 @@ struct pdf_begleitung {
     std::string ziel;    // --pdf=FILE; empty: no PDF
     bool andere = false; // a PDF option other than --pdf was given
     ausgabe_schutz *schutz = nullptr;
-    std::string zwischen; // the text written to a file of ours (OUTPUT "-", a pipe)
-    std::string geraet;   // where that text goes afterwards ("" none)
+    int zwischen = -1;  // the text in a temporary file of ours (OUTPUT "-", a pipe), or -1
+    std::string geraet; // where that text goes afterwards ("" none)
     ausgabe_schutz pdf_schutz;
     std::string text_name; // OUTPUT, for the notes
     pdf_bericht bericht;

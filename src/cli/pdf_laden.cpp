@@ -18,7 +18,7 @@ const pdf_modul_tafel *pdf_modul(std::string *fehler) {
     return tafel;
 }
 
-bool pdf_setzen_geladen(const char *eingabe, const char *name, std::FILE *ziel,
+bool pdf_setzen_geladen(std::FILE *eingabe, const char *name, std::FILE *ziel,
                         const pdf_optionen &optionen, const std::atomic<int> *abbruch,
                         pdf_bericht *bericht) {
     const pdf_modul_tafel *tafel = pdf_modul(&bericht->fehler);

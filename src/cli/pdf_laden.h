@@ -9,10 +9,10 @@
 #include "pdf_satz.h"
 
 // What the module gives: its version (PDF_MODUL_VERSION) and pdf_setzen.
-constexpr int PDF_MODUL_VERSION = 1;
+constexpr int PDF_MODUL_VERSION = 2;
 struct pdf_modul_tafel {
     int version;
-    bool (*setzen)(const char *eingabe, const char *name, std::FILE *ziel,
+    bool (*setzen)(std::FILE *eingabe, const char *name, std::FILE *ziel,
                    const pdf_optionen &optionen, const std::atomic<int> *abbruch,
                    pdf_bericht *bericht);
 };
@@ -23,7 +23,7 @@ const pdf_modul_tafel *pdf_modul(std::string *fehler);
 
 // pdf_setzen through the module: false with bericht->fehler when the
 // module cannot be loaded.
-bool pdf_setzen_geladen(const char *eingabe, const char *name, std::FILE *ziel,
+bool pdf_setzen_geladen(std::FILE *eingabe, const char *name, std::FILE *ziel,
                         const pdf_optionen &optionen, const std::atomic<int> *abbruch,
                         pdf_bericht *bericht);
 

@@ -18,6 +18,7 @@
 #include <utf8proc.h>
 
 #include "basis/abbruch.h"
+#include "lauf/meldungen.h"
 
 #ifndef STL_VERSION
 #define STL_VERSION "0.0.0"
@@ -52,11 +53,17 @@ void papier_mass(papier_art papier, double *breite, double *hoehe) {
     *hoehe = 297 * PT_JE_MM;
 }
 
+// A control character (C0 but the tab, DEL, C1): drawn as ERSATZ in a
+// column of its own, so that the columns behind it stay where they are.
+bool steuerzeichen(char32_t z) {
+    return (z < 0x20 && z != '\t') || (z >= 0x7f && z < 0xa0);
+}
+constexpr char32_t ERSATZ = U'\uFFFD';
+
 // Display columns of a character: 0 for a combining mark, 2 for a wide
-// one; a control character takes none (it is not drawn).
+// one, 1 for a control character (drawn as ERSATZ).
 int zeichen_breite(char32_t z) {
-    if (z < 0x20 || (z >= 0x7f && z < 0xa0)) return 0;
-    if (z < 0x7f) return 1;
+    if (z < 0x7f || steuerzeichen(z)) return 1;
     int breite = utf8proc_charwidth(static_cast<utf8proc_int32_t>(z));
     return breite < 0 ? 1 : breite;
 }
@@ -69,7 +76,10 @@ struct zelle {
     std::u32string text;
 };
 
-std::vector<zelle> zellen_bilden(const std::u32string &zeile) {
+// *steuer (when given) counts the control characters of the line; the
+// first one's code goes to *erstes.
+std::vector<zelle> zellen_bilden(const std::u32string &zeile, std::int64_t *steuer = nullptr,
+                                 char32_t *erstes = nullptr) {
     std::vector<zelle> zellen;
     int spalte = 0;
     for (char32_t z : zeile) {
@@ -77,11 +87,14 @@ std::vector<zelle> zellen_bilden(const std::u32string &zeile) {
             spalte = (spalte / TAB_BREITE + 1) * TAB_BREITE;
             continue;
         }
+        if (steuerzeichen(z)) {
+            if (steuer != nullptr && (*steuer)++ == 0 && erstes != nullptr) *erstes = z;
+            z = ERSATZ;
+        }
         int breite = zeichen_breite(z);
         if (breite == 0) {
-            // A mark joins the cluster before it; a control character vanishes.
-            if (!zellen.empty() && z >= 0xa0 &&
-                zellen.back().spalte + zellen.back().breite == spalte)
+            // A mark joins the cluster before it.
+            if (!zellen.empty() && zellen.back().spalte + zellen.back().breite == spalte)
                 zellen.back().text.push_back(z);
             continue;
         }
@@ -131,6 +144,9 @@ struct vermessung {
     bool formvorschuebe = false;
     std::int64_t fremd_zeilen = 0; // lines with bytes read as Windows-1252
     std::int64_t erste_fremde = 0;
+    std::int64_t steuer_zeilen = 0; // lines with control characters
+    std::int64_t erste_steuer = 0;
+    char32_t erstes_steuer = 0; // the first of them
 };
 
 // The cells of a page and where they stand.
@@ -226,12 +242,25 @@ void text_zeigen(cairo_t *cr, satz *s, const std::string &text, double x, double
     cairo_restore(cr);
 }
 
-void glyphen_pruefen(satz *s, const std::u32string &text) {
+// Notes the characters of the layout just drawn that no font had a glyph
+// for: pango draws each as an unknown glyph that carries its code.
+void glyphen_pruefen(satz *s) {
     if (pango_layout_get_unknown_glyphs_count(s->layout) == 0) return;
-    for (char32_t z : text)
-        if (std::find(s->ohne_glyphe.begin(), s->ohne_glyphe.end(), z) == s->ohne_glyphe.end() &&
-            s->ohne_glyphe.size() < 20)
-            s->ohne_glyphe.push_back(z);
+    for (GSList *zeile = pango_layout_get_lines_readonly(s->layout); zeile != nullptr;
+         zeile = zeile->next)
+        for (GSList *l = static_cast<PangoLayoutLine *>(zeile->data)->runs; l != nullptr;
+             l = l->next) {
+            const PangoGlyphString *glyphen = static_cast<PangoLayoutRun *>(l->data)->glyphs;
+            for (int i = 0; i < glyphen->num_glyphs; ++i) {
+                PangoGlyph g = glyphen->glyphs[i].glyph;
+                if ((g & PANGO_GLYPH_UNKNOWN_FLAG) == 0 || g == PANGO_GLYPH_EMPTY) continue;
+                auto z = static_cast<char32_t>(g & ~PANGO_GLYPH_UNKNOWN_FLAG);
+                if (std::find(s->ohne_glyphe.begin(), s->ohne_glyphe.end(), z) ==
+                        s->ohne_glyphe.end() &&
+                    s->ohne_glyphe.size() < 20)
+                    s->ohne_glyphe.push_back(z);
+            }
+        }
 }
 
 // One page: its lines, decoded.
@@ -274,13 +303,11 @@ void seite_zeichnen(cairo_t *cr, satz *s, const geometrie &g,
         std::string lauf; // a run of cells in the monospace font
         int lauf_spalte = 0;
         int naechste = 0; // the column behind the run
-        std::u32string lauf_text;
         auto lauf_zeigen = [&]() {
             if (lauf.empty()) return;
             text_zeigen(cr, s, lauf, lauf_spalte * g.zelle, y, 0);
-            glyphen_pruefen(s, lauf_text);
+            glyphen_pruefen(s);
             lauf.clear();
-            lauf_text.clear();
         };
         for (const zelle &z : seite[n]) {
             bool strich = linien && n < r.strich.size() &&
@@ -311,7 +338,6 @@ void seite_zeichnen(cairo_t *cr, satz *s, const geometrie &g,
                 }
                 for (char32_t c : z.text)
                     utf8_anhaengen(&lauf, c);
-                lauf_text += z.text;
                 naechste = z.spalte + 1;
                 continue;
             }
@@ -321,7 +347,7 @@ void seite_zeichnen(cairo_t *cr, satz *s, const geometrie &g,
             for (char32_t c : z.text)
                 utf8_anhaengen(&einzeln, c);
             text_zeigen(cr, s, einzeln, z.spalte * g.zelle, y, z.breite * g.zelle);
-            glyphen_pruefen(s, z.text);
+            glyphen_pruefen(s);
         }
         // Trailing blanks of a run are not drawn.
         while (!lauf.empty() && lauf.back() == ' ')
@@ -603,14 +629,14 @@ rahmen rahmen_finden(const std::vector<std::string> &raster) {
     return r;
 }
 
-bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
-                const pdf_optionen &optionen, const std::atomic<int> *abbruch,
-                pdf_bericht *bericht) {
-    std::FILE *datei = std::fopen(eingabe, "rb");
-    if (datei == nullptr) {
-        bericht->fehler = std::string("cannot read ") + name + ": " + std::strerror(errno);
-        return false;
-    }
+bool pdf_setzen(std::FILE *eingabe, const char *name, std::FILE *ziel, const pdf_optionen &optionen,
+                const std::atomic<int> *abbruch, pdf_bericht *bericht) {
+    std::FILE *datei = eingabe;
+    auto lesefehler = [&]() {
+        bericht->nummer = FEHLER_UEBERGABE;
+        bericht->pfad = name;
+        bericht->fehler = std::strerror(errno);
+    };
     // First pass: the widest line and the longest page.
     vermessung v;
     {
@@ -630,9 +656,12 @@ bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
             if (optionen.zeilen > 0 && seite > optionen.zeilen) seite = 1;
             v.laengste = std::max(v.laengste, seite);
             std::int64_t vorher = fremd;
-            int breite =
-                zeilen_breite(zellen_bilden(zeile_dekodieren(zeile, optionen.kodierung, &fremd)));
+            std::int64_t steuer = 0;
+            int breite = zeilen_breite(
+                zellen_bilden(zeile_dekodieren(zeile, optionen.kodierung, &fremd), &steuer,
+                              v.steuer_zeilen == 0 ? &v.erstes_steuer : nullptr));
             if (fremd != vorher && v.fremd_zeilen++ == 0) v.erste_fremde = nummer;
+            if (steuer > 0 && v.steuer_zeilen++ == 0) v.erste_steuer = nummer;
             if (breite > v.breiteste) {
                 v.breiteste = breite;
                 v.breiteste_zeile = nummer;
@@ -640,8 +669,7 @@ bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
         }
         v.zeilen = nummer;
         if (std::ferror(datei)) {
-            bericht->fehler = std::string("cannot read ") + name + ": " + std::strerror(errno);
-            std::fclose(datei);
+            lesefehler();
             return false;
         }
     }
@@ -670,7 +698,6 @@ bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
     double passend = groesse(quer);
     if (!(passend > 0)) {
         bericht->fehler = "the margin leaves no room on the paper";
-        std::fclose(datei);
         return false;
     }
     g.schrift = std::max(passend, 1.0);
@@ -743,8 +770,8 @@ bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
             seite_zeichnen(cr, &s, g, seite, optionen.linien);
             cairo_show_page(cr);
             if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-                bericht->fehler = std::string("cannot write the PDF: ") +
-                                  cairo_status_to_string(cairo_status(cr));
+                bericht->nummer = FEHLER_SCHREIBEN;
+                bericht->fehler = cairo_status_to_string(cairo_status(cr));
                 gut = false;
                 break;
             }
@@ -762,7 +789,9 @@ bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
             cairo_status_t status = cairo_surface_write_to_png(bild, pfad.c_str());
             cairo_surface_destroy(bild);
             if (status != CAIRO_STATUS_SUCCESS) {
-                bericht->fehler = "cannot write " + pfad + ": " + cairo_status_to_string(status);
+                bericht->nummer = FEHLER_SCHREIBEN;
+                bericht->pfad = pfad;
+                bericht->fehler = cairo_status_to_string(status);
                 gut = false;
                 break;
             }
@@ -770,16 +799,15 @@ bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
         if (!da) break;
     }
     if (gut && std::ferror(datei)) {
-        bericht->fehler = std::string("cannot read ") + name + ": " + std::strerror(errno);
+        lesefehler();
         gut = false;
     }
-    std::fclose(datei);
     if (cr != nullptr) {
         cairo_destroy(cr);
         cairo_surface_finish(flaeche);
         if (gut && cairo_surface_status(flaeche) != CAIRO_STATUS_SUCCESS) {
-            bericht->fehler = std::string("cannot write the PDF: ") +
-                              cairo_status_to_string(cairo_surface_status(flaeche));
+            bericht->nummer = FEHLER_SCHREIBEN;
+            bericht->fehler = cairo_status_to_string(cairo_surface_status(flaeche));
             gut = false;
         }
         cairo_surface_destroy(flaeche);
@@ -792,6 +820,15 @@ bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
                       "--kodierung=latin-1 liest die ganze Datei als Latin-1)",
                       static_cast<long long>(v.fremd_zeilen), v.fremd_zeilen == 1 ? "" : "n");
         bericht->hinweise.push_back(pdf_hinweis{v.erste_fremde, text});
+    }
+    if (v.steuer_zeilen > 0) {
+        char text[300];
+        std::snprintf(text, sizeof text,
+                      "Steuerzeichen (zuerst U+%04X) als U+FFFD gezeigt, jedes in seiner Spalte "
+                      "(in %lld Zeile%s)",
+                      static_cast<unsigned>(v.erstes_steuer),
+                      static_cast<long long>(v.steuer_zeilen), v.steuer_zeilen == 1 ? "" : "n");
+        bericht->hinweise.push_back(pdf_hinweis{v.erste_steuer, text});
     }
     for (char32_t z : s.ohne_glyphe) {
         char text[120];

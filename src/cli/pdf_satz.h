@@ -13,7 +13,7 @@
 //
 // The input is read twice (measured, then set) one page at a time, so a
 // file of a thousand pages takes no more memory than one: it has to be a
-// file that can be read again (pdf_setzen takes a path).
+// stream that can be read again from its start (a file, not a pipe).
 #ifndef STL_CLI_PDF_SATZ_H
 #define STL_CLI_PDF_SATZ_H
 
@@ -56,19 +56,25 @@ struct pdf_bericht {
     double schrift = 0; // font size in pt
     bool quer = false;  // landscape
     std::vector<pdf_hinweis> hinweise;
-    std::string fehler; // what failed (English, for the error line); empty on success
+    // What failed: with nummer 0 the whole cause (English, for the error
+    // line); otherwise nummer is the error number of lauf/meldungen.h
+    // (FEHLER_UEBERGABE, FEHLER_SCHREIBEN) of the file pfad ("" for the PDF)
+    // and fehler its cause. Empty on success.
+    std::string fehler;
+    int nummer = 0;
+    std::string pfad;
     bool abgebrochen = false;
 };
 
-// Sets the text in eingabe (a path; name names it in notes) as a PDF
+// Sets the text in eingabe (a stream at its start that can be rewound;
+// name names it in notes and messages; the caller closes it) as a PDF
 // written to ziel (NULL: none) and, with optionen.png, as PNG images
 // "PREFIX-N.png". Returns true on success; otherwise bericht->fehler says
 // why (a PDF or image may then be incomplete: the caller removes it).
 // abbruch, when given, is looked at once per page: a raised flag ends the
 // run with bericht->abgebrochen.
-bool pdf_setzen(const char *eingabe, const char *name, std::FILE *ziel,
-                const pdf_optionen &optionen, const std::atomic<int> *abbruch,
-                pdf_bericht *bericht);
+bool pdf_setzen(std::FILE *eingabe, const char *name, std::FILE *ziel, const pdf_optionen &optionen,
+                const std::atomic<int> *abbruch, pdf_bericht *bericht);
 
 // --- the parts that tests check on their own --------------------------------
 

@@ -450,11 +450,13 @@ int ausgaben_pruefen(const std::vector<std::string> &eingaben,
     return 0;
 }
 
-// Sorts and renumbers, chooses the separator, writes the two files.
-// Returns 0, or 1 with fehler set.
+// Sorts and renumbers, chooses the separator, writes the two files (the
+// streams u_fest, a_fest in the place of the paths where given; the
+// caller closes them). Returns 0, or 1 with fehler set.
 int schreiben(teileliste *l, const optionen &o, bool neu_nummerieren, char vorgabe,
               const std::string &uebergabe, const std::string &attribute, notizen *n,
-              std::string *fehler, char *trenner) {
+              std::string *fehler, char *trenner, std::FILE *u_fest = nullptr,
+              std::FILE *a_fest = nullptr) {
     ordnung ord;
     if (!felder_lesen(l, o.sortieren, &ord.sortieren, fehler)) {
         *fehler = "--sortieren: " + *fehler;
@@ -465,13 +467,20 @@ int schreiben(teileliste *l, const optionen &o, bool neu_nummerieren, char vorga
     *trenner = trenner_waehlen(*l, o.trenner_aus, vorgabe, n, fehler);
     if (*trenner == '\0') return 1;
     ausgaben aus;
-    std::FILE *u = aus.oeffnen(uebergabe, fehler);
-    std::FILE *a = u != nullptr && !attribute.empty() ? aus.oeffnen(attribute, fehler) : nullptr;
+    std::FILE *u = u_fest != nullptr ? u_fest : aus.oeffnen(uebergabe, fehler);
+    std::FILE *a = u == nullptr || attribute.empty() ? nullptr
+                   : a_fest != nullptr               ? a_fest
+                                                     : aus.oeffnen(attribute, fehler);
     bool gut = u != nullptr && (attribute.empty() || a != nullptr);
     if (gut && !uebergabe_schreiben(*l, *trenner, u, a, n)) {
         *fehler = "write error: " + std::string(std::strerror(errno));
         gut = false;
     }
+    for (std::FILE *fest : {u_fest, a_fest})
+        if (gut && fest != nullptr && std::fflush(fest) != 0) {
+            *fehler = "write error: " + std::string(std::strerror(errno));
+            gut = false;
+        }
     return aus.schliessen(gut, fehler) ? 0 : 1;
 }
 
@@ -632,10 +641,34 @@ int befehl_kicad(int argc, char **argv) {
     std::string fehler;
     if (importieren(true, arg[0], o, &l, &n, &fehler) != 0) return scheitern(n, o, fehler);
 
-    // The transfer and attribute file: where asked, else in a folder of
-    // their own that is removed at the end.
+    // The transfer, attribute and variables file: where asked, else
+    // temporary files without a name that the form command reads by their
+    // descriptors (/proc/self/fd/N), so that a killed run leaves nothing
+    // behind; without /proc in a folder of their own, removed at the end.
+    struct zwischen {
+        int fd = -1;
+        std::FILE *datei = nullptr;
+        ~zwischen() {
+            if (datei != nullptr) std::fclose(datei);
+            if (fd >= 0) close(fd);
+        }
+        // The file as the form command opens it; "" when there is none.
+        std::string anlegen() {
+            fd = zwischendatei_anlegen();
+            if (fd < 0) return "";
+            std::string pfad = "/proc/self/fd/" + std::to_string(fd);
+            if (access(pfad.c_str(), R_OK) != 0) return "";
+            int schreiben = dup(fd);
+            datei = schreiben >= 0 ? fdopen(schreiben, "w") : nullptr;
+            if (datei == nullptr && schreiben >= 0) close(schreiben);
+            return datei != nullptr ? pfad : "";
+        }
+    } u_zwischen, a_zwischen, v_zwischen;
+    std::string u_pfad = o.uebergabe.empty() ? u_zwischen.anlegen() : o.uebergabe;
+    std::string a_pfad = o.attribute.empty() ? a_zwischen.anlegen() : o.attribute;
+    std::string v_pfad = o.variablen.empty() ? v_zwischen.anlegen() : o.variablen;
     std::string ordner;
-    if (o.uebergabe.empty() || o.attribute.empty() || o.variablen.empty()) {
+    if (u_pfad.empty() || a_pfad.empty() || v_pfad.empty()) {
         const char *tmp = std::getenv("TMPDIR");
         std::string muster =
             std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/stl-kicad-XXXXXX";
@@ -652,9 +685,9 @@ int befehl_kicad(int argc, char **argv) {
             if (!ordner.empty()) std::filesystem::remove_all(ordner, e);
         }
     } raeumer{ordner};
-    std::string uebergabe = !o.uebergabe.empty() ? o.uebergabe : ordner + "/teile.ueb";
-    std::string attribute = !o.attribute.empty() ? o.attribute : ordner + "/teile.attr";
-    std::string variablen = o.variablen;
+    std::string uebergabe = !u_pfad.empty() ? u_pfad : ordner + "/teile.ueb";
+    std::string attribute = !a_pfad.empty() ? a_pfad : ordner + "/teile.attr";
+    std::string variablen = v_pfad;
     if (variablen.empty()) {
         variablen = ordner + "/leer.var";
         std::FILE *v = std::fopen(variablen.c_str(), "w");
@@ -665,7 +698,9 @@ int befehl_kicad(int argc, char **argv) {
     optionen o2 = o;
     if (!o.sortieren_gesetzt) o2.sortieren = "Referenzen";
     char trenner = 0;
-    if (schreiben(&l, o2, true, ';', uebergabe, attribute, &n, &fehler, &trenner) != 0)
+    if (schreiben(&l, o2, true, ';', uebergabe, attribute, &n, &fehler, &trenner,
+                  !u_pfad.empty() ? u_zwischen.datei : nullptr,
+                  !a_pfad.empty() ? a_zwischen.datei : nullptr) != 0)
         return scheitern(n, o, fehler);
     int import_status = notizen_melden(n, o);
 
