@@ -155,11 +155,19 @@ TEST(Zahltext, OnlyDecimalNumbersWithinTheRangeOfADoubleAreRead) {
             EXPECT_EQ(z.gelesen, f.gelesen);
             EXPECT_TRUE(gleich(z, zahl_einfach_lesen(f.text.data(), f.text.size(), komma)));
         }
-        EXPECT_EQ(zahl_ausser_bereich(f.text.data(), f.text.size()), f.ausser_bereich);
+        EXPECT_EQ(zahl_ausser_bereich(f.text.data(), f.text.size(), false), f.ausser_bereich);
+        EXPECT_EQ(zahl_ausser_bereich(f.text.data(), f.text.size(), true), f.ausser_bereich);
         double wert = 0;
         EXPECT_EQ(zahl_ganz_lesen(f.text.data(), static_cast<int>(f.text.size()), false, &wert),
                   f.gelesen == f.text.size());
     }
+    // With a decimal comma and thousands dots.
+    for (const char *text : {"1,5e400", "-1.000,5e400", "2,5e308"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(zahl_ausser_bereich(text, std::strlen(text), true));
+        EXPECT_EQ(zahl_lesen_komma(text, std::strlen(text)).gelesen, 0u);
+    }
+    EXPECT_FALSE(zahl_ausser_bereich("1,5e300", 7, true));
     // A table takes no number beyond the range either, and the largest one.
     std::vector<char> ziel(gross.size() + 1);
     EXPECT_EQ(tabellenzahl(gross.data(), static_cast<int>(gross.size()), false, ziel.data()), -1);

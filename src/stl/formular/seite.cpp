@@ -64,7 +64,7 @@ bool komma_folgt(const char *text, std::size_t gelesen, std::size_t n) {
         hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "%s = %s hat ein Dezimalkomma: summiert wird %g (%s)", name, zitat, wert,
                          KOMMA_ZEILE);
-    } else if (gelesen == 0 && zahl_ausser_bereich(text, n)) {
+    } else if (gelesen == 0 && zahl_ausser_bereich(text, n, dezimalkomma)) {
         hinweis_notieren(hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "%s = %s liegt ausserhalb des Zahlbereichs und wird nicht summiert", name,
                          zitat);
@@ -85,7 +85,7 @@ bool komma_folgt(const char *text, std::size_t gelesen, std::size_t n) {
                                   const char *text, std::size_t n, std::size_t gelesen, double wert,
                                   bool dezimalkomma) {
     if (hinweise == nullptr) return;
-    const bool ausser_bereich = gelesen == 0 && zahl_ausser_bereich(text, n);
+    const bool ausser_bereich = gelesen == 0 && zahl_ausser_bereich(text, n, dezimalkomma);
     if ((gelesen == 0 && !ausser_bereich) || nur_einheit(text, gelesen, n)) return;
     if (hinweis_nur_zaehlen(hinweise, HINWEIS_MENGE)) return;
     char zitat[ZITAT_GROESSE];

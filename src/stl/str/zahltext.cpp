@@ -109,8 +109,23 @@ zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge) {
     return z;
 }
 
-bool zahl_ausser_bereich(const char *text, std::size_t laenge) {
+bool zahl_ausser_bereich(const char *text, std::size_t laenge, bool komma) {
     if (laenge > static_cast<std::size_t>(ZEILE_MAX)) laenge = ZEILE_MAX;
+    if (komma) {
+        // The text as the decimal-comma reader reads it: its thousands dots
+        // left out, the comma a point.
+        const char *stelle = static_cast<const char *>(std::memchr(text, ',', laenge));
+        if (stelle != nullptr) {
+            char kopie[TEXT_GROESSE];
+            std::size_t n = 0;
+            for (const char *p = text; p < stelle; ++p)
+                if (*p != '.') kopie[n++] = *p;
+            kopie[n++] = '.';
+            const std::size_t rest = laenge - static_cast<std::size_t>(stelle + 1 - text);
+            std::memcpy(kopie + n, stelle + 1, rest);
+            return zahl_ausser_bereich(kopie, n + rest, false);
+        }
+    }
     laenge = dezimal_laenge(text, laenge);
     if (laenge == 0) return false;
     char kopie[TEXT_GROESSE];
@@ -211,7 +226,7 @@ int tabellenzahl(const char *text, int laenge, bool komma, char *ziel) {
     }
     const int n = static_cast<int>(p - ziel);
     // Beyond the range of a double the form reads no number either.
-    if (erste > 300 && zahl_ausser_bereich(ziel, static_cast<std::size_t>(n))) return -1;
+    if (erste > 300 && zahl_ausser_bereich(ziel, static_cast<std::size_t>(n), false)) return -1;
     return n;
 }
 

@@ -22,9 +22,10 @@ struct zahl_gelesen {
 };
 // zahl_lesen that also tells how many characters the number took.
 zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge);
-// True when the decimal number at the start of text (zahl_lesen) lies
-// beyond the range of a double ("1e400"), so that it reads as none.
-bool zahl_ausser_bereich(const char *text, std::size_t laenge);
+// True when the decimal number at the start of text (zahl_lesen, with
+// komma as zahl_lesen_komma reads it) lies beyond the range of a double
+// ("1e400", "1,5e400"), so that it reads as none.
+bool zahl_ausser_bereich(const char *text, std::size_t laenge, bool komma);
 // zahl_lesen_genau in the decimal-comma mode: "37,68" is 37.68, "-3,5" is
 // -3.5; a "." in front of the comma marks thousands ("1.234,5" is 1234.5;
 // groups of three digits, else the text reads as with a point);
