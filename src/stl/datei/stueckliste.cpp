@@ -31,22 +31,66 @@ bool kopfzeile_lesen(vorlage_lauf *lauf, char *satz) {
     return !gelesen;
 }
 
+// The character mode's part loop of teile_schreiben, out of line so that
+// the byte mode's loop keeps its registers.
+[[gnu::noinline]] void teile_utf8_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
+    const zeilen_layout *layout = &lauf->layout;
+    const std::atomic<int> *abbruch = lauf->abbruch;
+    while (!abbrechen(abbruch) &&
+           teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, sicht)) {
+        ++sicht->nummer;
+        teil_pruefen(lauf->hinweise, sicht, lauf->trenner);
+        teil_kodierung_pruefen(lauf, sicht);
+        teil_schreiben(layout, sicht, lauf->ausgabe, true, false);
+    }
+}
+
+// The byte mode's part loop of teile_schreiben; EINFACH: the layout has
+// neither number formats nor continuations (feld_text), decided once for
+// the run.
+template <bool EINFACH>
+[[gnu::always_inline]] inline void teile_bytes_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
+    const zeilen_layout *layout = &lauf->layout;
+    const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
+    hinweis_sammler *const hinweise = lauf->hinweise;
+    const char trenner = lauf->trenner;
+    std::FILE *const ausgabe = lauf->ausgabe;
+    // Whether a part that is not ASCII still needs a look for the encoding
+    // note; it changes only when the note has been looked at.
+    bool kodierung_offen = hinweise != nullptr && !lauf->teile_entschieden;
+    while (!abbrechen(abbruch) &&
+           teil_sicht_lesen(lauf->uebergabe, trenner, layout->trenner_bedarf, sicht)) {
+        ++sicht->nummer;
+        teil_pruefen(hinweise, sicht, trenner);
+        if (sicht->hoch && kodierung_offen) [[unlikely]] {
+            teil_kodierung_notieren(lauf, sicht);
+            kodierung_offen = !lauf->teile_entschieden;
+        }
+        if constexpr (EINFACH)
+            teil_zeilen_schreiben<false>(layout, sicht, ausgabe, false);
+        else
+            teil_schreiben(layout, sicht, ausgabe, false, false);
+    }
+}
+
+// teile_bytes_schreiben for a layout with number formats or continuations,
+// out of line so that the loop without them keeps its registers.
+[[gnu::noinline]] void teile_besonders_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
+    teile_bytes_schreiben<false>(lauf, sicht);
+}
+
 // Writes every part of the transfer file as the filled lines of the layout,
 // and notes a part that the end of the file cut short.
 void teile_schreiben(vorlage_lauf *lauf) {
-    const zeilen_layout *layout = &lauf->layout;
     teil_sicht sicht;
     sicht.nummer = 0; // the readers leave it alone
     sicht.abbruch = lauf->abbruch;
-    const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
-    const bool utf8 = lauf->utf8;
-    while (!abbrechen(abbruch) &&
-           teil_sicht_lesen(lauf->uebergabe, lauf->trenner, layout->trenner_bedarf, &sicht)) {
-        ++sicht.nummer;
-        teil_pruefen(lauf->hinweise, &sicht, lauf->trenner);
-        teil_kodierung_pruefen(lauf, &sicht);
-        teil_schreiben(layout, &sicht, lauf->ausgabe, utf8, false);
-    }
+    if (lauf->utf8)
+        teile_utf8_schreiben(lauf, &sicht);
+    else if (lauf->layout.zahlformate != nullptr || lauf->layout.fortgesetzt != nullptr)
+        teile_besonders_schreiben(lauf, &sicht);
+    else
+        teile_bytes_schreiben<true>(lauf, &sicht);
     uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
 }
 

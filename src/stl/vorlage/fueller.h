@@ -111,8 +111,10 @@ inline const char *quelle_text(const layout_quelle &quelle, int breite, teil_sic
 // laenge (0: the field stays blank) and its alignment. FORTSETZUNG: the
 // layout has continuations (zeilen_layout::fortgesetzt), whose texts only
 // this instantiation gives; the line writers take it for the parts of such
-// a template, so that the others do not pay for them.
-template <bool UTF8 = false, bool FORTSETZUNG = false>
+// a template, so that the others do not pay for them. ZAHLEN false leaves
+// out the look at the definitions' number formats, for a layout that has
+// none.
+template <bool UTF8 = false, bool FORTSETZUNG = false, bool ZAHLEN = true>
 inline const char *feld_text(const zeilen_layout *layout, const layout_feld &feld,
                              teil_sicht *sicht, int *laenge, ausrichtung_art *ausrichtung) {
     if (feld.posnr_leeren) posnr_leeren(sicht);
@@ -122,7 +124,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
             if (feld.quelle.art == QUELLE_FORTSETZUNG)
                 return fortsetzung_text<UTF8>(layout, feld.quelle.feld_nr, sicht, laenge);
         const char *text = quelle_text<UTF8>(feld.quelle, feld.breite, sicht, laenge);
-        if (layout->zahlformate != nullptr && *laenge > 0) [[unlikely]]
+        if (ZAHLEN && layout->zahlformate != nullptr && *laenge > 0) [[unlikely]]
             return zahl_setzen(layout, feld.von, feld, text, laenge, sicht);
         return text;
     }
@@ -131,7 +133,7 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
         const char *text = quelle_text<UTF8>(quelle, feld.breite, sicht, laenge);
         if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
-            if (layout->zahlformate != nullptr) [[unlikely]]
+            if (ZAHLEN && layout->zahlformate != nullptr) [[unlikely]]
                 return zahl_setzen(layout, i, feld, text, laenge, sicht);
             return text;
         }
@@ -145,8 +147,8 @@ inline const char *feld_text(const zeilen_layout *layout, const layout_feld &fel
 // zeile (room for TEXT_GROESSE + 1 bytes) and ends it with a line feed. True
 // when one of its fields had a text. zeile overlaps neither the layout nor
 // the part, which lets the compiler keep their values in registers across
-// the writes.
-template <bool FORTSETZUNG = false>
+// the writes. FORTSETZUNG and ZAHLEN as for feld_text.
+template <bool FORTSETZUNG = false, bool ZAHLEN = true>
 [[gnu::always_inline]] inline bool zeile_fuellen(const zeilen_layout *layout, int j, int laenge,
                                                  teil_sicht *sicht, char *__restrict zeile) {
     assert(j >= 0 && j < layout->zeilen_anzahl && laenge == layout_laenge(layout, j));
@@ -159,7 +161,7 @@ template <bool FORTSETZUNG = false>
         int text_laenge;
         ausrichtung_art ausrichtung;
         const char *text =
-            feld_text<false, FORTSETZUNG>(layout, *feld, sicht, &text_laenge, &ausrichtung);
+            feld_text<false, FORTSETZUNG, ZAHLEN>(layout, *feld, sicht, &text_laenge, &ausrichtung);
         gefuellt |= text_laenge > 0;
         if (feld->breite > 0 && feld_belegen(zeile + feld->erste, text, text_laenge, feld->breite,
                                              ausrichtung, blank)) [[unlikely]] {
@@ -201,8 +203,9 @@ inline bool zeile_weglassen(const zeilen_layout *layout, int j, bool gefuellt,
 // Writes line j of the layout for the part in sicht to ausgabe, filled
 // straight into the stream's buffer where it has room, otherwise through a
 // line buffer. With leere_weglassen a line that has fields, none of which
-// had a text, is left out. Returns the lines written (1 or 0).
-template <bool FORTSETZUNG = false>
+// had a text, is left out. Returns the lines written (1 or 0). FORTSETZUNG
+// and ZAHLEN as for feld_text.
+template <bool FORTSETZUNG = false, bool ZAHLEN = true>
 [[gnu::always_inline]] inline int zeile_schreiben(const zeilen_layout *layout, int j,
                                                   teil_sicht *sicht, std::FILE *ausgabe,
                                                   bool leere_weglassen) {
@@ -210,8 +213,21 @@ template <bool FORTSETZUNG = false>
     char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
     char *zeile = platz != nullptr ? platz : puffer;
     const int laenge = layout_laenge(layout, j);
-    bool gefuellt = zeile_fuellen<FORTSETZUNG>(layout, j, laenge, sicht, zeile);
+    bool gefuellt = zeile_fuellen<FORTSETZUNG, ZAHLEN>(layout, j, laenge, sicht, zeile);
     return zeile_abgeben(layout, j, ausgabe, platz, zeile, laenge + 1, gefuellt, leere_weglassen);
+}
+
+// Writes the lines of the part in sicht in the byte mode, each line of the
+// layout in turn, for a layout without continuations; returns the lines
+// written. ZAHLEN as for feld_text.
+template <bool ZAHLEN = true>
+[[gnu::always_inline]] inline int teil_zeilen_schreiben(const zeilen_layout *__restrict layout,
+                                                        teil_sicht *sicht, std::FILE *ausgabe,
+                                                        bool leere_weglassen) {
+    int geschrieben = 0;
+    for (int j = 0; j < layout->zeilen_anzahl; ++j)
+        geschrieben += zeile_schreiben<false, ZAHLEN>(layout, j, sicht, ausgabe, leere_weglassen);
+    return geschrieben;
 }
 
 // The character mode's filler (vorlage/fueller.cpp): the fields'
@@ -350,7 +366,8 @@ template <bool FORTSETZUNG = false>
 // ausgabe; utf8: in the character mode, where a part whose lines are all
 // ASCII fills as in the byte mode. With leere_weglassen a line that has
 // fields, none of which had a text, is left out. Returns the lines written.
-// The part loop of both commands.
+// The part loop of both commands; a layout without number formats fills
+// without looking for them at every field.
 [[gnu::always_inline]] inline int teil_schreiben(const zeilen_layout *__restrict layout,
                                                  teil_sicht *sicht, std::FILE *ausgabe, bool utf8,
                                                  bool leere_weglassen) {
@@ -358,10 +375,9 @@ template <bool FORTSETZUNG = false>
         return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
     if (layout->fortgesetzt != nullptr) [[unlikely]]
         return teil_fortgesetzt_schreiben(layout, sicht, ausgabe, leere_weglassen);
-    int geschrieben = 0;
-    for (int j = 0; j < layout->zeilen_anzahl; ++j)
-        geschrieben += zeile_schreiben(layout, j, sicht, ausgabe, leere_weglassen);
-    return geschrieben;
+    if (layout->zahlformate != nullptr) [[unlikely]]
+        return teil_zeilen_schreiben<true>(layout, sicht, ausgabe, leere_weglassen);
+    return teil_zeilen_schreiben<false>(layout, sicht, ausgabe, leere_weglassen);
 }
 
 #endif

@@ -14,11 +14,13 @@ void kodierung_notieren(vorlage_lauf *lauf, hinweis_datei datei, std::int64_t ze
     if (lauf->hinweise == nullptr || datei < 0 || datei >= HDATEI_ARTEN) return;
     long stelle = 0;
     utf8_befund befund = utf8_pruefen(text, laenge, &stelle);
+    // The quote only for a note: in the character mode every line with
+    // characters of several bytes comes here until one is no UTF-8.
     char zitat[80];
-    wert_zitieren(zitat, sizeof zitat, text, static_cast<std::size_t>(laenge));
     if (!lauf->utf8) {
         if (befund != UTF8_MEHRBYTE || lauf->utf8_bemerkt) return;
         lauf->utf8_bemerkt = lauf->teile_entschieden = true;
+        wert_zitieren(zitat, sizeof zitat, text, static_cast<std::size_t>(laenge));
         hinweis_notieren(lauf->hinweise, HINWEIS_ZEICHENSATZ, datei, zeile, teil,
                          "die Zeile %s haelt UTF-8-Text: die Spalten zaehlen Bytes, und ein "
                          "Zeichen aus mehreren Bytes verschiebt die Spalten dahinter (die Zeile "
@@ -30,6 +32,7 @@ void kodierung_notieren(vorlage_lauf *lauf, hinweis_datei datei, std::int64_t ze
     const unsigned bit = 1u << datei;
     if (befund != UTF8_UNGUELTIG || (lauf->ungueltig_bemerkt & bit) != 0) return;
     lauf->ungueltig_bemerkt |= bit;
+    wert_zitieren(zitat, sizeof zitat, text, static_cast<std::size_t>(laenge));
     hinweis_notieren(lauf->hinweise, HINWEIS_ZEICHENSATZ, datei, zeile, teil,
                      "die Zeile %s ist kein UTF-8 (Byte 0x%02X an Stelle %ld%s): jedes solche "
                      "Byte gilt als ein Zeichen und steht in der Ausgabe, wie es ist",
