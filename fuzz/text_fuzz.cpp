@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // text_fuzz.cpp - fuzz target of the string functions, the record analysis,
 // the readers (the part reader of the line writers compared with the
 // copying one) and the form's number reader.

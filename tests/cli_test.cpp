@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cli_test.cpp - the stl command's notes, options and output safety run as
 // a program: notes on stderr, --strict and --quiet, the cause behind the
 // failure line, "stl pruefen", an old output kept by a failed run, "-" for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_seite_test.cpp - the body of a form page: how many parts fit,
 // the filled lines, lines left out when empty, the last definition
 // deciding, and the sums of the attribute values; the body's fields also in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_zahl_test.cpp - the number reader and the fixed-point writer of
 // the form's sums, against the simple twin and snprintf.
 #include <gtest/gtest.h>

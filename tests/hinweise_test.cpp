@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hinweise_test.cpp - the notes of a run: for each kind of bad input the
 // note it gives (file, line, text), the bound per kind, the causes of
 // failures, and that collecting notes never changes a run's result or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zahltext_test.cpp - the numbers that texts of the data hold: the reader
 // with a decimal comma, a table value that is a number as a whole, and a
 // text that a spreadsheet would take for a number.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """hinweis_laenge_pruefen.py SRC_STL [ROOM]: every note text that the library can
 write fits whole into a note's room (HINWEIS_TEXT_GROESSE, lauf/hinweise.h).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zahl_einfach.cpp - the simple twin of the number readers: a regular
 // expression for a decimal number and strtod on it, and one for the
 // decimal comma.

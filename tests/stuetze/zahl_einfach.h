@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zahl_einfach.h - the simple twin of the readers of the numbers that texts
 // of the data hold (test support).
 //

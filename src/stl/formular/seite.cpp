@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // seite.cpp - the body of a form page: as many parts as fit on the page,
 // each added to the sums and written as the filled lines of the line
 // template; lines whose fields all came out empty can be left out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hinweise.cpp - collecting the notes of a run and writing them as lines.
 #include "lauf/hinweise.h"
 

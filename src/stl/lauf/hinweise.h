@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hinweise.h - the notes of a run: what a command changed in the data or
 // could not use although the run succeeded (a value cut to its field, a
 // sum over a name the attribute file does not hold, a part cut short by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zahltext.cpp - reading the number at the start of a text as strtod does,
 // with a fast path for plain decimals ("12", "0.750") that gives the same,
 // correctly rounded value without strtod's general machinery; and the same

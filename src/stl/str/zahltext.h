@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zahltext.h - the numbers that texts of the data hold (internal): the
 // summed values and quantities of the form, the values of a field's
 // number format, the number columns of a table. Read in the C locale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tabelle.cpp - the table command: resolves the chosen columns once, then
 // reads the parts as the parts list reads them and writes one row each, as
 // CSV straight into the output stream's buffer or to a caller's writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // felder_pruefen.cpp - the template check's look at the fields of the line
 // template: two fields that share columns (a field takes the spaces on both
 // sides of its placeholder, so that spaces alone between two placeholders

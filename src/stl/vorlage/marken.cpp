@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // marken.cpp - template lines that nearly are a section marker: a marker
 // word misspelt ("STUECKLISTE PLATZHALER") or the word spelt with an
 // umlaut ("STÜCKLISTE KOPF") is no marker, so that the reader runs past
