@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # pakete.sh - builds the Debian packages (libstl1, libstlhost1, libstl-dev,
 # stl and their -dbgsym) with CPack, checks them with lintian (no error, no
 # warning), installs them with dpkg -i, uses them as a user would (each

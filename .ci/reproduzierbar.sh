@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # reproduzierbar.sh - two builds of the committed tree (HEAD) in different
 # folders, each installed into a staging folder: the installed trees must
 # be identical, byte for byte, links included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dml_bench.cpp - benchmarks of the list library: dml_sort_list beside
 // std::list::sort on the same items, dml_merge_lists and dml_append_data.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the sort targets on the JSON results of the Google Benchmark
 programs (written by bench/run with --benchmark_out): dml_sort_list of 10^6
 random items within 1.5x of std::list::sort, and the sorted, reversed and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """gen_einlesen.py csv|kicad N SEED: a table of N rows or a KiCad netlist of
 N components on stdout, for the importers' benchmark. The rows name a few
 hundred different parts (so that grouping leaves few groups); each

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes a transfer file of N parts for the benchmarks: four lines per part
 (name, quantity, position number, attribute line with the separator ";").
 

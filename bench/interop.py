@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """bench/interop.py: "stl csv --excel" and "stl xlsx" as the spreadsheet our
 users open them with reads them.
 

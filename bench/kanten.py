@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """bench/kanten.py STL [--ordner DIR]: times the stl command on inputs at the
 edges of size that a template and its name files can reach:
 

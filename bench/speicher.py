@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """bench/speicher.py STL [--groesse BYTES]: peak memory of the stl command
 for templates (and variables files) of about 1 MB (or BYTES) of each shape
 that they can take, against the same command with a small input of that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // str_bench.cpp - speed of the string functions and readers on typical
 // input: 80-character lines, a 20-field attribute line, and a 64 MB file
 // read line by line beside a plain fgets loop.

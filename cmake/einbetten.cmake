@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Embeds a text file in the build: writes a C++ header AUS that defines
 # the zero-terminated char array NAME holding the bytes of EIN.
 #   cmake -DEIN=hilfen.lisp -DAUS=hilfen_lisp.h -DNAME=HILFEN -P einbetten.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian packages with CPack (cpack -G DEB, from a build of any install
 # prefix; the packages always install below /usr):
 #   libstl1       the plug-in libstl.so.1

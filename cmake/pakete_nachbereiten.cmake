@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # pakete_nachbereiten.cmake - run by CPack after it built the packages
 # (CPACK_POST_BUILD_SCRIPTS), to make of them what Debian's tools expect:
 # - a package that ships shared libraries gets dpkg's ldconfig trigger

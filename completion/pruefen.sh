@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # pruefen.sh COMPLETION ORT - completes command lines of stl and stl-lisp
 # with the completion script and checks the candidates.
 set -u

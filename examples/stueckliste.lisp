@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; stueckliste.lisp - what the CAD application's Lisp code does for a parts
 ;;;; list: it holds the parts of the gear unit SG 100 as Lisp data, writes the
 ;;;; transfer file (four lines per part) and the attribute file, calls the

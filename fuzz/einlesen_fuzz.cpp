@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // einlesen_fuzz.cpp - fuzz target of the importers (src/cli/einlesen/):
 // built twice, as einlesen_csv_fuzz (the CSV reader) and einlesen_kicad_fuzz
 // (the KiCad XML reader, -DEINLESEN_KICAD).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_fuzz.cpp - fuzz target of the parts-list form command.
 //
 // One input is one run of formular_erzeugen: five control bytes (the

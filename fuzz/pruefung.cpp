@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pruefung.cpp - the shared pieces of the fuzz targets: splitting an input
 // into files, the scratch folder, and the checks of a command's result.
 #include "pruefung.h"

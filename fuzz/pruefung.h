@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pruefung.h - what the fuzz targets share: the layout of a fuzz input, the
 // per-process scratch folder and the checks that turn a wrong result into
 // a crash that libFuzzer reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stueckliste_fuzz.cpp - fuzz target of the parts-list file command.
 //
 // One input is one run of stueckliste_erzeugen: three control bytes (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // text_fuzz.cpp - fuzz target of the string functions, the record analysis,
 // the readers (the part reader of the line writers compared with the
 // copying one) and the form's number reader.
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "stuetze/teil_block16.h"
+#include "stuetze/zahl_einfach.h"
 #include "dml/dml.h"
 #include "formular/formular_intern.h"
 #include "str/leser.h"
@@ -163,14 +165,15 @@ void zahl_pruefen(const std::string &text, int auswahl) {
 }
 
 // The form's number reader (a fast path for plain decimals) gives exactly
-// what strtod gives for the same characters.
+// what the simple twin (strtod on the decimal number at the start) gives
+// for the same characters, and never a value that is not finite.
 void zahl_lesen_pruefen(const std::string &roh) {
     std::string kopie = roh.substr(0, 1023);
     double schnell = zahl_lesen(roh.data(), kopie.size());
-    double genau = std::strtod(kopie.c_str(), nullptr);
-    PRUEFEN(std::memcmp(&schnell, &genau, sizeof genau) == 0 ||
-                (std::isnan(schnell) && std::isnan(genau)),
-            "zahl_lesen '%s' gave %.17g, strtod %.17g", kopie.c_str(), schnell, genau);
+    double genau = zahl_einfach_lesen(roh.data(), kopie.size(), false).wert;
+    PRUEFEN(std::memcmp(&schnell, &genau, sizeof genau) == 0,
+            "zahl_lesen '%s' gave %.17g, the twin %.17g", kopie.c_str(), schnell, genau);
+    PRUEFEN(std::isfinite(schnell), "zahl_lesen '%s' gave %.17g", kopie.c_str(), schnell);
 }
 
 // Field n of line as the field reader delivers it; false when the field

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # doku_pruefen.sh STL STL_LISP MANDIR COMPLETION - the documentation keeps
 # up with the programs. The commands and options are taken from the
 # programs' own --help texts:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Formats every man page with man --warnings; any warning, or a page that
 # gives no NAME section, fails.
 #   cmake -DMAN=man -DSEITEN="a.1.gz;b.5.gz" -P pruefen.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // abbruch_test.cpp - a run that its caller asks to stop: endless inputs, a
 // huge page and a wait for input end within a fraction of a second with
 // the error number of a stop, never an open or read error, and the flag

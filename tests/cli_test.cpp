@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cli_test.cpp - the stl command's notes, options and output safety run as
 // a program: notes on stderr, --strict and --quiet, the cause behind the
 // failure line, "stl pruefen", an old output kept by a failed run, "-" for
@@ -697,6 +698,47 @@ TEST(Befehl, XlsxReadsBackWithOpenpyxlNumbersAsNumbersAndTextsAsText) {
     l.starten("xlsx --spalten=Gewichte t.ueb t.attr ';' neu.xlsx");
     EXPECT_EQ(l.status, 1);
     EXPECT_FALSE(gibt_es(l.pfad("neu.xlsx")));
+}
+
+TEST(Befehl, CsvAndXlsxNoteOncePerColumnAValueThatIsNoNumberAsMeant) {
+    // Material named as numbers holds "S235"; the weights mix marks.
+    const std::string teile = "A\n1\n1\n;Rohr;S235;1,234.5\nB\n2\n2\n;Ring;4;2,5\n"
+                              "C\n1\n3\n;Welle;S355;1,2,3\n";
+    const std::string material = "stl: t.ueb:4: warning: Teil 1: die Spalte \"Material\" ist als "
+                                 "Zahlen genannt, hat aber Werte wie \"S235\", die keine Zahl "
+                                 "sind: sie stehen als Text in der Tabelle\n";
+    const std::string gewicht = "stl: t.ueb:4: warning: Teil 1: die Spalte \"Gewicht\" hat Werte "
+                                "wie \"1,234.5\", die mit Dezimalkomma nur zum Teil eine Zahl "
+                                "sind: sie stehen als Text in der Tabelle\n";
+    const std::string tabelle = "stl: t.ueb:4: warning: Teil 1: die Spalte \"Gewicht\" hat Texte "
+                                "wie \"1,234.5\", die eine Tabellenkalkulation als Zahl oder "
+                                "Datum liest: CSV kann sie nicht als Text auszeichnen (eine "
+                                "XLSX-Datei, \"stl xlsx\", behaelt sie als Text)\n";
+    struct fall {
+        std::string optionen;
+        std::string fehler; // stderr
+    } faelle[] = {
+        {"csv --excel --zahlen=Material", material + tabelle},
+        {"csv --zahlen=Material", material},
+        {"xlsx --zahlen=Material", material},
+        {"csv --excel --dezimalkomma", gewicht + tabelle},
+        {"csv --dezimalkomma", gewicht + tabelle},
+        {"xlsx --dezimalkomma", gewicht},
+        {"xlsx --dezimalkomma --zahlen=Material,Gewicht", material + gewicht},
+        {"csv --excel", tabelle},
+        {"xlsx", ""},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.optionen);
+        lauf l;
+        datei_schreiben(l.pfad("t.ueb"), teile);
+        l.starten(f.optionen + " t.ueb t.attr ';' aus");
+        EXPECT_EQ(l.status, 0);
+        EXPECT_EQ(l.fehler, f.fehler);
+        // --strict fails every run with a note.
+        l.starten(f.optionen + " --strict t.ueb t.attr ';' aus");
+        EXPECT_EQ(l.status, f.fehler.empty() ? 0 : 1);
+    }
 }
 
 TEST(Befehl, XlsxWithoutItsModuleSaysWhichFileAndWhyAndTouchesNoOutput) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // datei_befehl_test.cpp - "stl datei" run as a program: the exit code, the
 // stderr line and the whole output file for success and for template
 // errors, messages in the locale's charset, the usage errors, the separator

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dateien_test.cpp - opening, reading and closing the files of a run, for
 // both commands: the error number and message of each file that cannot be
 // opened or read, the order in which the files are opened and the output

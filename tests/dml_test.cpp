@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dml_test.cpp - tests of the doubly linked list: the core, insertion and
 // removal, joining and merging, reversing and sorting, the array
 // conversions, allocation failures, and a randomized run against a model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // einlesen_befehl_test.cpp - "stl einlesen csv|kicad", "stl gruppieren" and
 // "stl kicad" as a program: each fixture of daten/einlesen imported and read
 // back by "stl csv", "stl datei" and "stl formular"; the separator choice,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // einlesen_test.cpp - the importers of the stl program (src/cli/einlesen/):
 // natural order and the references' short form, grouping with quantities
 // and differing fields, the CSV reader, the KiCad XML reader and what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // feld_test.cpp - tests of the field formatter and of the texts that a
 // placeholder definition shows for a part.
 #include "stuetze/einfach.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_befehl_test.cpp - "stl formular" run as a program: the form
 // written silently, an error as one line with exit status 1, numbers with
 // the decimal point in any locale, the usage errors and the help.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_hilfen.h - helpers of the form tests, built on hilfen.h: a run
 // record set up and released around each test, templates made of their
 // sections, a whole run on texts, and the example form of three pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_kopf_fuss_test.cpp - header and footer lines: the values of the
 // variables formatted by their kind and conversion, and the references
 // "$" and digits replaced over their columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_seite_test.cpp - the body of a form page: how many parts fit,
 // the filled lines, lines left out when empty, the last definition
 // deciding, and the sums of the attribute values; the body's fields also in
@@ -163,13 +164,15 @@ TEST_F(FormularSeite, SumsTheAttributeValues) {
                 "a\n3\n1\n;St;12.5;12.5\n" // 2 * 12.5 * 2 * 3, 2 * 12.5
                 "b\n2,5\n1\n;7kg;-3;.5\n"  // nothing: "-3" and ".5"
                 "c\nviele\n1\n;1e1;1e1;\n" // q = 0; 1e1 = 10 once
-                "d\n 2\n1\n;0x10; 4;1\n"   // " 4" not added; 1 * 2 * 2
-                "e\n1\n1\n;x\n");          // no values
+                "d\n 2\n1\n;0x10; 4;1\n"   // "0x10" is 0; " 4" not added; 1 * 2 * 2
+                "e\n1\n1\n;x\n"            // no values
+                // Out of range: neither summed nor weighting; "inf" is text.
+                "f\n1e400\n1\n;1e400;inf;2\n"); // 2 * 2 * 0, 2
     schreiben();
     EXPECT_DOUBLE_EQ(summe(1), 2 * (12.5 * 2 * 3) + 0 + 1 * 2 * 2);
-    EXPECT_DOUBLE_EQ(summe(2), 2 * 12.5 + 10 + 1);
+    EXPECT_DOUBLE_EQ(summe(2), 2 * 12.5 + 10 + 1 + 2);
     EXPECT_DOUBLE_EQ(summe(3), 0.0);
-    EXPECT_DOUBLE_EQ(summe(4), 0.5 * (7 + 10 + 16));
+    EXPECT_DOUBLE_EQ(summe(4), 0.5 * (7 + 10 + 0));
 }
 
 TEST_F(FormularSeite, AnEmptyLineTemplateReadsEveryPart) {

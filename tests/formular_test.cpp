@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_test.cpp - the form command (formular_erzeugen) on whole runs:
 // forms of several pages with sums in header and footer, the page loop with
 // its fill lines and form feeds and its end by the count or the parts, the

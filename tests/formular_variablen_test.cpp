@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_variablen_test.cpp - reading the variables file of the form
 // command: one entry per line split at the first equals sign, names and
 // values trimmed and cut, of the lines repeating a name only the first

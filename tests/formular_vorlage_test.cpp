@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_vorlage_test.cpp - reading the form template: the lines per
 // page, the sections and their markers, the variable definitions with their
 // format check, MACRO definitions taking over entries of the variables file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grosse_eingabe_test.cpp - a transfer file of several hundred megabytes
 // goes through both commands with constant memory, and every part comes
 // out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hilfen.h - the helpers every test file shares: anonymous temporary
 // streams, a scratch folder per test, whole-file reads and writes, the
 // messages of the error numbers, one call of either command by path, the

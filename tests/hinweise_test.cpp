@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hinweise_test.cpp - the notes of a run: for each kind of bad input the
 // note it gives (file, line, text), the bound per kind, the causes of
 // failures, and that collecting notes never changes a run's result or
@@ -224,6 +225,21 @@ TEST(Hinweise, EachBadInputGivesItsNoteInBothColumnModes) {
         {"a weight that is only partly a number", true, teil("A", "2", "1", ";W;S;1.5kg"), FORMULAR,
          VARIABLEN, 5,
          "@/t.ueb:4: Teil 1: Gewicht = \"1.5kg\" ist nur zum Teil eine Zahl: summiert wird 1.5"},
+        {"a hexadecimal weight", true, teil("A", "2", "1", ";W;S;0x10"), FORMULAR, VARIABLEN, 5,
+         "@/t.ueb:4: Teil 1: Gewicht = \"0x10\" ist nur zum Teil eine Zahl: summiert wird 0"},
+        {"a weight beyond the range of a number", true, teil("A", "2", "1", ";W;S;1e400"), FORMULAR,
+         VARIABLEN, 5,
+         "@/t.ueb:4: Teil 1: Gewicht = \"1e400\" liegt ausserhalb des Zahlbereichs und wird "
+         "nicht summiert"},
+        {"a hexadecimal quantity", true, teil("A", "0x10", "1", ";W;S;1"), FORMULAR, VARIABLEN, 5,
+         "@/t.ueb:2: Teil 1: die Menge \"0x10\" ist nur zum Teil eine Zahl: die Summen werden "
+         "mit 0 gewichtet",
+         2}, // and the quantity cut to its field
+        {"a quantity beyond the range of a number", true, teil("A", "1e400", "1", ";W;S;1"),
+         FORMULAR, VARIABLEN, 5,
+         "@/t.ueb:2: Teil 1: die Menge \"1e400\" liegt ausserhalb des Zahlbereichs: die Summen "
+         "werden mit 0 gewichtet",
+         2}, // and the quantity cut to its field
         {"parts left at the part count", true, GUT + GUT + GUT, FORMULAR, VARIABLEN, 1,
          "@/t.ueb:17: Teil 5: die Teileanzahl 1 ist erreicht: 2 weitere Teile ab hier stehen "
          "nicht im Formular"},
@@ -323,6 +339,45 @@ TEST(Hinweise, APageCountFromATransferFileThatCannotBeReadTwiceIsNoted) {
     EXPECT_EQ(l.zeilen, std::vector<std::string>{
                             l.ueb + ": die Uebergabedatei laesst sich nicht ein zweites Mal "
                                     "lesen: die Seitenzahl (SEITEN) bleibt 0"});
+}
+
+// The longest notes, with names at their longest and quotes at their
+// limit, stand whole: each ends as its text does.
+TEST(Hinweise, TheLongestNotesStandWhole) {
+    const std::string a = "#" + std::string(78, '1'), b = "#" + std::string(78, '2');
+    const std::string utf8 = std::string(30, 'x') + "\xC3\x9C" + std::string(40, 'y');
+    struct langer_fall {
+        const char *name;
+        std::string vorlage;
+        std::string ende;  // the note's end
+        std::string haelt; // a text the note holds whole
+    } faelle[] = {
+        {"UTF-8 text in the byte mode",
+         "STUECKLISTE KOPF\n" + utf8 +
+             "\nSTUECKLISTE ZEILE\n#1 |\nSTUECKLISTE PLATZHALTER\n"
+             "#1=#T,1\n",
+         "vor der ersten Kennung der Vorlage laesst sie Zeichen zaehlen)", ""},
+        {"fields with the longest names that share columns",
+         "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n" + a + " " + b + "\nSTUECKLISTE PLATZHALTER\n" + a +
+             "=#T,1\n" + b + "=#A,1\n",
+         "oder anderer Text statt zweier Leerzeichen haelt sie auseinander)",
+         "der Wert von " + b + " ueberschreibt dort den von " + a},
+    };
+    for (const langer_fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        lauf l;
+        l.modus = ZEICHENSATZ_BYTES;
+        l.schreiben(GUT, f.vorlage);
+        char meldung[1024];
+        hinweise_leeren(&l.hinweise);
+        EXPECT_EQ(stueckliste_pruefen(l.vorlage.c_str(), l.attr.c_str(), &l.hinweise, meldung), 0)
+            << meldung;
+        l.sammeln();
+        ASSERT_EQ(l.zeilen.size(), 1u) << ::testing::PrintToString(l.zeilen);
+        const std::string &h = l.zeilen[0];
+        EXPECT_EQ(h.substr(h.size() - std::min(h.size(), f.ende.size())), f.ende) << h;
+        EXPECT_NE(h.find(f.haelt), std::string::npos) << h;
+    }
 }
 
 TEST(Hinweise, AKindKeepsItsFirstFiveThenCounts) {
@@ -484,9 +539,19 @@ TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
         ":3: die Felder #2 und #3 teilen sich die Spalten 8 bis 10: der Wert von #3 ueberschreibt "
         "dort den von #2 (Leerzeichen zwischen Platzhaltern gehoeren beiden Feldern; ein \"|\" "
         "oder anderer Text statt zweier Leerzeichen haelt sie auseinander)";
+    const std::string einfach =
+        "STUECKLISTE KOPF\nSTUECKLISTE ZEILE\n#1 |\nSTUECKLISTE PLATZHALTER\n#1=#T,1\n";
     std::string formular_kopf = FORMULAR;
     formular_kopf.replace(formular_kopf.find("%s"), 2, "%-10s");
     formular_kopf.replace(formular_kopf.find("Projekt $1"), 10, "Projekt $1     Blatt 1");
+    // A header line showing variables above the line template, alone and
+    // below a heading line.
+    std::string blatt_kopf = FORMULAR;
+    blatt_kopf.replace(blatt_kopf.find("Projekt $1"), 10, "$1 Blatt $2");
+    blatt_kopf.replace(blatt_kopf.find("#1 |#2      |"), 13, "#1 #2");
+    std::string blatt_ueberschrift = blatt_kopf;
+    blatt_ueberschrift.replace(blatt_ueberschrift.find("$1 Blatt $2"), 11,
+                               "Nr Benennung\n$1 Blatt $2");
     std::string formular_ohne_kopf = FORMULAR;
     formular_ohne_kopf.replace(formular_ohne_kopf.find("STUECKLISTE KOPF"), 16, "STUECKLISTE KOP");
     const vorlagen_fall faelle[] = {
@@ -524,6 +589,31 @@ TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
          "STUECKLISTE PLATZHALTER\n#1=#P,1\n#2=#T,-1\n",
          0,
          {},
+         ""},
+        {"a header line with references above the line template",
+         true,
+         blatt_kopf,
+         0,
+         {"@:7: der Wert des Verweises \"$1\" im Kopf ist mit \"%s\" mindestens 5 Zeichen breit "
+          "und ueberschreibt \"Bl\" dahinter (Leerzeichen hinter dem Verweis schaffen Platz)",
+          "@:9: die Felder #1 und #2 teilen sich die Spalten 3 bis 3: der Wert von #2 "
+          "ueberschreibt dort den von #1 (Leerzeichen zwischen Platzhaltern gehoeren beiden "
+          "Feldern; ein \"|\" oder anderer Text statt zweier Leerzeichen haelt sie "
+          "auseinander)"},
+         ""},
+        {"a heading line above a header line with references",
+         true,
+         blatt_ueberschrift,
+         0,
+         {"@:8: der Wert des Verweises \"$1\" im Kopf ist mit \"%s\" mindestens 5 Zeichen breit "
+          "und ueberschreibt \"Bl\" dahinter (Leerzeichen hinter dem Verweis schaffen Platz)",
+          "@:10: die Felder #1 und #2 teilen sich die Spalten 3 bis 3: der Wert von #2 "
+          "ueberschreibt dort den von #1 (Leerzeichen zwischen Platzhaltern gehoeren beiden "
+          "Feldern; ein \"|\" oder anderer Text statt zweier Leerzeichen haelt sie "
+          "auseinander)",
+          "@:10: das letzte Feld #2 der Zeile ist 3 Zeichen breit, seine Ueberschrift "
+          "\"Benennung\" 9: laengere Werte werden gekuerzt (Leerzeichen hinter dem Platzhalter "
+          "verbreitern das Feld)"},
          ""},
         {"a header value over the text behind it",
          true,
@@ -581,6 +671,59 @@ TEST(Hinweise, TheTemplateCheckAndARunFindTemplateMistakesOnce) {
          -6,
          {},
          "die Vorlage hat keine Zeile \"STUECKLISTE KOPF\""},
+        {"a character set the line does not know",
+         false,
+         "STUECKLISTE ZEICHENSATZ UFT-8\n" + einfach,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE ZEICHENSATZ UFT-8\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE ZEICHENSATZ UTF-8\"?)"},
+         ""},
+        {"a character-set line without its name",
+         false,
+         "STUECKLISTE ZEICHENSATZ\n" + einfach,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE ZEICHENSATZ\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE ZEICHENSATZ UTF-8\"?)"},
+         ""},
+        {"a byte mode misspelt",
+         false,
+         "STUECKLISTE ZEICHENSATZ BYTE\n" + einfach,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE ZEICHENSATZ BYTE\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE ZEICHENSATZ BYTES\"?)"},
+         ""},
+        {"the mode lines as the reader takes them",
+         false,
+         "STUECKLISTE ZEICHENSATZ UTF8\nSTUECKLISTE ZEICHENSATZ bytes\n  STUECKLISTE "
+         "DEZIMALKOMMA  \n" +
+             einfach,
+         0,
+         {},
+         ""},
+        {"the decimal-comma line misspelt",
+         false,
+         "STUECKLISTE DEZIMAL-KOMMA\n" + einfach,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE DEZIMAL-KOMMA\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE DEZIMALKOMMA\"?)"},
+         ""},
+        {"the decimal-comma line with text behind it, in a form",
+         true,
+         "STUECKLISTE DEZIMALKOMMA JA\n" + FORMULAR,
+         0,
+         {"@:1: die Zeile \"STUECKLISTE DEZIMALKOMMA JA\" waehlt keine Betriebsart und bleibt "
+          "unbeachtet (meinten Sie \"STUECKLISTE DEZIMALKOMMA\"?)"},
+         ""},
+        {"the decimal-comma line spelt with an umlaut",
+         false,
+         "ST\xC3\x9C"
+         "CKLISTE DEZIMALKOMMA\n" +
+             einfach,
+         0,
+         {"@:1: die Zeile \"ST\xC3\x9C"
+          "CKLISTE DEZIMALKOMMA\" waehlt keine Betriebsart und bleibt unbeachtet: Kennungen "
+          "schreiben sich mit UE (meinten Sie \"STUECKLISTE DEZIMALKOMMA\"?)"},
+         ""},
         {"a heading that begins with the word",
          false,
          "STUECKLISTE KOPF\nSTUECKLISTE FUER GETRIEBE G-12\nSTUECKLISTE ZEILE\n#1 |\n"

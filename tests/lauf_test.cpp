@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lauf_test.cpp - runs of both commands in several threads at once: each
 // run keeps its state in its own run record, so every output equals the
 // output of the same run alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // leser_test.cpp - the line, field and list readers.
 #include <gtest/gtest.h>
 

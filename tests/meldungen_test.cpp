@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // meldungen_test.cpp - the messages of the error numbers, shared by both
 // commands: every number with its Roman-8 text, paths that are no format,
 // and long paths cut to the message buffer.

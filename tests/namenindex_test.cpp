@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // namenindex_test.cpp - the name index finds every record by its name
 // across the growths of its table while the records move, keeps the first
 // record of a name, and is given up when a table cannot be had; a table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdf_befehl_test.cpp - "stl pdf" and "--pdf=FILE" of datei and formular
 // run as a program, their PDFs read as a reader sees them, with poppler's
 // tools (pdfinfo, pdftotext, pdffonts, pdftoppm, pdftocairo).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdf_satz_test.cpp - the parts of the typesetter of "stl pdf" that decide
 // on their own: which frame characters become ruled lines, and how a line's
 // bytes are read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // satz_test.cpp - record analysis into texts and numbers.
 #include <gtest/gtest.h>
 

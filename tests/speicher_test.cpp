@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speicher_test.cpp - the array-growth helper: doubling from the first
 // room up to the limit, nothing changed when it fails, and its
 // preconditions (an element of some bytes, a first room) asserted.

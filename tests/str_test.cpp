@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // str_test.cpp - the exported string functions, and the number functions
 // in a thread whose locale has a decimal comma.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stueckliste_test.cpp - the file command (the parts list): the header
 // reader, the line writer on whole line templates (checked against the
 // simple twin of the layout filler) with every field rule, parts cut short,

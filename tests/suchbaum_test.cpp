@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // suchbaum_test.cpp - lookups by name through the run's indexes give what
 // walking the lists gives: the first record of a name or number, the
 // duplicate placeholder at its line, the sums of repeated attribute names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // teil_test.cpp - the part reader of the line writers (teil_sicht_lesen)
 // against the copying reader (teil_lesen): the same four texts and the
 // same separators, whether a part stands in the stream's buffer or runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // textlager_test.cpp - the store of a run's short texts keeps every text
 // whole and where it was, of any length, gives aligned room for records
 // among them, and a failed allocation leaves it usable.

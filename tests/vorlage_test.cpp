@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorlage_test.cpp - the line template and its placeholder definitions
 // (zeilenvorlage_lesen): the placeholder columns, the template lines, the
 // placeholder marker, the definition syntax with its sources and alignment

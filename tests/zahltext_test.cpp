@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zahltext_test.cpp - the numbers that texts of the data hold: the reader
 // with a decimal comma, a table value that is a number as a whole, and a
 // text that a spreadsheet would take for a number.
@@ -131,6 +132,49 @@ TEST(Zahltext, TheNumberTextsReadTheSameThroughTheFastPathAndTheSimpleTwin) {
     for (const char *text : {"37,68", "5,", ",5", ".", "1.234,5", "-3", " 4", "4 ", "1e3",
                              "1234567890123456", "1.2.3"})
         EXPECT_FALSE(zahl_kurz_lesen(text, std::strlen(text), false, &z)) << text;
+}
+
+TEST(Zahltext, OnlyDecimalNumbersWithinTheRangeOfADoubleAreRead) {
+    const std::string gross = "1" + std::string(400, '0');
+    struct fall {
+        std::string text;
+        double wert;
+        std::size_t gelesen;
+        bool ausser_bereich;
+    } faelle[] = {
+        {"0x10", 0, 1, false},       {"0X1A", 0, 1, false},      {"0x1p3", 0, 1, false},
+        {"inf", 0, 0, false},        {"-infinity", 0, 0, false}, {"nan", 0, 0, false},
+        {"NAN(1)", 0, 0, false},     {"1e400", 0, 0, true},      {"-1e400", 0, 0, true},
+        {gross, 0, 0, true},         {"1e-400", 0, 6, false},    {"1e308", 1e308, 5, false},
+        {"2.5e3kg", 2500, 5, false}, {"1.e2", 100, 4, false},    {"7e", 7, 1, false},
+    };
+    for (const fall &f : faelle) {
+        SCOPED_TRACE(f.text);
+        for (bool komma : {false, true}) {
+            zahl_gelesen z = zahl_lesen_wert(f.text.data(), f.text.size(), komma);
+            EXPECT_EQ(z.wert, f.wert);
+            EXPECT_EQ(z.gelesen, f.gelesen);
+            EXPECT_TRUE(gleich(z, zahl_einfach_lesen(f.text.data(), f.text.size(), komma)));
+        }
+        EXPECT_EQ(zahl_ausser_bereich(f.text.data(), f.text.size(), false), f.ausser_bereich);
+        EXPECT_EQ(zahl_ausser_bereich(f.text.data(), f.text.size(), true), f.ausser_bereich);
+        double wert = 0;
+        EXPECT_EQ(zahl_ganz_lesen(f.text.data(), static_cast<int>(f.text.size()), false, &wert),
+                  f.gelesen == f.text.size());
+    }
+    // With a decimal comma and thousands dots.
+    for (const char *text : {"1,5e400", "-1.000,5e400", "2,5e308"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(zahl_ausser_bereich(text, std::strlen(text), true));
+        EXPECT_EQ(zahl_lesen_komma(text, std::strlen(text)).gelesen, 0u);
+    }
+    EXPECT_FALSE(zahl_ausser_bereich("1,5e300", 7, true));
+    // A table takes no number beyond the range either, and the largest one.
+    std::vector<char> ziel(gross.size() + 1);
+    EXPECT_EQ(tabellenzahl(gross.data(), static_cast<int>(gross.size()), false, ziel.data()), -1);
+    const std::string groesste = "1" + std::string(308, '0');
+    EXPECT_EQ(tabellenzahl(groesste.data(), static_cast<int>(groesste.size()), false, ziel.data()),
+              309);
 }
 
 TEST(Zahltext, GeneratedTextsReadTheSameThroughTheFastPathAndTheSimpleTwin) {

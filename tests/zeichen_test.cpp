@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zeichen_test.cpp - Roman-8 decoding of the library's texts for display.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zeichensatz_test.cpp - the character mode: display columns of UTF-8
 // text in the field formatter, the line filler, the line template's
 // placeholders, the form's header and footer references and "%s" formats,

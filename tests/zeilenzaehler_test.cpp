@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zeilenzaehler_test.cpp - the template line counter of a run never wraps:
 // a syntax error behind line 2^31 still gives an error number below -100.
 #include <gtest/gtest.h>

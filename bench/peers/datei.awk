@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The parts list of bench/vorlagen/stueckliste.vorlage written by a plain awk
 # program, as a user would write it for this one template: the yardstick that
 # `stl datei` is measured against.  Runs under mawk and gawk.  It reads the

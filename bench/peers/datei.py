@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The parts list of bench/vorlagen/stueckliste.vorlage written by a plain
 Python script, as a user would write it for this one template: the yardstick
 that `stl datei` is measured against.  It reads the header from the template

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The parts-list form of bench/vorlagen/formular.vorlage written by a plain
 # awk program, as a user would write it for this one form: the yardstick that
 # `stl formular` is measured against.  Runs under mawk and gawk.  It takes the

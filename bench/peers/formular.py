@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The parts-list form of bench/vorlagen/formular.vorlage written by a plain
 Python script, as a user would write it for this one form: the yardstick that
 `stl formular` is measured against.  It takes the header and footer lines

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """bench/peers/xlsx.py TRANSFER ATTRIBUTES SEPARATOR OUTPUT: the rows of
 "stl xlsx" with Python's xlsxwriter (Debian python3-xlsxwriter) in its
 constant-memory mode, for the benchmark: the same columns, a bold header

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Random cases for comparing two builds of the stl command.
 
 A case is a folder with the input files of one call of "stl datei" or

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """bench/vergleich/tabelle.py: "stl csv" of two stl binaries on the same
 random transfer and attribute files (those of bench/vergleich/faelle.py),
 compared byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ausgabe.cpp - opening a run's files for the stl command (see ausgabe.h).
 //
 // A regular output file is written to a new file in the same folder (so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ausgabe.h - how the stl command opens a run's files: "-" as standard
 // input or output, and a regular output file written beside the old one and
 // put in its place only when the run succeeds, so that a failed run leaves

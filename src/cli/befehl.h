@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // befehl.h - the subcommands of the stl command and what they share: the
 // reading of a command line (one option table per command, through
 // getopt_long), the run of a file command with its report, and the lines

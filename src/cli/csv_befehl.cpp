@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // csv_befehl.cpp - "stl csv": the parts of a transfer file as CSV
 // (RFC 4180) for spreadsheets and ERP imports: a header row, then one row
 // per part with every value whole, read as "stl datei" reads the parts.

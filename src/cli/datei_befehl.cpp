@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // datei_befehl.cpp - "stl datei": writes a parts-list file from a transfer
 // file, a template and an attribute file.
 #include "befehl.h"

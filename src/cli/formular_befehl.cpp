@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_befehl.cpp - "stl formular": writes a paginated parts-list form
 // from a transfer file, a variables file, a form template and an attribute
 // file.

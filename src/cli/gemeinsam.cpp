@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gemeinsam.cpp - what the subcommands of the stl command share: the run of
 // a file command with its report, the failure line, the usage line and the
 // stop on a signal.

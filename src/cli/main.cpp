@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp - the stl command: dispatches "stl datei", "stl formular",
 // "stl pruefen", "stl csv", "stl xlsx", "stl pdf" and the importers
 // "stl einlesen", "stl gruppieren" and "stl kicad".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // modul_laden.cpp - finds and loads a module of the stl program (see
 // modul_laden.h).
 #include "modul_laden.h"

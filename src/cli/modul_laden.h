@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // modul_laden.h - the stl program's modules: the commands that need a large
 // library (cairo and pango for the PDF, libxlsxwriter for the spreadsheet)
 // find it in a module below the program's prefix (lib/stl/ beside bin/ in

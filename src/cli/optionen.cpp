@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // optionen.cpp - reading a subcommand's command line: one getopt_long table
 // of the shared options the command takes and its own (see befehl.h).
 #include "befehl.h"

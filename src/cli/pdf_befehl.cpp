@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdf_befehl.cpp - "stl pdf INPUT OUTPUT": the text of a parts list or form
 // as a PDF (and page images); and the PDF beside the text output of
 // "stl datei" and "stl formular" (see pdf_befehl.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdf_befehl.h - "stl pdf", and the PDF that "stl datei --pdf=FILE" and
 // "stl formular --pdf=FILE" write beside their text output.
 #ifndef STL_CLI_PDF_BEFEHL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdf_laden.cpp - loads the PDF module stl-pdf.so (see pdf_laden.h).
 #include "pdf_laden.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdf_laden.h - the PDF module of the stl program: the typesetter with cairo
 // and pango lives in stl-pdf.so (lib/stl/ beside the program's bin/), loaded
 // with dlopen for the runs that make a PDF.

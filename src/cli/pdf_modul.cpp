@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdf_modul.cpp - the entry of the PDF module stl-pdf.so: the typesetter
 // (pdf_satz.h) with cairo and pango, which the stl program loads only for
 // a run that makes a PDF (pdf_laden.h), so that its other commands start

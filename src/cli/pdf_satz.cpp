@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdf_satz.cpp - the text of a form set on PDF pages and PNG images (see
 // pdf_satz.h).
 #include "pdf_satz.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdf_satz.h - sets the text that "stl datei" and "stl formular" write on
 // paper: one PDF page (and, on request, one PNG image) per form page, in a
 // monospace font through cairo and pango.

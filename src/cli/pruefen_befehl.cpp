@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pruefen_befehl.cpp - "stl pruefen": checks a template without parts data
 // and writes nothing.
 #include "befehl.h"

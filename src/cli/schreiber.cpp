@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // schreiber.cpp - the output stream with a writer thread (see schreiber.h).
 //
 // The stream is a stdio stream of its own (fopencookie): the library fills

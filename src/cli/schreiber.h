@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // schreiber.h - the stl program's output stream for a file it writes
 // beside the old output: a stdio stream whose full buffers are handed to
 // one writer thread, which writes them in order while the run formats the

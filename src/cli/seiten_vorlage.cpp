@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // seiten_vorlage.cpp - whether a form template counts its pages (SEITEN),
 // for which the form command reads its transfer file twice.
 #include "befehl.h"

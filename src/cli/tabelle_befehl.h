@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tabelle_befehl.h - what "stl csv" and "stl xlsx" share: their column
 // options and their run.
 #ifndef STL_CLI_TABELLE_BEFEHL_H

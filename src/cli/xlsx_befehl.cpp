@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xlsx_befehl.cpp - "stl xlsx": the parts of a transfer file as a
 // spreadsheet file (Office Open XML): the command's options and its run;
 // the writer is the module stl-xlsx.so (xlsx_modul.cpp), loaded for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xlsx_laden.cpp - loads the spreadsheet module stl-xlsx.so (see
 // xlsx_laden.h).
 #include "xlsx_laden.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xlsx_laden.h - the spreadsheet module of the stl program: the writer of
 // .xlsx files over libxlsxwriter (with the zip, zlib and crypto libraries
 // it brings) lives in stl-xlsx.so beside stl-pdf.so, loaded with dlopen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xlsx_modul.cpp - the spreadsheet module stl-xlsx.so: the writer of "stl
 // xlsx", the parts as an Office Open XML workbook through libxlsxwriter in
 // its constant-memory mode (a bold, frozen header row with an autofilter,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lisp_schnittstelle.h - the Lisp runtime interface that the host offers to
 // its plug-ins: a C++ interface (C++11 or later), for plug-ins written in
 // C++. Programs that host plug-ins use the C interface of stlhost.h.

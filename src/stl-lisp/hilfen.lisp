@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; hilfen.lisp - the host runtime's Lisp helpers in the package STL-LISP:
 ;;;; loading plug-ins, registering their commands, the guarded evaluation of
 ;;;; files, --eval forms and the REPL, and the standard streams in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // laufzeit.cpp - booting the host runtime on Embeddable Common-Lisp, its Lisp
 // helpers in the package STL-LISP, loading plug-ins, and the C interface of
 // stlhost.h.

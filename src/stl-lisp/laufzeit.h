@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // laufzeit.h - shared pieces of the host runtime over Embeddable Common-Lisp
 // (internal to libstlhost and stl-lisp).
 #ifndef STL_LISP_LAUFZEIT_H

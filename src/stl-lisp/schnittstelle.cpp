@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // schnittstelle.cpp - the plug-in interface of the host runtime over ECL:
 // the value stack vs, the conversions between Lisp objects and wide texts
 // and integers, packages, and the Lisp entry of every registered command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // signale.cpp - Ctrl-C in a program that hosts the runtime: SIGINT becomes
 // an interrupt of the thread that booted Lisp, delivered by a Lisp thread of
 // the runtime's own, whichever thread the signal reaches.

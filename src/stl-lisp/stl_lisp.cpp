@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stl_lisp.cpp - the program stl-lisp: a Lisp host for the parts-list
 // plug-in on Embeddable Common-Lisp.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* stlhost.h - the C interface of the Lisp host runtime for programs.
  *
  * A program that hosts plug-ins boots the runtime (Embeddable Common-Lisp),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // umschrift.cpp - wide text into the locale's bytes with iconv: file names
 // and display text.
 #include "umschrift.h"

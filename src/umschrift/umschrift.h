@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // umschrift.h - wide text into the locale's bytes, in one place for the
 // plug-in and the host runtime (internal; a static library linked into
 // both): as the bytes of a file name, or for display with the letters the

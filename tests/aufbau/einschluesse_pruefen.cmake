@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks which top-level source folders include files of which: every
 # #include of a file below QUELLEN (src/) is resolved as the compiler would
 # find it (the including file's folder, its own top-level folder, the shared

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a library or program holds a symbol of the tests' support
 # library (tests/stuetze): the simple twins, the 16-byte part reader, the
 # fault injection of the allocator. Both symbol tables are read, the

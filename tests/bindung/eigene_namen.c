@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* eigene_namen.c - a program that defines its own trim, str, strpos and
  * charpos (fremde_namen.h) and links libstl.so: the library's functions
  * that use these internally must still give their own results. Exits with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* fremde_namen.h - definitions of four common names of the library's string
  * functions that do something else: trim leaves the text as it is, str
  * returns a fixed text, strpos and charpos find nothing. Included once by

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # vorgeladen.sh ORT FREMD STL STL-LISP LIBSTL EIGENE-NAMEN BEISPIELE - runs
 # both commands of the stl command and of the Lisp host on the example, once
 # plainly and once with the library FREMD (its own trim, str, strpos and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # doku_pruefen.sh ROOT - checks the claims of the notes for contributors
 # against the tree, so that a note that no longer holds fails the tests:
 #

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * c_programm.c - a plain C11 user of the installed plug-in: builds a list,
  * sorts and walks it, and calls strpos and satz_analyse. Exits with 0 when

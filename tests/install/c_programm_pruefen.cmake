@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds c_programm.c with cc against an installed prefix, taking the
 # compile and link flags from the installed stl.pc, and runs it.
 #   cmake -DPREFIX=.. -DCC=cc -DPKG_CONFIG=pkg-config -DLIBDIR=lib

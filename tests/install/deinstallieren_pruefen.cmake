@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix, runs the build's uninstall script
 # and checks that no file is left in the prefix.
 #   cmake -DBAU=build -DPREFIX=prefix -P deinstallieren_pruefen.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compares the defined dynamic symbols of a shared library with the names
 # of its version script: every name of the script's global section must be
 # defined, in the script's version node, and nothing else may be. Any

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * host_programm.c - a plain C program that hosts the Lisp runtime through
  * stl::stlhost (<stl/stlhost.h>): evaluates Lisp text and reads the result.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs a build into a fresh prefix and checks that the files a user
 # of the plug-in needs are there.
 #   cmake -DBAU=build -DPREFIX=prefix -P installieren.cmake

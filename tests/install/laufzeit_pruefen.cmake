@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs only the runtime and the commands (components laufzeit,
 # hostlaufzeit and programme) into a fresh prefix: there is no libstl.so link, and stl-lisp
 # must load its plug-in by the SONAME and run both commands' registration.

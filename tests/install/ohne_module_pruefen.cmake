@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ohne_module_pruefen.cmake - the plug-in and the stl program load none of
 # the libraries that belong to the program's modules, which it loads only
 # for the runs that need them: those of the PDF (cairo, pango and what they

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures and builds the project in paket/ (find_package(stl), stl::stl)
 # against an installed prefix, and runs its program.
 #   cmake -DPREFIX=.. -DQUELLE=paket -DBAU=paket-bau -DCC=cc [-DOPTIONEN=..] -P paket_pruefen.cmake

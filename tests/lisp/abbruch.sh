@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # abbruch.sh STL-LISP LIBSTL DATEN - Ctrl-C during a command of stl-lisp
 # stops the command: one that waits for its template (a FIFO whose writer
 # sends nothing) and one that reads an endless transfer file (/dev/zero)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # aufruf.sh STL-LISP PROBE-PLUGIN [LIBSTL] - the command line of stl-lisp:
 # options, exit status, error reports, the read-eval-print loop, and the
 # default plug-in beside the program. Runs in $STL_TESTORT.

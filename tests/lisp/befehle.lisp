@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; befehle.lisp - the two commands of the plug-in as Lisp code calls them:
 ;;;; results, file errors, separator, the form's integer arguments, wrong
 ;;;; calls, and paths at the 1023-byte limit.

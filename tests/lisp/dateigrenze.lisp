@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; dateigrenze.lisp - both commands under a file-size limit (the test runs
 ;;;; stl-lisp under "ulimit -f 8", 4 KiB): a list that outgrows it is the
 ;;;; write error -9 and the session goes on, also when SIGXFSZ has its

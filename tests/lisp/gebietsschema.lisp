@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; gebietsschema.lisp - texts between Lisp and the plug-in under the locale
 ;;;; named by LC_ALL (run under C.UTF-8, C, and the 8-bit locales Latin-1 and
 ;;;; Latin-9): the message's o-umlaut arrives as one character under all of

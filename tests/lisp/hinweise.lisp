@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; hinweise.lisp - WQ_STL_HINWEISE: the notes of the last command as a list
 ;;;; of strings, emptied by every command; the commands' own results stay as
 ;;;; they are.

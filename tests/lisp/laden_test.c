@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* laden_test.c - a plain C program loads the plug-in as a host does:
  * dlopen with every symbol resolved at once, init_load_init and
  * exit_unload_exit by name, the internal names hidden. First without the

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # lauf.sh ORT PROGRAM ARGS... - runs PROGRAM with STL_TESTORT set to ORT,
 # a fresh empty directory for the test's own files.
 set -e

@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; laufzeit.lisp - the host runtime with the probe plug-in: arguments and
 ;;;; results on the value stack, text and integer conversion, and wrong calls
 ;;;; that must become ordinary, catchable Lisp errors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // probe.cpp - a test plug-in for the Lisp host runtime: commands that show
 // what the runtime does with arguments, results and faults, registered in
 // "stl_ai_package" by its init_load_init.

@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; pruefung.lisp - a small check harness for the Lisp test scripts.
 ;;;; (pruefe name form expected) compares with EQUAL; (pruefe-fehler name
 ;;;; type form) expects FORM to signal a condition of TYPE. (abschluss) ends

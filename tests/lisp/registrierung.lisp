@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; registrierung.lisp - what init_load_init registers: the commands in
 ;;;; "stl_ai_package" when the package exists, nothing when it does not.
 ;;;; stl-lisp has created the package and loaded the plug-in (STL_PLUGIN).

@@ -1,3 +1,4 @@
+;;; SPDX-License-Identifier: MIT
 ;;;; sturm.lisp - one session under a storm of SIGINTs (driven by
 ;;;; sturm_test): it calls the parts-list command in a loop, each call a
 ;;;; form of its own as the host runs them (%ABGESICHERT): an interrupt that

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """sturm_terminal.py STL-LISP LIBSTL - a storm of SIGINTs on an interactive
 stl-lisp session (on a pseudo-terminal) while it runs Lisp code between
 commands, a (sleep 30): the sleep ends as after one Ctrl-C, the session is

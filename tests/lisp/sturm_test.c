@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* sturm_test.c - several stl-lisp sessions at once under a storm of SIGINTs.
  *
  * Usage: sturm_test [--abbruch] SESSIONS ROUNDS STL-LISP ARGS...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // einfach.cpp - the simple twin of the layout filler.
 #include "stuetze/einfach.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // einfach.h - the simple twin of the layout filler (test support).
 //
 // It fills a template line the plain way: it walks all the placeholders for

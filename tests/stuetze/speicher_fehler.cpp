@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speicher_fehler.cpp - the library's allocation entry points with the
 // tests' fault injection (speicher_fehler.h).
 #include "stuetze/speicher_fehler.h"

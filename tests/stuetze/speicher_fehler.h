@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speicher_fehler.h - the tests' allocator: the library's allocation entry
 // points (basis/speicher.h) with fault injection, linked into the tests and
 // the fuzz targets in place of the product's malloc and realloc.

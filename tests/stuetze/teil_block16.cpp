@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // teil_block16.cpp - the part reader with its pass over blocks of 16 bytes
 // (lauf/teil_durchgang.h), as teil_sicht_lesen takes it on a processor
 // without AVX2.

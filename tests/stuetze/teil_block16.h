@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // teil_block16.h - the part reader with its pass over blocks of 16 bytes,
 // whatever the processor has, for comparing the passes of different
 // processors in the tests and fuzz targets.

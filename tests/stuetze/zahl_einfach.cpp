@@ -1,7 +1,10 @@
-// zahl_einfach.cpp - the simple twin of the number readers: strtod, and a
-// regular expression for the decimal comma.
+// SPDX-License-Identifier: MIT
+// zahl_einfach.cpp - the simple twin of the number readers: a regular
+// expression for a decimal number and strtod on it, and one for the
+// decimal comma.
 #include "stuetze/zahl_einfach.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -11,13 +14,21 @@
 
 namespace {
 
-// strtod on text: the value and the characters it took.
+// strtod on the decimal number at the start of text: the value and the
+// characters it took; none for hexadecimal numbers, "inf", "nan" and a
+// number beyond the range of a double.
 zahl_gelesen strtod_lesen(const std::string &text) {
+    static const std::regex DEZIMAL(
+        "^[ \\t\\n\\v\\f\\r]*[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?");
+    std::smatch treffer;
+    if (!std::regex_search(text, treffer, DEZIMAL)) return {0.0, 0};
     punkt_gebiet gebiet;
+    const std::string zahl = treffer[0].str();
     char *ende = nullptr;
     zahl_gelesen z;
-    z.wert = std::strtod(text.c_str(), &ende);
-    z.gelesen = static_cast<std::size_t>(ende - text.c_str());
+    z.wert = std::strtod(zahl.c_str(), &ende);
+    z.gelesen = static_cast<std::size_t>(ende - zahl.c_str());
+    if (std::isinf(z.wert)) return {0.0, 0};
     return z;
 }
 

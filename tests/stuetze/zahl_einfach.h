@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // zahl_einfach.h - the simple twin of the readers of the numbers that texts
 // of the data hold (test support).
 //
-// It reads a summed value or a quantity the plain way: strtod on a copy of
+// It reads a summed value or a quantity the plain way: strtod on the
+// decimal number that a regular expression finds at the start of a copy of
 // the text, and in the decimal-comma mode a pattern that finds the comma
 // and its thousands dots, then strtod on the text rewritten with a point.
 // It follows the rules of str/zahltext.h (zahl_lesen_genau,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // befehle.cpp - "stl einlesen csv", "stl einlesen kicad", "stl gruppieren"
 // and "stl kicad": the options, the files, and the notes and errors on
 // stderr.

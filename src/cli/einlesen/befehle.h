@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // befehle.h - the stl command's importers: "stl einlesen csv|kicad",
 // "stl gruppieren" and "stl kicad" (befehle.cpp). argc/argv hold the words
 // behind the command's name, as for the other commands (befehl.h). Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // csv_lesen.cpp - a spreadsheet's table (RFC 4180) as parts: its first row
 // names the columns; the name, quantity and position come from the columns
 // so named, every other column is an attribute.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // einlesen.h - parts from other sources than the CAD's Lisp code: a
 // spreadsheet's table (CSV) and KiCad's intermediate netlist XML become a
 // transfer file and an attribute file that "stl datei", "stl formular" and

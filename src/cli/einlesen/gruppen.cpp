@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gruppen.cpp - parts equal in chosen fields grouped into one, their
 // quantities summed; sorting in natural order and renumbering.
 #include "einlesen/einlesen.h"

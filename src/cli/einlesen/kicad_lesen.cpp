@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kicad_lesen.cpp - KiCad's intermediate netlist XML (<export version="D">
 // of KiCad 5, "E" of KiCad 6 and later) as parts: one per component, grouped
 // as asked. Read with expat in blocks, so memory holds the groups, not the

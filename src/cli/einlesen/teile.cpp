@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // teile.cpp - the imported parts: notes, columns, fields named by options,
 // natural order and the references' short form.
 #include "einlesen/einlesen.h"

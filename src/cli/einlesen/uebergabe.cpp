@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // uebergabe.cpp - the transfer file: its separator chosen, written four
 // lines a part, and read back for "stl gruppieren".
 #include "einlesen/einlesen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // abbruch.h - the flag by which the caller of a run asks it to stop
 // (internal).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grenzen.h - the size limits of the library's texts (internal).
 //
 // Every text buffer of the readers, the generators and the host binding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // namenindex.cpp - the name index: open addressing with linear probing.
 #include "basis/namenindex.h"
 

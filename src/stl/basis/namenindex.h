@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // namenindex.h - an index of a caller's numbered records by their names, a
 // hash table of record numbers (internal).
 //

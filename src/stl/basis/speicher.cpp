@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speicher.cpp - growing arrays and giving memory back; the allocator that
 // takes it is linked in beside (basis/speicher.h).
 #include "basis/speicher.h"

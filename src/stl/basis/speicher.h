@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speicher.h - the one place where the library takes memory from the heap.
 //
 // Every allocation of the library (list headers and nodes, the generators'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // speicher_holen.cpp - the product's allocator: malloc and realloc, with
 // nothing in between (basis/speicher.h). It is built apart from the rest of
 // the library (the target stl_speicher), so that the tests can link an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // strompuffer.h - direct access to a stdio stream's buffer (internal).
 //
 // The line reader, the part reader and the line writers work in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // suchbaum.cpp - the record index on tsearch.
 #include "basis/suchbaum.h"
 

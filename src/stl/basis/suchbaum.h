@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // suchbaum.h - an index of records by a key, on the C library's balanced
 // binary search tree (tsearch) (internal).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // textlager.cpp - the store of a run's short texts.
 #include "basis/textlager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // textlager.h - a store of short texts for a run, freed all at once
 // (internal).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zeilen.cpp - lines of text kept at their length.
 #include "basis/zeilen.h"
 

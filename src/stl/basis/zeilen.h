@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zeilen.h - lines of text kept at their length, one behind the other
 // (internal).
 //

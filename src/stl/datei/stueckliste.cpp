@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stueckliste.cpp - the parts-list file command: opens the four files,
 // copies the template's header, writes the lines of every part and turns
 // the result into the command's error number and German message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stueckliste.h - the parts-list file command (internal).
 #ifndef STL_DATEI_STUECKLISTE_H
 #define STL_DATEI_STUECKLISTE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * dml.h - the doubly linked list of the stl library.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dml_einfuegen.cpp - inserting a node at a given position and removing
 // nodes from a list.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dml_felder.cpp - searching a list, applying a function to its items, and
 // the conversions between a list and a contiguous array.
 #include "dml/dml.h"

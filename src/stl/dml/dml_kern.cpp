@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dml_kern.cpp - the list core: creating a list, appending to it, the
 // accessors, and the three ways of tearing a list down.
 //

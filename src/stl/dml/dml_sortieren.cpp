@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dml_sortieren.cpp - sorting a list in place.
 //
 // The chain of nodes stays as it is; the sort exchanges the data pointers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dml_verbinden.cpp - joining two lists, merging two ordered lists, and
 // reversing a list.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular.cpp - the form command: opens the five files, reads the
 // variables, the attribute names and the form template into the run
 // record, writes the pages and turns the result into the command's error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular.h - the parts-list form command (internal).
 #ifndef STL_FORMULAR_FORMULAR_H
 #define STL_FORMULAR_FORMULAR_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formular_intern.h - the run state and the stages of the form generator
 // (internal).
 //

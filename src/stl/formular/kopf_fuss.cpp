@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kopf_fuss.cpp - the header and footer lines of a page: every reference
 // "$" and digits is replaced by the value of the variable of that number,
 // formatted with the variable's printf format, over the columns of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lauf.cpp - the record of a form run: its lines, indexes and the store of
 // its variables set up at the start of a run and released at its end, so
 // that nothing survives from one run to the next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // seite.cpp - the body of a form page: as many parts as fit on the page,
 // each added to the sums and written as the filled lines of the line
 // template; lines whose fields all came out empty can be left out.
@@ -64,6 +65,10 @@ bool komma_folgt(const char *text, std::size_t gelesen, std::size_t n) {
         hinweis_notieren(hinweise, HINWEIS_DEZIMALKOMMA, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "%s = %s hat ein Dezimalkomma: summiert wird %g (%s)", name, zitat, wert,
                          KOMMA_ZEILE);
+    } else if (gelesen == 0 && zahl_ausser_bereich(text, n, dezimalkomma)) {
+        hinweis_notieren(hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "%s = %s liegt ausserhalb des Zahlbereichs und wird nicht summiert", name,
+                         zitat);
     } else if (gelesen > 0) {
         hinweis_notieren(hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "%s = %s ist nur zum Teil eine Zahl: summiert wird %g", name, zitat, wert);
@@ -80,12 +85,19 @@ bool komma_folgt(const char *text, std::size_t gelesen, std::size_t n) {
 [[gnu::cold]] void menge_notieren(hinweis_sammler *hinweise, const teil_sicht *teil,
                                   const char *text, std::size_t n, std::size_t gelesen, double wert,
                                   bool dezimalkomma) {
-    if (hinweise == nullptr || gelesen == 0 || nur_einheit(text, gelesen, n)) return;
+    if (hinweise == nullptr) return;
+    const bool ausser_bereich = gelesen == 0 && zahl_ausser_bereich(text, n, dezimalkomma);
+    if ((gelesen == 0 && !ausser_bereich) || nur_einheit(text, gelesen, n)) return;
     if (hinweis_nur_zaehlen(hinweise, HINWEIS_MENGE)) return;
     char zitat[ZITAT_GROESSE];
     wert_zitieren(zitat, sizeof zitat, text, n);
     std::int64_t zeile = teil_zeile(teil->nummer, TEIL_ANZAHL);
-    if (!dezimalkomma && komma_folgt(text, gelesen, n))
+    if (ausser_bereich)
+        hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
+                         "die Menge %s liegt ausserhalb des Zahlbereichs: die Summen werden mit 0 "
+                         "gewichtet",
+                         zitat);
+    else if (!dezimalkomma && komma_folgt(text, gelesen, n))
         hinweis_notieren(hinweise, HINWEIS_MENGE, HDATEI_UEBERGABE, zeile, teil->nummer,
                          "die Menge %s hat ein Dezimalkomma: die Summen werden mit %g gewichtet "
                          "(%s)",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // variablen.cpp - the variables file: one "name = value" entry per line,
 // each read into an entry that a MACRO definition of the form template can
 // take over by its name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorlage_lesen.cpp - the form template: the lines per page, the variable
 // definitions, the header, the line template with its placeholder
 // definitions and the footer, read once per run into the run state.

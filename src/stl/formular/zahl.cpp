@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zahl.cpp - writing a number in fixed-point notation as snprintf's "%W.Pf"
 // does, exactly, for the page numbers and sums of headers and footers.
 #include <cfenv>

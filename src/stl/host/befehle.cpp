@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // befehle.cpp - the bodies of the Lisp commands WQ_STL_ERZ_STLDATEI and
 // WQ_STL_ERZ_STLFORMULAR: arguments off the host's value stack into 8-bit
 // texts and integers, the generator, then the error number and the message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // host.h - the plug-in's binding to the host's Lisp runtime (internal):
 // the conversions between Lisp strings and the library's 8-bit texts, the
 // registration helper and the two command bodies.

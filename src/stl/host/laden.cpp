@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // laden.cpp - the plug-in's load and unload entries, called by the host by
 // name: registration of the Lisp commands in the package "stl_ai_package".
 #include "host/host.h"

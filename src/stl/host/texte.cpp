@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // texte.cpp - conversions between the host's Lisp strings and the library's
 // 8-bit texts: a Lisp string becomes the bytes of a file name in the current
 // locale (which the plug-in never sets), UTF-8 where the locale cannot hold

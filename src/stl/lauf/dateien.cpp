@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dateien.cpp - opening and closing the files of a command run.
 //
 // Streams get a large buffer from a small static pool (no heap memory, so

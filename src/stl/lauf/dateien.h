@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dateien.h - opening and closing the files of a command run (internal).
 //
 // Both commands open their files here, in the order of their table, so

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // hinweise.cpp - collecting the notes of a run and writing them as lines.
 #include "lauf/hinweise.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -130,7 +132,8 @@ std::int64_t hinweise_gesamt(const hinweis_sammler *sammler) {
 void hinweise_zeilen(const hinweis_sammler *sammler, const char *vorsatz,
                      void (*zeile)(void *kontext, const char *text), void *kontext) {
     if (sammler == nullptr) return;
-    char text[URSACHE_GROESSE + HINWEIS_TEXT_GROESSE];
+    // A path of PATH_MAX bytes, the line, the prefix and the whole text.
+    char text[PATH_MAX + URSACHE_GROESSE + HINWEIS_TEXT_GROESSE];
     for (int i = 0; i < sammler->anzahl; ++i) {
         const hinweis &h = sammler->eintraege[i];
         ort_schreiben(text, sizeof text, sammler, h.datei, h.zeile);

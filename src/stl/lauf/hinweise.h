@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hinweise.h - the notes of a run: what a command changed in the data or
 // could not use although the run succeeded (a value cut to its field, a
 // sum over a name the attribute file does not hold, a part cut short by the
@@ -61,7 +62,14 @@ enum hinweis_datei : int {
 };
 
 constexpr int HINWEISE_JE_ART = 5;
-constexpr int HINWEIS_TEXT_GROESSE = 256;
+// The room of a note's text: the longest the library writes (four names of
+// placeholders, 79 bytes each, in the note on fields that share columns:
+// 561 bytes) with room to spare. tests/aufbau/hinweis_laenge_pruefen.py
+// bounds every note's text from its format and arguments and fails when one
+// does not fit. A collector (HINWEISE_JE_ART notes of each kind) takes
+// about 80 KB: the plug-in and the stl program keep theirs in static
+// storage.
+constexpr int HINWEIS_TEXT_GROESSE = 640;
 constexpr int URSACHE_GROESSE = 512;
 
 // One note.
@@ -129,6 +137,9 @@ void hinweise_zeilen(const hinweis_sammler *sammler, const char *vorsatz,
 constexpr std::size_t ZITAT_HOECHSTENS = 60;
 // The room of a quoted value: two quotes, the bytes, "..." and the zero.
 constexpr std::size_t ZITAT_GROESSE = ZITAT_HOECHSTENS + 6;
+// Four quotes (the most a note holds) and the text around them fit.
+static_assert(HINWEIS_TEXT_GROESSE >= 4 * static_cast<int>(ZITAT_GROESSE) + 256,
+              "a note's room holds its quotes and its text");
 
 // Writes text (laenge bytes) quoted into ziel (groesse bytes; ZITAT_GROESSE
 // holds every quote): at most ZITAT_HOECHSTENS bytes of it, "..." behind a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // meldungen.cpp - the German messages of the error numbers of both commands.
 //
 // The texts are stored as Roman-8 bytes (0xCE is o-umlaut, 0xCF u-umlaut);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // meldungen.h - the error numbers and German messages of both commands
 // (internal). The texts are Roman-8 bytes: 0xCE is o-umlaut, 0xCF u-umlaut.
 #ifndef STL_LAUF_MELDUNGEN_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // teil.h - one part of the transfer file and its two readers (internal).
 //
 // The transfer file holds four lines per part (TEIL_ZEILEN): the part's name, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // teil_durchgang.h - the pass of the part reader over the input stream's
 // buffer and its way back to the copying reader (internal, for
 // lauf/teil_lesen.cpp, which chooses the pass for the processor, and for a

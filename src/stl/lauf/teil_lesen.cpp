@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // teil_lesen.cpp - reading a part of the transfer file: the copying reader,
 // and the reader for the line writers that leaves the lines where they are.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // teil_pruefung.cpp - the notes about the parts of the transfer file.
 #include "lauf/teil_pruefung.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // teil_pruefung.h - the notes about the parts of the transfer file: a part
 // cut short by the end of the file, a line cut at the line limit, and the
 // signs that the four lines of a part are not where they belong (a blank

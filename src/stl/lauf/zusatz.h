@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zusatz.h - what a caller may add to a run of either command (internal):
 // where the run's notes go, how its files are opened (the stl command
 // writes its output beside the old file and reads "-" as standard input),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // leser.h - the line, field and list readers of both generators (internal).
 //
 // The readers never open, rewind or close a stream; the caller owns it.

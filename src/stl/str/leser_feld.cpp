@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // leser_feld.cpp - the field reader and the counted copy.
 //
 // Fields are the pieces of a line between separators, without quoting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // leser_intern.h - the portable line reader, for comparing it with the fast
 // one in tests (internal).
 #ifndef STL_STR_LESER_INTERN_H

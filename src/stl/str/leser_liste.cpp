@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // leser_liste.cpp - the list reader: the first word of every non-blank line.
 //
 // Lines are read whole, however long they are; the word is kept up to ZEILE_MAX

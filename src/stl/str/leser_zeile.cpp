@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // leser_zeile.cpp - the line reader of the generators.
 //
 // A line is delivered without its line feed and one carriage return

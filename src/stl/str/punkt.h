@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // punkt.h - numbers read and written with "." as the decimal point
 // (internal).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // satz.cpp - record analysis: a line of separated values as texts and
 // numbers.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * str.h - the exported string functions and record analysis of the stl
  * library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // str_aendern.cpp - changing a text in its buffer: exchanging and removing
 // characters, taking, inserting and removing pieces.
 #include "str/str.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // str_suchen.cpp - finding patterns and characters in a text.
 //
 // strpos, rightpos and charpos answer 1-based positions, strnpos a 0-based

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // str_trim.cpp - cutting the spaces around a text: trim and strtrim.
 //
 // Only the space character counts as blank here; tabs, carriage returns and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // str_zahl.cpp - file name extensions and numbers without trailing zeros.
 #include "str/punkt.h"
 #include "str/str.h"

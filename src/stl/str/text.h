@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // text.h - small text helpers of the readers and parsers (internal).
 #ifndef STL_STR_TEXT_H
 #define STL_STR_TEXT_H

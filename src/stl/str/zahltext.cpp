@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // zahltext.cpp - reading the number at the start of a text as strtod does,
 // with a fast path for plain decimals ("12", "0.750") that gives the same,
 // correctly rounded value without strtod's general machinery; and the same
 // with a decimal comma.
 #include "str/zahltext.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +19,53 @@ namespace {
 
 constexpr std::uint64_t GROESSTE_GENAUE = std::uint64_t{1} << 53;
 
-// strtod on the first laenge characters of text.
+// True for the blanks that strtod skips in front of a number.
+inline bool ist_leer(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// How many characters of text (laenge bytes) a decimal number takes at its
+// start: blanks, a sign, digits with one decimal point (a digit on one side
+// of it at least), and an exponent with its digits; 0 when there is none.
+// Hexadecimal numbers, "inf" and "nan", which strtod reads too, are none.
+std::size_t dezimal_laenge(const char *text, std::size_t laenge) {
+    std::size_t i = 0;
+    while (i < laenge && ist_leer(text[i]))
+        ++i;
+    if (i < laenge && (text[i] == '-' || text[i] == '+')) ++i;
+    std::size_t ziffern = 0;
+    for (; i < laenge && ist_ziffer(text[i]); ++i)
+        ++ziffern;
+    if (i < laenge && text[i] == '.')
+        for (++i; i < laenge && ist_ziffer(text[i]); ++i)
+            ++ziffern;
+    if (ziffern == 0) return 0;
+    if (i < laenge && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t k = i + 1;
+        if (k < laenge && (text[k] == '-' || text[k] == '+')) ++k;
+        if (k < laenge && ist_ziffer(text[k])) {
+            for (; k < laenge && ist_ziffer(text[k]); ++k) {
+            }
+            i = k;
+        }
+    }
+    return i;
+}
+
+// strtod on the decimal number at the start of the first laenge characters
+// of text (dezimal_laenge); 0 of no characters when there is none or when
+// it lies beyond the range of a double.
 double allgemein_lesen(const char *text, std::size_t laenge, std::size_t *gelesen) {
-    char kopie[TEXT_GROESSE];
     if (laenge > static_cast<std::size_t>(ZEILE_MAX)) laenge = ZEILE_MAX;
+    laenge = dezimal_laenge(text, laenge);
+    *gelesen = 0;
+    if (laenge == 0) return 0.0;
+    char kopie[TEXT_GROESSE];
     std::memcpy(kopie, text, laenge);
     kopie[laenge] = '\0';
     char *ende = nullptr;
     double wert = std::strtod(kopie, &ende);
+    if (std::isinf(wert)) return 0.0;
     *gelesen = static_cast<std::size_t>(ende - kopie);
     return wert;
 }
@@ -43,12 +84,12 @@ double allgemein_lesen(const char *text, std::size_t laenge, std::size_t *gelese
         for (++i; i < laenge && ist_ziffer(text[i]); ++i, ++ziffern, ++nachkomma)
             if (ziffern < 19) mantisse = mantisse * 10 + static_cast<unsigned>(text[i] - '0');
     }
-    // An exponent, a hexadecimal number, a sign, blanks, "inf" or "nan", or
-    // more digits than the fast path reads exactly: strtod decides.
+    // An exponent, a sign, blanks, or more digits than the fast path reads
+    // exactly: the decimal reader decides.
     bool schnell = ziffern > 0 && ziffern < 19 && nachkomma <= 22 && mantisse <= GROESSTE_GENAUE;
     if (schnell && i < laenge) {
         char c = text[i];
-        if (c == 'e' || c == 'E' || c == 'x' || c == 'X') schnell = false;
+        if (c == 'e' || c == 'E') schnell = false;
     }
     if (!schnell) return allgemein_lesen(text, laenge, gelesen);
     *gelesen = i;
@@ -67,6 +108,31 @@ zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge) {
     zahl_gelesen z;
     z.wert = lesen(text, laenge, &z.gelesen);
     return z;
+}
+
+bool zahl_ausser_bereich(const char *text, std::size_t laenge, bool komma) {
+    if (laenge > static_cast<std::size_t>(ZEILE_MAX)) laenge = ZEILE_MAX;
+    if (komma) {
+        // The text as the decimal-comma reader reads it: its thousands dots
+        // left out, the comma a point.
+        const char *stelle = static_cast<const char *>(std::memchr(text, ',', laenge));
+        if (stelle != nullptr) {
+            char kopie[TEXT_GROESSE];
+            std::size_t n = 0;
+            for (const char *p = text; p < stelle; ++p)
+                if (*p != '.') kopie[n++] = *p;
+            kopie[n++] = '.';
+            const std::size_t rest = laenge - static_cast<std::size_t>(stelle + 1 - text);
+            std::memcpy(kopie + n, stelle + 1, rest);
+            return zahl_ausser_bereich(kopie, n + rest, false);
+        }
+    }
+    laenge = dezimal_laenge(text, laenge);
+    if (laenge == 0) return false;
+    char kopie[TEXT_GROESSE];
+    std::memcpy(kopie, text, laenge);
+    kopie[laenge] = '\0';
+    return std::isinf(std::strtod(kopie, nullptr));
 }
 
 zahl_gelesen zahl_lesen_komma(const char *text, std::size_t laenge) {
@@ -159,7 +225,10 @@ int tabellenzahl(const char *text, int laenge, bool komma, char *ziel) {
         i = ziffern(text, laenge, nachkomma, &p);
         if (i == nachkomma || i < laenge) return -1;
     }
-    return static_cast<int>(p - ziel);
+    const int n = static_cast<int>(p - ziel);
+    // Beyond the range of a double the form reads no number either.
+    if (erste > 300 && zahl_ausser_bereich(ziel, static_cast<std::size_t>(n), false)) return -1;
+    return n;
 }
 
 bool sieht_wie_zahl_aus(const char *text, int laenge) {

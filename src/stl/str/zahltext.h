@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zahltext.h - the numbers that texts of the data hold (internal): the
 // summed values and quantities of the form, the values of a field's
 // number format, the number columns of a table. Read in the C locale
@@ -9,8 +10,11 @@
 #include <cstdint>
 #include <cstring>
 
-// The number at the start of the first laenge characters of text, read as
-// strtod reads it (0 when there is none).
+// The decimal number at the start of the first laenge characters of text,
+// read as strtod reads it: blanks, a sign, digits with one decimal point,
+// an exponent. Hexadecimal numbers, "inf" and "nan" are no numbers here
+// ("0x10" reads "0"), and a number beyond the range of a double reads as
+// none. 0 when there is none.
 double zahl_lesen(const char *text, std::size_t laenge);
 // The number and how many characters of text it took.
 struct zahl_gelesen {
@@ -19,6 +23,10 @@ struct zahl_gelesen {
 };
 // zahl_lesen that also tells how many characters the number took.
 zahl_gelesen zahl_lesen_genau(const char *text, std::size_t laenge);
+// True when the decimal number at the start of text (zahl_lesen, with
+// komma as zahl_lesen_komma reads it) lies beyond the range of a double
+// ("1e400", "1,5e400"), so that it reads as none.
+bool zahl_ausser_bereich(const char *text, std::size_t laenge, bool komma);
 // zahl_lesen_genau in the decimal-comma mode: "37,68" is 37.68, "-3,5" is
 // -3.5; a "." in front of the comma marks thousands ("1.234,5" is 1234.5;
 // groups of three digits, else the text reads as with a point);
@@ -86,7 +94,7 @@ inline zahl_gelesen zahl_lesen_wert(const char *text, std::size_t laenge, bool k
 // without a comma reads as with a point. Writes the number into ziel (room
 // for laenge bytes) with a "." as its decimal mark and no thousands marks,
 // and returns its length; -1 when text is no such number ("04", "1.5 kg",
-// "+3", "1e3", "").
+// "+3", "1e3", "", one beyond the range of a double).
 int tabellenzahl(const char *text, int laenge, bool komma, char *ziel);
 
 // True when a spreadsheet may take the text (laenge bytes) for a number or

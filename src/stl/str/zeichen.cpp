@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zeichen.cpp - decoding 8-bit texts for display: Roman-8 and the locale.
 //
 // The library's message texts are Roman-8 bytes, while a path inside a

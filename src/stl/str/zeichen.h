@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zeichen.h - decoding the library's 8-bit texts for display (internal).
 //
 // The library's own message texts are Roman-8 bytes (0xCE is o-umlaut,

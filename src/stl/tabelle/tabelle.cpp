@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tabelle.cpp - the table command: resolves the chosen columns once, then
 // reads the parts as the parts list reads them and writes one row each, as
 // CSV straight into the output stream's buffer or to a caller's writer.
@@ -35,9 +36,11 @@ struct tabelle_spalte {
     spalten_anteil anteil;
     bool zahl;            // a number column
     bool genannt;         // named a number column by the caller
+    bool zahlen_genannt;  // named in wahl->zahlen
     bool nur_zahlen;      // first pass: every value that is not empty a number
     bool mit_wert;        // first pass: a value that is not empty
     bool hinweis_gegeben; // the note on texts taken for numbers
+    bool zahl_hinweis;    // the note on a value of it that is no number as meant
 };
 
 // The run of the table command.
@@ -195,7 +198,7 @@ tabelle_ergebnis spalten_lesen(tabelle_lauf *l) {
             tabelle_spalte &t = l->spalten[i];
             if (t.quelle.art == s.quelle.art && t.quelle.feld_nr == s.quelle.feld_nr &&
                 t.anteil != ANTEIL_EINHEIT)
-                t.genannt = t.zahl = true;
+                t.genannt = t.zahl = t.zahlen_genannt = true;
         }
         return TABELLE_GUT;
     });
@@ -417,6 +420,44 @@ std::int64_t zeile_der_spalte(const tabelle_spalte &s, std::int64_t n) {
                      titel, wort);
 }
 
+// True when text (laenge bytes) is shaped like a number, a sign, digits,
+// "." and "," only, with a ",", that the decimal-comma mode reads only in
+// part ("1,234.5", "1,2,3"), as the form's sums read it.
+bool komma_zum_teil(const char *text, int laenge) {
+    if (std::memchr(text, ',', static_cast<std::size_t>(laenge)) == nullptr) return false;
+    int i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (i >= laenge || !ist_ziffer(text[i])) return false;
+    for (; i < laenge; ++i)
+        if (!ist_ziffer(text[i]) && text[i] != '.' && text[i] != ',') return false;
+    const std::size_t n = static_cast<std::size_t>(laenge);
+    return zahl_lesen_komma(text, n).gelesen < n;
+}
+
+// Notes once per column a value that is no number as the decimal-comma mode
+// or the caller's naming of number columns (wahl->zahlen) means it: one
+// that the decimal-comma mode reads only in part, or any in a column named
+// as numbers; it stays text.
+[[gnu::cold]] void keine_zahl_notieren(tabelle_lauf *l, tabelle_spalte &s, const char *text,
+                                       int laenge, std::int64_t teil) {
+    const bool komma = l->wahl->komma_lesen && komma_zum_teil(text, laenge);
+    if (!komma && !s.zahlen_genannt) return;
+    s.zahl_hinweis = true;
+    char wort[ZITAT_GROESSE], titel[ZITAT_GROESSE];
+    wert_zitieren(wort, sizeof wort, text, static_cast<std::size_t>(laenge));
+    wert_zitieren(titel, sizeof titel, s.titel, static_cast<std::size_t>(s.titel_laenge));
+    const std::int64_t zeile = zeile_der_spalte(s, teil);
+    if (komma)
+        hinweis_notieren(l->hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil,
+                         "die Spalte %s hat Werte wie %s, die mit Dezimalkomma nur zum Teil eine "
+                         "Zahl sind: sie stehen als Text in der Tabelle",
+                         titel, wort);
+    else
+        hinweis_notieren(l->hinweise, HINWEIS_KEINE_ZAHL, HDATEI_UEBERGABE, zeile, teil,
+                         "die Spalte %s ist als Zahlen genannt, hat aber Werte wie %s, die keine "
+                         "Zahl sind: sie stehen als Text in der Tabelle",
+                         titel, wort);
+}
+
 // Room for n more bytes in the row's text store; false when memory ran out.
 bool platz_haben(tabelle_lauf *l, std::size_t n) {
     if (n <= l->zahlen_platz) return true;
@@ -502,6 +543,9 @@ tabelle_ergebnis werte_bearbeiten(tabelle_lauf *l, std::int64_t teil) {
                 continue;
             }
         }
+        if (!s.zahl_hinweis && laenge > 0 && l->hinweise != nullptr && s.anteil != ANTEIL_EINHEIT &&
+            (s.genannt || wahl->komma_lesen)) [[unlikely]]
+            keine_zahl_notieren(l, s, w.text, laenge, teil);
         if (wahl->zahlen_erkennen && l->ziel == nullptr && !s.hinweis_gegeben && laenge > 0 &&
             l->hinweise != nullptr && sieht_wie_zahl_aus(w.text, laenge)) [[unlikely]]
             zahlentext_notieren(l, s, w.text, laenge, teil);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tabelle.h - the table command (internal): the parts of a transfer file as
 // rows of a table, one column per chosen source, written as CSV (RFC 4180)
 // or handed row by row to a caller's writer (the stl program's spreadsheet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ausrichtung.h - how a field's text stands in its columns (internal): read
 // from a placeholder definition ("#1=Benennung,-1"), kept in the template
 // and the layout, and applied by the copy kernels (vorlage/feld.h).

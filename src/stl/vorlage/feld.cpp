@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // feld.cpp - the field formatter.
 #include "vorlage/feld.h"
 

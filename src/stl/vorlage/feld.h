@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // feld.h - the field formatter and the copy kernels of the line writers
 // (internal).
 //

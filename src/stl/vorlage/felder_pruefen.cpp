@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // felder_pruefen.cpp - the template check's look at the fields of the line
 // template: two fields that share columns (a field takes the spaces on both
 // sides of its placeholder, so that spaces alone between two placeholders
@@ -26,13 +27,21 @@ char an(std::string_view text, int i) {
     return text[static_cast<std::size_t>(i)];
 }
 
+// True when zeile holds a reference "$n" of a form's variable: a header
+// line that shows values ("$1 Blatt $2"), not column headings.
+bool mit_verweis(std::string_view zeile) {
+    for (std::size_t i = zeile.find('$'); i != std::string_view::npos; i = zeile.find('$', i + 1))
+        if (i + 1 < zeile.size() && zeile[i + 1] >= '0' && zeile[i + 1] <= '9') return true;
+    return false;
+}
+
 // The heading line above columns erste .. letzte: the last line of kopf
-// with text there that is no ruling.
+// with text there that is no ruling and holds no reference.
 std::string_view ueberschrift(const zeilen_speicher *kopf, int erste, int letzte) {
     for (int k = kopf != nullptr ? kopf->anzahl - 1 : -1; k >= 0; --k) {
         std::string_view zeile(zeile_text(kopf, k),
                                static_cast<std::size_t>(zeile_laenge(kopf, k)));
-        if (ist_linie(zeile)) continue;
+        if (ist_linie(zeile) || mit_verweis(zeile)) continue;
         for (int i = erste; i <= letzte && i < static_cast<int>(zeile.size()); ++i)
             if (!ist_trenner(an(zeile, i))) return zeile;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fueller.cpp - the filler's paths out of line: the note of a value cut
 // to its field, and the character mode's line filler.
 //

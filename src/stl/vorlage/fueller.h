@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fueller.h - the line filler that both commands run for every line of
 // every part (internal): it copies a line of the layout (vorlage/layout.h)
 // into the output stream's buffer and sets each field's text in it, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kodierung.cpp - the encodings a run sees: in the byte mode every byte is a
 // column, so that UTF-8 text with characters of several bytes shifts the
 // columns behind it (one note for the run, naming the line that asks for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kodierung.h - the encodings a run sees (internal): text that the
 // column mode does not count as it is meant, noted once (vorlage/kodierung.cpp).
 #ifndef STL_VORLAGE_KODIERUNG_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // layout.cpp - building the line layout from the template, once per run.
 #include "vorlage/layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // layout.h - the line layout that both commands fill for every part
 // (internal): its records, built and released once per run. The filler
 // that writes a part's lines through it is vorlage/fueller.h.

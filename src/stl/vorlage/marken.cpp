@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // marken.cpp - template lines that nearly are a section marker: a marker
 // word misspelt ("STUECKLISTE PLATZHALER") or the word spelt with an
 // umlaut ("STÜCKLISTE KOPF") is no marker, so that the reader runs past
@@ -62,6 +63,62 @@ marken_art kennung_von(std::string_view wort) {
     return MARKENARTEN;
 }
 
+// The names of the character sets a line "STUECKLISTE ZEICHENSATZ" takes
+// (vorlage/zeilenvorlage.cpp, zeichensatz_zeile), compared without case;
+// the first two are the one written "UTF-8".
+constexpr std::string_view ZEICHENSAETZE[] = {"UTF-8", "UTF8", "BYTES"};
+
+bool ohne_fall_gleich(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && schreibabstand(a.data(), a.size(), b.data(), b.size()) == 0;
+}
+
+// Notes a line that nearly is one of the lines of the modes, read in front
+// of the first marker: "STUECKLISTE ZEICHENSATZ" with a name it does not
+// know (or none), a word near "DEZIMALKOMMA", that word spelt with an
+// umlaut or followed by more text. zeile is the trimmed line, wort its
+// word behind "STUECKLISTE". True when the line is a mode line or noted as
+// a near one, so that no marker is looked for in it.
+bool modus_zeile_pruefen(vorlage_lauf *lauf, std::string_view zeile, std::string_view wort,
+                         bool umlaut) {
+    const std::string_view komma_wort = MARKE_DEZIMALKOMMA.substr(WORT.size() + 1);
+    const std::string_view satz_wort = MARKE_ZEICHENSATZ.substr(WORT.size() + 1);
+    const char *meinten = nullptr;
+    if (wort == satz_wort) {
+        std::string_view name = zeile.substr(zeile.find(satz_wort) + satz_wort.size());
+        std::size_t a = name.find_first_not_of(" \t");
+        name = a == std::string_view::npos ? std::string_view() : name.substr(a);
+        bool bekannt = false;
+        for (std::string_view z : ZEICHENSAETZE)
+            bekannt |= ohne_fall_gleich(name, z);
+        if (bekannt && !umlaut) return true;
+        // The name nearest to the one written, "UTF-8" where none is.
+        std::size_t utf8 = schreibabstand(name.data(), name.size(), "UTF-8", 5);
+        std::size_t bytes = schreibabstand(name.data(), name.size(), "BYTES", 5);
+        meinten = bytes < utf8 ? "STUECKLISTE ZEICHENSATZ BYTES" : "STUECKLISTE ZEICHENSATZ UTF-8";
+    } else {
+        if (wort == komma_wort && !umlaut && zeile.size() == MARKE_DEZIMALKOMMA.size()) return true;
+        std::size_t d =
+            schreibabstand(wort.data(), wort.size(), komma_wort.data(), komma_wort.size());
+        // Nearer to the word of the decimal comma than half its length,
+        // and not a marker's word.
+        if (kennung_von(wort) != MARKENARTEN || d * 2 > komma_wort.size()) return false;
+        marken_art andere = naechste_kennung(wort);
+        if (andere != MARKENARTEN) {
+            std::string_view m = markenwort(andere);
+            if (schreibabstand(wort.data(), wort.size(), m.data(), m.size()) < d) return false;
+        }
+        meinten = MARKE_DEZIMALKOMMA.data();
+    }
+    if (lauf->hinweise == nullptr) return true;
+    char text[ZITAT_GROESSE];
+    wert_zitieren(text, sizeof text, zeile.data(), zeile.size());
+    hinweis_notieren(lauf->hinweise, HINWEIS_KENNUNG, HDATEI_VORLAGE, lauf->zeilenzaehler, 0,
+                     "die Zeile %s waehlt keine Betriebsart und bleibt unbeachtet%s (meinten Sie "
+                     "\"%s\"?)",
+                     text, umlaut ? ": Kennungen schreiben sich mit UE" : "", meinten);
+    return true;
+}
+
 } // namespace
 
 const char *kennung_text(marken_art kennung) {
@@ -95,6 +152,8 @@ void kennung_pruefen(vorlage_lauf *lauf, const char *satz) {
     if (wortanfang == std::string_view::npos) return;
     rest.remove_prefix(wortanfang);
     std::string_view wort = rest.substr(0, rest.find_first_of(" \t"));
+    std::size_t ende = zeile.find_last_not_of(" \t") + 1;
+    if (modus_zeile_pruefen(lauf, zeile.substr(0, ende), wort, umlaut)) return;
     marken_art kennung = kennung_von(wort);
     if (kennung != MARKENARTEN && !umlaut) return; // a marker
     if (kennung == MARKENARTEN) kennung = naechste_kennung(wort);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // marken.h - the section markers of the templates (internal): the lines
 // that divide a parts-list or a form template into its sections, and the
 // lines that choose the character mode and the decimal-comma mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // modell.h - the template that both commands read: the line template, its
 // placeholders and their definitions, and the run record that a command's
 // run passes down (internal).

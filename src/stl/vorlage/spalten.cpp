@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // spalten.cpp - display columns of UTF-8 text.
 #include "vorlage/spalten.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // spalten.h - display columns of UTF-8 text, for the character mode of both
 // commands (internal).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zeilenvorlage.cpp - reading the line template and its placeholder
 // definitions, and the run record's lists.
 //
