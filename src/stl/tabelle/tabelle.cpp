@@ -215,14 +215,14 @@ int trenner_bedarf(const tabelle_lauf *l) {
     return bedarf;
 }
 
-// Writes one value at ziel, quoted where it needs it (at most 2 * laenge + 2
-// bytes); returns the bytes written.
-inline int wert_setzen(const tabelle_lauf *l, char *ziel, const char *text, int laenge) {
-    bool noetig = false;
+// Writes one value at ziel, quoted where one of its bytes is marked in
+// noetig (at most 2 * laenge + 2 bytes); returns the bytes written.
+inline int wert_setzen(const bool *noetig, char *ziel, const char *text, int laenge) {
+    bool zitat = false;
     for (int i = 0; i < laenge; ++i)
-        noetig |= l->zitat_noetig[static_cast<unsigned char>(text[i])];
-    if (!noetig) {
-        if (laenge > 0) std::memcpy(ziel, text, static_cast<std::size_t>(laenge));
+        zitat |= noetig[static_cast<unsigned char>(text[i])];
+    if (!zitat) {
+        kurz_kopieren(ziel, text, laenge);
         return laenge;
     }
     char *p = ziel;
@@ -257,7 +257,7 @@ bool csv_zeile(tabelle_lauf *l) {
     char *p = platz;
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0) *p++ = l->wahl->csv_trenner;
-        p += wert_setzen(l, p, l->werte[i].text, l->werte[i].laenge);
+        p += wert_setzen(l->zitat_noetig, p, l->werte[i].text, l->werte[i].laenge);
     }
     // A row of one empty value would read as no value at all.
     if (n == 1 && laengen_summe == 0) {
@@ -561,6 +561,59 @@ bool werte_umformen(const tabelle_lauf *l) {
     return l->wahl->zahlen_erkennen || l->wahl->zahlen_je_wert || l->mit_umwandlung;
 }
 
+// The rows of the parts where every value stands as it is and goes out as
+// CSV: the part loop of zeilen_schreiben with the row written inline, from
+// copies of what the run fixed (the bytes that need quotes, the separator)
+// that the row's bytes cannot alias. False when memory ran out.
+bool zeilen_wie_gelesen(tabelle_lauf *l, int bedarf, teil_sicht *sicht) {
+    const std::size_t n = l->spalten_anzahl;
+    bool noetig[256];
+    std::memcpy(noetig, l->zitat_noetig, sizeof noetig);
+    const char csv_trenner = l->wahl->csv_trenner;
+    const tabelle_spalte *spalten = l->spalten;
+    tabelle_wert *werte = l->werte;
+    std::FILE *aus = l->ausgabe;
+    while (!abbrechen(l->abbruch) && teil_sicht_lesen(l->uebergabe, l->trenner, bedarf, sicht)) {
+        ++sicht->nummer;
+        teil_pruefen(l->hinweise, sicht, l->trenner);
+        long groesste = 4;
+        long laengen_summe = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            tabelle_wert &w = werte[i];
+            w.text = quelle_text(spalten[i].quelle, 0, sicht, &w.laenge);
+            laengen_summe += w.laenge;
+            groesste += 2L * w.laenge + 3;
+        }
+        char *platz = schreibpuffer(aus, groesste);
+        if (platz == nullptr) [[unlikely]] {
+            void *feld = l->zeile;
+            if (!speicher_feld_wachsen(&feld, &l->zeile_platz, static_cast<std::size_t>(groesste),
+                                       1, 4096, static_cast<std::size_t>(1) << 40))
+                return false;
+            l->zeile = static_cast<char *>(feld);
+            platz = l->zeile;
+        }
+        char *p = platz;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0) *p++ = csv_trenner;
+            p += wert_setzen(noetig, p, werte[i].text, werte[i].laenge);
+        }
+        // A row of one empty value would read as no value at all.
+        if (n == 1 && laengen_summe == 0) {
+            *p++ = '"';
+            *p++ = '"';
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        std::size_t bytes = static_cast<std::size_t>(p - platz);
+        if (platz == l->zeile)
+            fwrite_unlocked(platz, 1, bytes, aus);
+        else
+            schreibpuffer_belegen(aus, static_cast<int>(bytes));
+    }
+    return true;
+}
+
 // The header row, then a row per part.
 tabelle_ergebnis zeilen_schreiben(tabelle_lauf *l) {
     const std::size_t n = l->spalten_anzahl;
@@ -582,24 +635,28 @@ tabelle_ergebnis zeilen_schreiben(tabelle_lauf *l) {
     teil_sicht sicht;
     sicht.abbruch = l->abbruch;
     sicht.nummer = 0;
-    while (!abbrechen(l->abbruch) && teil_sicht_lesen(l->uebergabe, l->trenner, bedarf, &sicht)) {
-        ++sicht.nummer;
-        teil_pruefen(l->hinweise, &sicht, l->trenner);
-        for (std::size_t i = 0; i < n; ++i) {
-            tabelle_wert &w = l->werte[i];
-            w.zahl = false;
-            w.text = umformen ? spaltentext(l, l->spalten[i], &sicht, &w.laenge)
-                              : quelle_text(l->spalten[i].quelle, 0, &sicht, &w.laenge);
+    if (!umformen && l->ziel == nullptr) {
+        if (!zeilen_wie_gelesen(l, bedarf, &sicht)) return fehler;
+    } else
+        while (!abbrechen(l->abbruch) &&
+               teil_sicht_lesen(l->uebergabe, l->trenner, bedarf, &sicht)) {
+            ++sicht.nummer;
+            teil_pruefen(l->hinweise, &sicht, l->trenner);
+            for (std::size_t i = 0; i < n; ++i) {
+                tabelle_wert &w = l->werte[i];
+                w.zahl = false;
+                w.text = umformen ? spaltentext(l, l->spalten[i], &sicht, &w.laenge)
+                                  : quelle_text(l->spalten[i].quelle, 0, &sicht, &w.laenge);
+            }
+            if (umformen) {
+                tabelle_ergebnis e = werte_bearbeiten(l, sicht.nummer);
+                if (e != TABELLE_GUT) return e;
+            }
+            if (!zeile_abgeben(l, sicht.nummer)) {
+                if (l->ziel != nullptr) ziel_ursache(l, sicht.nummer);
+                return fehler;
+            }
         }
-        if (umformen) {
-            tabelle_ergebnis e = werte_bearbeiten(l, sicht.nummer);
-            if (e != TABELLE_GUT) return e;
-        }
-        if (!zeile_abgeben(l, sicht.nummer)) {
-            if (l->ziel != nullptr) ziel_ursache(l, sicht.nummer);
-            return fehler;
-        }
-    }
     uebergabe_ende_pruefen(l->hinweise, &sicht, sicht.nummer);
     if (l->ziel != nullptr && !abbrechen(l->abbruch) &&
         !l->ziel->ende(l->ziel->kontext, l->ausgabe))
