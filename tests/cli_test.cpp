@@ -27,6 +27,7 @@
 
 namespace {
 
+using hilfen::ausgabe_von;
 using hilfen::datei_lesen;
 using hilfen::datei_schreiben;
 using hilfen::gibt_es;
@@ -237,13 +238,7 @@ TEST(Befehl, AFailedRunLeavesTheOldOutputAndASuccessKeepsItsMode) {
 
 // The names in the folder pfad, sorted, one space after each.
 std::string namen_in(const std::string &pfad) {
-    std::string text;
-    std::FILE *p = popen(("ls -A " + wort(pfad) + " | sort | tr '\\n' ' '").c_str(), "r");
-    char puffer[256];
-    while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
-        text += puffer;
-    if (p != nullptr) pclose(p);
-    return text;
+    return ausgabe_von("ls -A " + wort(pfad) + " | sort | tr '\\n' ' '");
 }
 
 // Who may replace an OUTPUT by a new file and who gets it written in place,
@@ -507,12 +502,7 @@ std::string python_liest(const lauf &l, const std::string &pfad, char trenner) {
     datei_schreiben(l.pfad("lesen.py"), skript);
     std::string befehl = "python3 " + wort(l.pfad("lesen.py")) + " " + wort(pfad) + " " +
                          wort(std::string(1, trenner)) + " 2>&1";
-    std::FILE *p = popen(befehl.c_str(), "r");
-    std::string text;
-    char puffer[4096];
-    while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
-        text += puffer;
-    if (p != nullptr) pclose(p);
+    std::string text = ausgabe_von(befehl);
     std::remove(l.pfad("lesen.py").c_str());
     return text;
 }
@@ -593,15 +583,7 @@ const std::string DEUTSCH = "F\xC3\xBChrungss\xC3\xA4ule\n2\n1\n;Rohr;04;18.870\
 // /usr/bin/python3 (Debian's, with openpyxl) and gives what it printed.
 std::string python(const lauf &l, const std::string &skript, const std::string &pfad) {
     datei_schreiben(l.pfad("lesen.py"), skript);
-    std::string befehl =
-        "/usr/bin/python3 " + wort(l.pfad("lesen.py")) + " " + wort(pfad) + " 2>&1";
-    std::FILE *p = popen(befehl.c_str(), "r");
-    std::string text;
-    char puffer[4096];
-    while (p != nullptr && std::fgets(puffer, sizeof puffer, p) != nullptr)
-        text += puffer;
-    if (p != nullptr) pclose(p);
-    return text;
+    return ausgabe_von("/usr/bin/python3 " + wort(l.pfad("lesen.py")) + " " + wort(pfad) + " 2>&1");
 }
 
 TEST(Befehl, CsvForExcelHoldsNumbersWithADecimalCommaAndNamesTheTextsASpreadsheetMisreads) {

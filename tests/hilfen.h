@@ -394,6 +394,20 @@ inline std::string wort(const std::string &text) {
     return ergebnis + "'";
 }
 
+// What the shell command befehl writes on its standard output (empty when
+// it cannot be started).
+inline std::string ausgabe_von(const std::string &befehl) {
+    std::string text;
+    std::FILE *rohr = popen(befehl.c_str(), "r");
+    if (rohr == nullptr) return text;
+    char puffer[4096];
+    std::size_t n;
+    while ((n = std::fread(puffer, 1, sizeof puffer, rohr)) > 0)
+        text.append(puffer, n);
+    pclose(rohr);
+    return text;
+}
+
 #ifdef STL_BEFEHL
 
 // Exit status, stdout and stderr of one run of the stl program.

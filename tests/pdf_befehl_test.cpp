@@ -21,19 +21,6 @@ namespace {
 using namespace hilfen;
 using namespace formular_test;
 
-// stdout of a shell command.
-std::string ausgabe_von(const std::string &befehl) {
-    std::string text;
-    std::FILE *rohr = popen(befehl.c_str(), "r");
-    if (rohr == nullptr) return text;
-    char puffer[4096];
-    std::size_t n;
-    while ((n = std::fread(puffer, 1, sizeof puffer, rohr)) > 0)
-        text.append(puffer, n);
-    pclose(rohr);
-    return text;
-}
-
 // A value of pdfinfo's output ("Pages", "Page size", "Title" ...).
 std::string info(const std::string &pdf, const std::string &feld) {
     std::istringstream zeilen(ausgabe_von("pdfinfo " + wort(pdf) + " 2>/dev/null"));
