@@ -23,7 +23,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$quelle" -B "$ort/bau" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DSTL_TESTS=OFF -DSTL_BENCH=OFF -DSTL_WERROR=ON >/dev/null
 cmake --build "$ort/bau" -j "$jobs" >/dev/null
-(cd "$ort/bau" && cpack -G DEB >/dev/null 2>&1) || { (cd "$ort/bau" && cpack -G DEB); exit 1; }
+# cpack -G DEB in the build folder $1, quiet unless it fails.
+cpack_deb() {
+  (cd "$1" && cpack -G DEB >/dev/null 2>&1) || { (cd "$1" && cpack -G DEB); exit 1; }
+}
+cpack_deb "$ort/bau"
 for p in "${pakete[@]}"; do
   echo "$p: $(dpkg-deb -f "$ort"/bau/"${p}"_*.deb Depends)"
 done
@@ -78,7 +82,7 @@ STL_AUSGABE="$ort/lisp" stl-lisp $beispiele/stueckliste.lisp >/dev/null
 cmp lisp/getriebe-lisp.ueb $beispiele/getriebe.ueb
 echo '(+ 1 2)' | stl-lisp | grep -qx 3
 # The man pages, found by name.
-for seite in stl stl-lisp "5 stl-vorlage"; do
+for seite in stl stl-lisp stl-einlesen "5 stl-vorlage"; do
   # shellcheck disable=SC2086
   [ -z "$(MANWIDTH=80 man --warnings $seite 2>&1 >/dev/null)" ]
 done
@@ -105,7 +109,7 @@ echo "packages: built, lintian-clean, installed, used (stl, stl-lisp, man, pkg-c
 # CPack from a build with the default install prefix.
 cmake -S "$quelle" -B "$ort/standard" -DSTL_TESTS=OFF -DSTL_BENCH=OFF >/dev/null
 cmake --build "$ort/standard" -j "$jobs" >/dev/null
-(cd "$ort/standard" && cpack -G DEB >/dev/null 2>&1) || { (cd "$ort/standard" && cpack -G DEB); exit 1; }
+cpack_deb "$ort/standard"
 echo "packages: cpack -G DEB works from a build with the default install prefix"
 
 # The source package: unpacked, the README's test command passes in it.

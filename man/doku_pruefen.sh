@@ -32,6 +32,12 @@ stl_seiten() {
     done
 }
 
+# Each page read once.
+text_stl1=$(seite stl.1)
+text_stl=$(stl_seiten)
+text_lisp=$(seite stl-lisp.1)
+text_vorlage=$(seite stl-vorlage.5)
+
 hilfe=$("$stl" --help)
 befehle=$(printf '%s\n' "$hilfe" | sed -n '/^Commands:/,/^$/p' | sed -n 's/^  \([a-z][a-z-]*\)\( .*\)\?$/\1/p')
 [ -n "$befehle" ] || luecke "stl --help names no commands"
@@ -39,10 +45,10 @@ texte="$hilfe"
 for befehl in $befehle; do
     text=$("$stl" "$befehl" --help 2>&1) || luecke "stl $befehl --help failed"
     texte+=$'\n'"$text"
-    grep -qw -- "$befehl" <(seite stl.1) || luecke "stl.1 lacks the command $befehl"
+    grep -qw -- "$befehl" <(printf '%s\n' "$text_stl1") || luecke "stl.1 lacks the command $befehl"
     grep -qw -- "$befehl" "$vervollstaendigung" || luecke "the completion lacks the command $befehl"
     for option in $(printf '%s\n' "$text" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
-        grep -qF -- "$option" <(stl_seiten) || luecke "the stl pages lack $option (stl $befehl)"
+        grep -qF -- "$option" <(printf '%s\n' "$text_stl") || luecke "the stl pages lack $option (stl $befehl)"
         grep -qF -- "$option" "$vervollstaendigung" ||
             luecke "the completion lacks $option (stl $befehl)"
     done
@@ -53,25 +59,25 @@ for befehl in $befehle; do
     done
 done
 for option in $(printf '%s\n' "$hilfe" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
-    grep -qF -- "$option" <(stl_seiten) || luecke "the stl pages lack $option (stl)"
+    grep -qF -- "$option" <(printf '%s\n' "$text_stl") || luecke "the stl pages lack $option (stl)"
 done
 
 lisp_hilfe=$("$lisp" --help)
 for option in $(printf '%s\n' "$lisp_hilfe" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
-    grep -qF -- "$option" <(seite stl-lisp.1) || luecke "stl-lisp.1 lacks $option"
+    grep -qF -- "$option" <(printf '%s\n' "$text_lisp") || luecke "stl-lisp.1 lacks $option"
     grep -qF -- "$option" "$vervollstaendigung" || luecke "the completion lacks $option (stl-lisp)"
 done
 for funktion in wq_stl_erz_stldatei wq_stl_erz_stlformular wq_stl_hinweise; do
-    grep -qi -- "$funktion" <(seite stl-lisp.1) || luecke "stl-lisp.1 lacks $funktion"
+    grep -qi -- "$funktion" <(printf '%s\n' "$text_lisp") || luecke "stl-lisp.1 lacks $funktion"
 done
 
 texte+=$'\n'"$lisp_hilfe"
 for zeile in $(printf '%s\n' "$texte" | grep -oE 'STUECKLISTE [A-Z/]+([ -][A-Z0-9-]+)?' | tr ' ' '_' | sort -u); do
     zeile=${zeile//_/ }
-    grep -qF -- "$zeile" <(seite stl-vorlage.5) || luecke "stl-vorlage.5 lacks the line \"$zeile\""
+    grep -qF -- "$zeile" <(printf '%s\n' "$text_vorlage") || luecke "stl-vorlage.5 lacks the line \"$zeile\""
 done
 for art in $(printf '%s\n' "$texte" | grep -oE '\$[0-9]+=[A-Z]+' | sed 's/.*=//' | sort -u); do
-    grep -qw -- "$art" <(seite stl-vorlage.5) || luecke "stl-vorlage.5 lacks the variable kind $art"
+    grep -qw -- "$art" <(printf '%s\n' "$text_vorlage") || luecke "stl-vorlage.5 lacks the variable kind $art"
 done
 
 breit=$(printf '%s\n' "$texte" | awk 'length($0) > 79 { print length($0) ": " $0 }')
