@@ -28,4 +28,16 @@ struct modul_art {
 // stays loaded.
 const void *modul_laden(const modul_art &art, std::string *fehler);
 
+// The table of the module art, of type Tafel, loaded on the first call and
+// kept for the run (a failed load, too: its reason in *fehler every time).
+// One cache per instantiation, so per kind of module.
+template <typename Tafel> const Tafel *modul_tafel(const modul_art &art, std::string *fehler) {
+    static const Tafel *tafel = nullptr;
+    static std::string grund;
+    if (tafel == nullptr && grund.empty())
+        tafel = static_cast<const Tafel *>(modul_laden(art, &grund));
+    if (tafel == nullptr) *fehler = grund;
+    return tafel;
+}
+
 #endif

@@ -9,14 +9,8 @@
 static_assert(offsetof(pdf_modul_tafel, version) == 0, "a module's table begins with its version");
 
 const pdf_modul_tafel *pdf_modul(std::string *fehler) {
-    static const pdf_modul_tafel *tafel = nullptr;
-    static std::string grund;
-    if (tafel == nullptr && grund.empty()) {
-        const modul_art art = {"stl-pdf.so", "stl_pdf_modul", PDF_MODUL_VERSION, "PDF"};
-        tafel = static_cast<const pdf_modul_tafel *>(modul_laden(art, &grund));
-    }
-    if (tafel == nullptr) *fehler = grund;
-    return tafel;
+    static const modul_art art = {"stl-pdf.so", "stl_pdf_modul", PDF_MODUL_VERSION, "PDF"};
+    return modul_tafel<pdf_modul_tafel>(art, fehler);
 }
 
 bool pdf_setzen_geladen(std::FILE *eingabe, const char *name, std::FILE *ziel,

@@ -10,12 +10,6 @@
 static_assert(offsetof(xlsx_modul_tafel, version) == 0, "a module's table begins with its version");
 
 const xlsx_modul_tafel *xlsx_modul(std::string *fehler) {
-    static const xlsx_modul_tafel *tafel = nullptr;
-    static std::string grund;
-    if (tafel == nullptr && grund.empty()) {
-        const modul_art art = {"stl-xlsx.so", "stl_xlsx_modul", XLSX_MODUL_VERSION, "XLSX"};
-        tafel = static_cast<const xlsx_modul_tafel *>(modul_laden(art, &grund));
-    }
-    if (tafel == nullptr) *fehler = grund;
-    return tafel;
+    static const modul_art art = {"stl-xlsx.so", "stl_xlsx_modul", XLSX_MODUL_VERSION, "XLSX"};
+    return modul_tafel<xlsx_modul_tafel>(art, fehler);
 }
