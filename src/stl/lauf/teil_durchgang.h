@@ -5,12 +5,14 @@
 // test reader that takes one pass whatever the processor has).
 //
 // A part is four lines. Where all four stand complete in the input stream's
-// buffer, one pass over them, a block of 16 bytes at a time (32 where the
-// processor has AVX2), finds their line feeds and the separators of the
-// attribute line, and the part's lines are left where they are. A part
-// that runs past the buffer, holds a zero byte or a line longer than a
-// buffer line (ZEILE_MAX characters), goes through the copying reader
-// instead, which gives the same texts.
+// buffer, the pass finds them there and the part's lines are left where they
+// are: a first run over the part, a block of 16 bytes at a time (32 where
+// the processor has AVX2), finds its four line feeds and whether a byte of
+// it is zero or above 0x7f; a second run over the attribute line alone notes
+// the separators the caller asks for. A part that runs past the buffer,
+// holds a zero byte or a line longer than a buffer line (ZEILE_MAX
+// characters), goes through the copying reader instead, which gives the
+// same texts.
 #ifndef STL_LAUF_TEIL_DURCHGANG_H
 #define STL_LAUF_TEIL_DURCHGANG_H
 
@@ -28,128 +30,283 @@
 
 namespace teil_durchgang {
 
-// Where the line feeds, zero bytes and separators stand in a block: bit i
-// for byte i.
-struct block_masken {
-    std::uint64_t zeilenende;
-    std::uint64_t null;
-    std::uint64_t trenner;
-    std::uint64_t hoch; // bytes above 0x7f
-};
+// A block type reads a part's bytes a block at a time (GROESSE of them;
+// ZAEHLT: __builtin_popcountll is one instruction where it is used). Its sucher, made
+// once per part for the separator c, gives the masks of a block's bytes
+// (bit i for byte i, the block read whole): zeilen its line feeds, trenner
+// its separators, besondere its zero bytes and those above 0x7f. zeilen
+// also notes what the part's lines rarely hold: a carriage return
+// (wagenruecklauf), a zero byte or one above 0x7f (verdacht; as a signed
+// byte: not above 0). No vector value crosses a function that is not
+// compiled for its instructions.
 
-// The masks of the 16 bytes at block.
+// Blocks of 16 bytes.
 struct block16 {
     static constexpr int GROESSE = 16;
-    static block_masken masken(const char *block, char trenner) {
+    static constexpr bool ZAEHLT = false; // the baseline has no instruction counting bits
 #ifdef __SSE2__
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
-        auto maske = [&](char c) {
-            return static_cast<std::uint64_t>(
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
-        };
-        return {maske('\n'), maske('\0'), maske(trenner),
-                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes)))};
-#else
-        block_masken m{0, 0, 0, 0};
-        for (int i = 0; i < GROESSE; ++i) {
-            m.zeilenende |= static_cast<std::uint64_t>(block[i] == '\n') << i;
-            m.null |= static_cast<std::uint64_t>(block[i] == '\0') << i;
-            m.trenner |= static_cast<std::uint64_t>(block[i] == trenner) << i;
-            m.hoch |= static_cast<std::uint64_t>(static_cast<unsigned char>(block[i]) >> 7) << i;
+    struct sucher {
+        __m128i zeilenende = _mm_set1_epi8('\n');
+        __m128i trennzeichen;
+        __m128i wagen = _mm_setzero_si128(); // carriage returns seen
+        // Of each column the bits of its bytes together and its smallest
+        // byte (SSE2 has no signed minimum of bytes).
+        __m128i oder = _mm_setzero_si128();
+        __m128i kleinste = _mm_set1_epi8(1);
+
+        explicit sucher(char c) : trennzeichen(_mm_set1_epi8(c)) {}
+        static __m128i laden(const char *p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         }
-        return m;
+        static std::uint64_t maske(__m128i gleich) {
+            return static_cast<unsigned>(_mm_movemask_epi8(gleich));
+        }
+        std::uint64_t zeilen(const char *p) {
+            __m128i d = laden(p);
+            wagen = _mm_or_si128(wagen, _mm_cmpeq_epi8(d, _mm_set1_epi8('\r')));
+            oder = _mm_or_si128(oder, d);
+            kleinste = _mm_min_epu8(kleinste, d);
+            return maske(_mm_cmpeq_epi8(d, zeilenende));
+        }
+        std::uint64_t trenner(const char *p) const {
+            return maske(_mm_cmpeq_epi8(laden(p), trennzeichen));
+        }
+        static void besondere(const char *p, std::uint64_t *null, std::uint64_t *hoch) {
+            __m128i d = laden(p);
+            *null = maske(_mm_cmpeq_epi8(d, _mm_setzero_si128()));
+            *hoch = maske(d);
+        }
+        bool wagenruecklauf() const { return maske(wagen) != 0; }
+        bool verdacht() const {
+            return (maske(oder) | maske(_mm_cmpeq_epi8(kleinste, _mm_setzero_si128()))) != 0;
+        }
+    };
+#else
+    struct sucher {
+        char trennzeichen;
+        bool wagen = false;
+        bool gesehen = false;
+
+        explicit sucher(char c) : trennzeichen(c) {}
+        static std::uint64_t gleich(const char *p, char c) {
+            std::uint64_t m = 0;
+            for (int i = 0; i < GROESSE; ++i)
+                m |= static_cast<std::uint64_t>(p[i] == c) << i;
+            return m;
+        }
+        std::uint64_t zeilen(const char *p) {
+            for (int i = 0; i < GROESSE; ++i) {
+                wagen |= p[i] == '\r';
+                gesehen |= static_cast<signed char>(p[i]) <= 0;
+            }
+            return gleich(p, '\n');
+        }
+        std::uint64_t trenner(const char *p) const { return gleich(p, trennzeichen); }
+        static void besondere(const char *p, std::uint64_t *null, std::uint64_t *hoch) {
+            *null = gleich(p, '\0');
+            *hoch = 0;
+            for (int i = 0; i < GROESSE; ++i)
+                *hoch |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i]) >> 7) << i;
+        }
+        bool wagenruecklauf() const { return wagen; }
+        bool verdacht() const { return gesehen; }
+    };
 #endif
-    }
 };
 
 #ifdef STL_MIT_AVX2
-// The masks of the 32 bytes at block, with AVX2.
+// Blocks of 32 bytes, with AVX2.
+#define STL_AVX2 __attribute__((target("avx2")))
 struct block32 {
     static constexpr int GROESSE = 32;
-    __attribute__((target("avx2"))) static block_masken masken(const char *block, char trenner) {
-        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(block));
-        auto maske = [&](char c) __attribute__((target("avx2"))) {
-            return static_cast<std::uint64_t>(static_cast<unsigned>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c)))));
-        };
-        return {maske('\n'), maske('\0'), maske(trenner),
-                static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(bytes)))};
-    }
+    static constexpr bool ZAEHLT = true; // with AVX2 comes POPCNT
+    struct sucher {
+        __m256i zeilenende;
+        __m256i wagenruecklauf_;
+        __m256i trennzeichen;
+        __m256i wagen;    // carriage returns seen
+        __m256i kleinste; // the smallest byte of each column, as signed bytes
+
+        // The empty asm statements hide what the compared bytes are, so
+        // that they stay in a register: a constant it knows the compiler
+        // builds again (three instructions) in each loop.
+        STL_AVX2 explicit sucher(char c)
+            : zeilenende(_mm256_set1_epi8('\n')), wagenruecklauf_(_mm256_set1_epi8('\r')),
+              trennzeichen(_mm256_set1_epi8(c)), wagen(_mm256_setzero_si256()),
+              kleinste(_mm256_set1_epi8(1)) {
+            asm("" : "+x"(zeilenende), "+x"(wagenruecklauf_), "+x"(trennzeichen));
+        }
+        STL_AVX2 static __m256i laden(const char *p) {
+            return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        }
+        STL_AVX2 static std::uint64_t maske(__m256i gleich) {
+            return static_cast<unsigned>(_mm256_movemask_epi8(gleich));
+        }
+        STL_AVX2 std::uint64_t zeilen(const char *p) {
+            __m256i d = laden(p);
+            wagen = _mm256_or_si256(wagen, _mm256_cmpeq_epi8(d, wagenruecklauf_));
+            kleinste = _mm256_min_epi8(kleinste, d);
+            return maske(_mm256_cmpeq_epi8(d, zeilenende));
+        }
+        STL_AVX2 std::uint64_t trenner(const char *p) const {
+            return maske(_mm256_cmpeq_epi8(laden(p), trennzeichen));
+        }
+        STL_AVX2 static void besondere(const char *p, std::uint64_t *null, std::uint64_t *hoch) {
+            __m256i d = laden(p);
+            *null = maske(_mm256_cmpeq_epi8(d, _mm256_setzero_si256()));
+            *hoch = maske(d);
+        }
+        STL_AVX2 bool wagenruecklauf() const { return !_mm256_testz_si256(wagen, wagen); }
+        STL_AVX2 bool verdacht() const {
+            return maske(_mm256_cmpgt_epi8(_mm256_set1_epi8(1), kleinste)) != 0;
+        }
+    };
 };
+#undef STL_AVX2
 #endif
 
+// The n lowest bits (n from 0 to 63).
+constexpr std::uint64_t unter(long n) {
+    return (std::uint64_t{1} << n) - 1;
+}
+
+// The column of the lowest bit of m (not 0).
+inline long erstes(std::uint64_t m) {
+    return __builtin_ctzll(m);
+}
+
 #ifdef STL_STROMPUFFER
-// Records the four lines of the part at anfang whose line feeds stand at
-// zeilenende (columns from the part's start). False for a line too long
-// for a buffer line.
-inline bool zeilen_merken(teil_sicht *sicht, const char *anfang, const int *zeilenende) {
-    int start = 0;
-    for (int k = 0; k < TEIL_ZEILEN; ++k) {
-        int laenge = zeilenende[k] - start;
-        if (laenge > ZEILE_MAX) return false;
-        if (laenge > 0 && anfang[start + laenge - 1] == '\r') --laenge;
-        sicht->zeile[k] = anfang + start;
-        sicht->laenge[k] = laenge;
-        start = zeilenende[k] + 1;
+// Whether the first laenge bytes at anfang, in the blocks that the run over
+// the part has read, hold a zero byte (null) and a byte above 0x7f (hoch).
+template <typename Block>
+[[gnu::always_inline]] inline void besondere_bytes(const char *anfang, long laenge, bool *null,
+                                                   bool *hoch) {
+    constexpr int N = Block::GROESSE;
+    std::uint64_t n = 0, h = 0;
+    for (long basis = 0; basis < laenge; basis += N) {
+        std::uint64_t bn, bh;
+        Block::sucher::besondere(anfang + basis, &bn, &bh);
+        const std::uint64_t teil = laenge - basis < N ? unter(laenge - basis) : ~std::uint64_t{0};
+        n |= bn & teil;
+        h |= bh & teil;
     }
-    return true;
+    *null = n != 0;
+    *hoch = h != 0;
+}
+
+// Notes the separators of the block at column spalte of the attribute line
+// whose bits are set in t, in turn, until bedarf are noted (more than
+// *anzahl).
+template <typename Block>
+[[gnu::always_inline]] inline void notieren(int *stellen, int *anzahl, int bedarf, std::uint64_t t,
+                                            long spalte) {
+    int a = *anzahl;
+    // Where the block holds no more than are still asked for, the count is
+    // not looked at for each (with an instruction that counts bits).
+    if (Block::ZAEHLT && a + __builtin_popcountll(t) <= bedarf) {
+        for (; t != 0; t &= t - 1)
+            stellen[a++] = static_cast<int>(spalte + erstes(t));
+    } else {
+        for (; t != 0 && a < bedarf; t &= t - 1)
+            stellen[a++] = static_cast<int>(spalte + erstes(t));
+    }
+    *anzahl = a;
+}
+
+// Drops one carriage return at the end of each line of sicht (before its
+// line feed) and, from the attribute line, the separator it may have been.
+inline void wagenruecklauf_weglassen(teil_sicht *sicht, int *anzahl) {
+    for (int k = 0; k < TEIL_ZEILEN; ++k) {
+        int &laenge = sicht->laenge[k];
+        if (laenge == 0 || sicht->zeile[k][laenge - 1] != '\r') continue;
+        --laenge;
+        if (k == TEIL_ATTRIBUTE && *anzahl > 0 && sicht->trenner_stellen[*anzahl - 1] == laenge)
+            --*anzahl;
+    }
 }
 
 // Takes the part from the stream's buffer (its unread bytes) and consumes
-// it. False, with nothing consumed, when the part does not stand there
-// whole or needs the copying reader.
+// it, noting the first bedarf separators of its attribute line (bedarf at
+// most TEXT_GROESSE). False, with nothing consumed, when the part does not
+// stand there whole or needs the copying reader; the lines of sicht and its
+// separators may then have been written.
 //
-// One pass over the part, block by block, notes its line feeds and, once
-// the attribute line has begun, the separators in it, as columns of that
-// line.
+// One run over the part's blocks from its start: the line feeds of the
+// first three lines, each line noted as its end is found; then, from the
+// block that holds its start, the attribute line's separators and its end.
+// What the lines rarely hold is handled at the end, apart: carriage returns
+// and bytes that are zero or above 0x7f (the run's note of them takes in the
+// whole of each block read, and may come from the next part).
 template <typename Block>
 [[gnu::always_inline]] inline bool aus_dem_puffer(std::FILE *datei, char trenner, int bedarf,
                                                   teil_sicht *sicht) {
     constexpr int N = Block::GROESSE;
-    constexpr std::uint64_t ALLE = (std::uint64_t{1} << N) - 1;
     const char *anfang;
     const char *puffer_ende;
     lesepuffer(datei, &anfang, &puffer_ende);
-    long verfuegbar = puffer_ende - anfang;
-    // Four lines of the part that fit in buffer lines take at most this.
-    if (verfuegbar > long{TEIL_ZEILEN} * TEXT_GROESSE)
-        verfuegbar = long{TEIL_ZEILEN} * TEXT_GROESSE;
+    const long verfuegbar = puffer_ende - anfang;
+    // Four lines of the part that fit in buffer lines take at most this;
+    // no block reaches past it.
+    const long grenze = verfuegbar < long{TEIL_ZEILEN} * TEXT_GROESSE
+                            ? verfuegbar
+                            : long{TEIL_ZEILEN} * TEXT_GROESSE;
+    if (grenze < N) return false;
+
+    typename Block::sucher sucher(trenner);
+    long basis = 0;                          // the block looked at
+    std::uint64_t z = sucher.zeilen(anfang); // its line feeds not yet taken
+    long start = 0;                          // where the line k begins
+    long oder = 0;                           // the lengths of the lines, or-ed
+    sicht->zeile[TEIL_NAME] = anfang;
+    for (std::size_t k = 0;;) {
+        while (z != 0) {
+            const long ende = basis + erstes(z);
+            z &= z - 1;
+            oder |= ende - start;
+            sicht->laenge[k] = static_cast<int>(ende - start);
+            start = ende + 1;
+            sicht->zeile[k + 1] = anfang + start;
+            if (++k == TEIL_ATTRIBUTE) goto attribute;
+        }
+        basis += N;
+        if (basis + N > grenze) return false;
+        z = sucher.zeilen(anfang + basis);
+    }
+attribute:
+    // The attribute line, from the block that holds its start: its first
+    // bedarf separators, as columns of the line, and its end.
     int *stellen = sicht->trenner_stellen;
     int anzahl = 0;
-    int zeilenende[TEIL_ZEILEN];
-    int zeilen = 0;
-    long attribute = 0; // start of the attribute line, once known
-    std::uint64_t hoch = 0;
-    for (long basis = 0; basis + N <= verfuegbar; basis += N) {
-        block_masken m = Block::masken(anfang + basis, trenner);
-        for (std::uint64_t z = m.zeilenende; z != 0 && zeilen < TEIL_ZEILEN; z &= z - 1)
-            zeilenende[zeilen++] = static_cast<int>(basis + __builtin_ctzll(z));
-        std::uint64_t teil_maske = ALLE; // the bytes of this block inside the part
-        if (zeilen == TEIL_ZEILEN)
-            teil_maske = (std::uint64_t{1} << (zeilenende[TEIL_ATTRIBUTE] - basis)) - 1;
-        if ((m.null & teil_maske) != 0) return false;
-        hoch |= m.hoch & teil_maske;
-        if (zeilen < TEIL_ATTRIBUTE) continue;
-        if (attribute == 0) attribute = zeilenende[TEIL_POSNR] + 1;
-        std::uint64_t t = m.trenner & teil_maske;
-        if (attribute > basis) t &= ALLE << (attribute - basis);
-        // Every separator of the block is noted; the array has room for
-        // those of one more block (a line with more goes to the copying
-        // reader).
-        if (anzahl > TEXT_GROESSE - N) return false;
-        for (; t != 0; t &= t - 1)
-            stellen[anzahl++] = static_cast<int>(basis + __builtin_ctzll(t) - attribute);
-        if (zeilen < TEIL_ZEILEN) continue;
-        if (!zeilen_merken(sicht, anfang, zeilenende)) return false;
-        // A carriage return dropped at the line's end is no separator.
-        if (anzahl > 0 && stellen[anzahl - 1] >= sicht->laenge[TEIL_ATTRIBUTE]) --anzahl;
-        sicht->trenner_anzahl = anzahl < bedarf ? anzahl : bedarf;
-        sicht->befund = 0;
-        sicht->hoch = hoch != 0;
-        lesepuffer_verbrauchen(datei, anfang + zeilenende[TEIL_ATTRIBUTE] + 1);
-        return true;
+    std::uint64_t t = sucher.trenner(anfang + basis) & ~unter(start - basis);
+    while (z == 0) {
+        if (anzahl < bedarf) notieren<Block>(stellen, &anzahl, bedarf, t, basis - start);
+        basis += N;
+        if (basis + N > grenze) return false;
+        z = sucher.zeilen(anfang + basis);
+        t = sucher.trenner(anfang + basis);
     }
-    return false;
+    const long ende = basis + erstes(z);
+    if (anzahl < bedarf)
+        notieren<Block>(stellen, &anzahl, bedarf, t & unter(ende - basis), basis - start);
+    // A line longer than ZEILE_MAX, one test for all four: the lengths are
+    // not negative and TEXT_GROESSE is a power of two.
+    static_assert(ZEILE_MAX == TEXT_GROESSE - 1 && (TEXT_GROESSE & ZEILE_MAX) == 0);
+    if ((oder | (ende - start)) > ZEILE_MAX) return false;
+    sicht->laenge[TEIL_ATTRIBUTE] = static_cast<int>(ende - start);
+
+    bool hoch = false;
+    if (sucher.verdacht()) [[unlikely]] {
+        bool null;
+        besondere_bytes<Block>(anfang, ende, &null, &hoch);
+        if (null) return false; // for the copying reader
+    }
+    if (sucher.wagenruecklauf()) [[unlikely]]
+        wagenruecklauf_weglassen(sicht, &anzahl);
+    sicht->trenner_anzahl = anzahl < bedarf ? anzahl : bedarf;
+    sicht->befund = 0;
+    sicht->hoch = hoch;
+    lesepuffer_verbrauchen(datei, anfang + ende + 1);
+    return true;
 }
 #endif // STL_STROMPUFFER
 
@@ -182,14 +339,17 @@ template <typename Block>
     return true;
 }
 
-// Reads the next part with the pass over the stream's buffer, or with the
-// copying reader where the pass declines it.
-[[gnu::always_inline]] inline bool lesen(bool (*durchgang)(std::FILE *, char, int, teil_sicht *),
-                                         std::FILE *uebergabe, char trenner, int bedarf,
+// Reads the next part with the pass over blocks of Block in the stream's
+// buffer, or with the copying reader where the pass declines it (or where
+// the buffer cannot be seen).
+template <typename Block>
+[[gnu::always_inline]] inline bool lesen(std::FILE *uebergabe, char trenner, int bedarf,
                                          teil_sicht *sicht) {
     if (bedarf > TEXT_GROESSE) bedarf = TEXT_GROESSE;
-    return durchgang(uebergabe, trenner, bedarf, sicht) ||
-           kopiert(uebergabe, trenner, bedarf, sicht);
+#ifdef STL_STROMPUFFER
+    if (aus_dem_puffer<Block>(uebergabe, trenner, bedarf, sicht)) return true;
+#endif
+    return kopiert(uebergabe, trenner, bedarf, sicht);
 }
 
 } // namespace teil_durchgang

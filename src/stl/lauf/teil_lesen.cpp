@@ -16,39 +16,28 @@ namespace {
 
 using namespace teil_durchgang;
 
-#ifdef STL_STROMPUFFER
 // Out of line, as the 32-byte pass is: inlined into teil_sicht_lesen it
 // would make the common path through it longer.
-[[gnu::noinline]] bool aus_dem_puffer16(std::FILE *datei, char trenner, int bedarf,
-                                        teil_sicht *sicht) {
-    return aus_dem_puffer<block16>(datei, trenner, bedarf, sicht);
+[[gnu::noinline]] bool lesen16(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht) {
+    return lesen<block16>(uebergabe, trenner, bedarf, sicht);
 }
 
 #ifdef STL_MIT_AVX2
-__attribute__((target("avx2"))) bool aus_dem_puffer32(std::FILE *datei, char trenner, int bedarf,
-                                                      teil_sicht *sicht) {
-    return aus_dem_puffer<block32>(datei, trenner, bedarf, sicht);
-}
-#endif
-
-// The pass for this processor.
-bool aus_dem_puffer(std::FILE *datei, char trenner, int bedarf, teil_sicht *sicht) {
-#ifdef STL_MIT_AVX2
-    if (__builtin_cpu_supports("avx2")) return aus_dem_puffer32(datei, trenner, bedarf, sicht);
-#endif
-    return aus_dem_puffer16(datei, trenner, bedarf, sicht);
-}
-#else
-// Without access to the stream's buffer every part is copied.
-bool aus_dem_puffer(std::FILE *, char, int, teil_sicht *) {
-    return false;
+__attribute__((target("avx2"))) bool lesen32(std::FILE *uebergabe, char trenner, int bedarf,
+                                             teil_sicht *sicht) {
+    return lesen<block32>(uebergabe, trenner, bedarf, sicht);
 }
 #endif
 
 } // namespace
 
+// The pass for this processor; each ends in the copying reader where it
+// declines a part, so that this only chooses.
 bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht) {
-    return lesen(aus_dem_puffer, uebergabe, trenner, bedarf, sicht);
+#ifdef STL_MIT_AVX2
+    if (__builtin_cpu_supports("avx2")) return lesen32(uebergabe, trenner, bedarf, sicht);
+#endif
+    return lesen16(uebergabe, trenner, bedarf, sicht);
 }
 
 bool teil_lesen(std::FILE *uebergabe, teil_daten *teil, unsigned *befund,
