@@ -16,16 +16,16 @@ namespace {
 
 using namespace teil_durchgang;
 
-// Out of line, as the 32-byte pass is: inlined into teil_sicht_lesen it
+// Out of line, as the AVX2 pass is: inlined into teil_sicht_lesen it
 // would make the common path through it longer.
 [[gnu::noinline]] bool lesen16(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht) {
     return lesen<block16>(uebergabe, trenner, bedarf, sicht);
 }
 
 #ifdef STL_MIT_AVX2
-__attribute__((target("avx2"))) bool lesen32(std::FILE *uebergabe, char trenner, int bedarf,
-                                             teil_sicht *sicht) {
-    return lesen<block32>(uebergabe, trenner, bedarf, sicht);
+__attribute__((target("avx2,bmi,bmi2"))) bool lesen64(std::FILE *uebergabe, char trenner,
+                                                      int bedarf, teil_sicht *sicht) {
+    return lesen<block64>(uebergabe, trenner, bedarf, sicht);
 }
 #endif
 
@@ -35,7 +35,9 @@ __attribute__((target("avx2"))) bool lesen32(std::FILE *uebergabe, char trenner,
 // declines a part, so that this only chooses.
 bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht) {
 #ifdef STL_MIT_AVX2
-    if (__builtin_cpu_supports("avx2")) return lesen32(uebergabe, trenner, bedarf, sicht);
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+        __builtin_cpu_supports("bmi2"))
+        return lesen64(uebergabe, trenner, bedarf, sicht);
 #endif
     return lesen16(uebergabe, trenner, bedarf, sicht);
 }
