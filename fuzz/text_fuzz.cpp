@@ -266,7 +266,8 @@ void zeilen_pruefen(const std::string &text) {
 
 // The part reader of the line writers (with the pass of this processor and
 // with 16-byte blocks, over a stream buffer of puffer bytes) against the
-// copying reader: the same parts, texts and separators.
+// copying reader: the same parts, texts and separators, and whether the
+// texts hold a byte above 0x7f.
 void teile_pruefen(const std::string &text, char trenner, int bedarf, std::size_t puffer) {
     for (int art = 0; art < 2; ++art) {
         std::FILE *a = lesestrom(text);
@@ -296,6 +297,12 @@ void teile_pruefen(const std::string &text, char trenner, int bedarf, std::size_
                     }
             PRUEFEN(anzahl == sicht->trenner_anzahl, "part %d: %d separators, not %d", nr,
                     sicht->trenner_anzahl, anzahl);
+            bool hoch = false;
+            for (const char *t : texte)
+                for (; *t != '\0'; ++t)
+                    hoch |= static_cast<unsigned char>(*t) >= 0x80;
+            PRUEFEN(sicht->hoch == hoch, "part %d: bytes above 0x7f %d, not %d", nr, sicht->hoch,
+                    hoch);
         }
         std::fclose(a);
         std::fclose(b);

@@ -3,8 +3,9 @@
 // against the copying reader (teil_lesen): the same four texts and the
 // same separators, whether a part stands in the stream's buffer or runs
 // past it, for lines with carriage returns, zero bytes and overlong lines,
-// with the pass of this processor and with 16-byte blocks; and whether the
-// texts hold bytes above 0x7f.
+// with the pass of this processor and with 16-byte blocks, wherever the
+// line ends and separators fall in the blocks; and whether the texts hold
+// bytes above 0x7f.
 #include "stuetze/teil_block16.h"
 #include "vorlage/fueller.h"
 #include "vorlage/modell.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +69,41 @@ std::vector<int> trenner_im_text(const char *text, char trenner, int bedarf) {
     return stellen;
 }
 
+using leser = bool (*)(std::FILE *, char, int, teil_sicht *);
+
+// Reads inhalt with lesen (over a stream buffer of puffer bytes, 0: the
+// default) and with the copying reader, and compares part for part: texts,
+// separators and whether they hold a byte above 0x7f. The parts read, and
+// of each whether its lines were left in the stream's buffer.
+std::vector<bool> vergleichen(const std::string &inhalt, leser lesen, char trenner, int bedarf,
+                              std::size_t puffer = 0) {
+    auto schnell = lesedatei(inhalt, puffer);
+    auto kopiert = lesedatei(inhalt);
+    auto sicht = std::make_unique<teil_sicht>();
+    teil_daten teil;
+    std::vector<bool> an_ort;
+    for (;;) {
+        const std::size_t nr = an_ort.size();
+        bool a = lesen(schnell.get(), trenner, bedarf, sicht.get());
+        bool b = teil_lesen(kopiert.get(), &teil);
+        EXPECT_EQ(a, b) << "part " << nr;
+        if (!a || !b) break;
+        const char *texte[4] = {teil.teilename, teil.anzahl, teil.posnr, teil.attribute};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(std::string(sicht->zeile[k], static_cast<std::size_t>(sicht->laenge[k])),
+                      std::string(texte[k]))
+                << "part " << nr << ", line " << k;
+        std::vector<int> stellen(sicht->trenner_stellen,
+                                 sicht->trenner_stellen + sicht->trenner_anzahl);
+        EXPECT_EQ(stellen, trenner_im_text(teil.attribute, trenner, bedarf)) << "part " << nr;
+        // The reader tells whether the texts hold a byte above 0x7f.
+        EXPECT_EQ(sicht->hoch, !teil_ascii_pruefen(sicht.get())) << "part " << nr;
+        an_ort.push_back(sicht->zeile[TEIL_NAME] != sicht->kopie.teilename);
+        if (::testing::Test::HasFailure()) break;
+    }
+    return an_ort;
+}
+
 TEST(Teil, TheViewGivesTheSameTextsAndSeparatorsAsTheCopyingReader) {
     std::mt19937 zufall(20261222);
     const char trenner_faelle[] = {';', ' ', '\r', '\n', '\0', '|'};
@@ -82,40 +119,79 @@ TEST(Teil, TheViewGivesTheSameTextsAndSeparatorsAsTheCopyingReader) {
             for (int bedarf : bedarf_faelle) {
                 for (int lauf = 0; lauf < 2 * 5; ++lauf) {
                     std::size_t puffer = puffer_faelle[lauf % 5];
-                    auto lesen = lauf < 5 ? teil_sicht_lesen : teil_sicht_lesen_block16;
                     SCOPED_TRACE("round " + std::to_string(runde) + ", separator " +
                                  std::to_string(trenner) + ", need " + std::to_string(bedarf) +
                                  ", buffer " + std::to_string(puffer) +
                                  (lauf < 5 ? "" : ", 16-byte blocks"));
-                    auto schnell = lesedatei(inhalt, puffer);
-                    auto kopiert = lesedatei(inhalt);
-                    teil_sicht sicht;
-                    teil_daten teil;
-                    int teile = 0;
-                    for (;;) {
-                        bool a = lesen(schnell.get(), trenner, bedarf, &sicht);
-                        bool b = teil_lesen(kopiert.get(), &teil);
-                        ASSERT_EQ(a, b) << "part " << teile;
-                        if (!a) break;
-                        const char *texte[4] = {teil.teilename, teil.anzahl, teil.posnr,
-                                                teil.attribute};
-                        for (int k = 0; k < 4; ++k)
-                            ASSERT_EQ(std::string(sicht.zeile[k],
-                                                  static_cast<std::size_t>(sicht.laenge[k])),
-                                      std::string(texte[k]))
-                                << "part " << teile << ", line " << k;
-                        std::vector<int> stellen(sicht.trenner_stellen,
-                                                 sicht.trenner_stellen + sicht.trenner_anzahl);
-                        ASSERT_EQ(stellen, trenner_im_text(teil.attribute, trenner, bedarf))
-                            << "part " << teile;
-                        // The reader tells whether the texts hold a byte above 0x7f.
-                        ASSERT_EQ(sicht.hoch, !teil_ascii_pruefen(&sicht)) << "part " << teile;
-                        ++teile;
-                    }
+                    auto teile =
+                        vergleichen(inhalt, lauf < 5 ? teil_sicht_lesen : teil_sicht_lesen_block16,
+                                    trenner, bedarf, puffer);
+                    ASSERT_FALSE(::testing::Test::HasFailure());
                     // An unterminated line never starts a part.
-                    EXPECT_EQ(teile, (zeilen + 3) / 4);
+                    EXPECT_EQ(teile.size(), static_cast<std::size_t>((zeilen + 3) / 4));
                 }
             }
+        }
+    }
+}
+
+TEST(Teil, ThePassReadsAPartInPlaceWhereverItsLinesEndInTheBlocks) {
+    // A part whose name line grows byte by byte, so that each line end and
+    // each separator falls on every place of a block (16 and 64 bytes),
+    // the block bounds among them; and what the part and the bytes behind
+    // it hold. Read whole in the buffer without a zero byte, the part's
+    // lines stay where they are.
+    struct fall {
+        const char *was;
+        std::string zeilenende; // of the first three lines (the attribute line's is "\n")
+        std::string menge, posnr, attribute, danach;
+        bool an_ort;
+    };
+    const std::string felder = "T1;Welle;;42CrMo4;1.85;;;verzinkt;x;y;z;ende";
+    const std::vector<fall> faelle = {
+        {"plain", "\n", "1", "-1", felder, "", true},
+        {"carriage returns", "\r\n", "1", "2", felder + "\r", "", true},
+        {"a carriage return as the last separator", "\n", "1", "2", "a;b;\r", "", true},
+        {"empty lines", "\n", "", "", "", "", true},
+        {"only separators", "\n", "1", "2", std::string(150, ';'), "", true},
+        {"a byte above 0x7f in the part", "\n", "1", "2", "T;\xC3\xA4;x", "", true},
+        {"a byte above 0x7f behind the part", "\n", "1", "2", felder, "\xC3\xA4\xC3\xB6", true},
+        {"a zero byte behind the part", "\n", "1", "2", felder, std::string("\0\0", 2), true},
+        {"a zero byte in the part", "\n", "1", "2", std::string("a;b\0;c", 6), "", false},
+        {"long lines in a part longer than a buffer line", "\n", std::string(600, '7'),
+         std::string(700, '8'), felder, "", true},
+        {"a line longer than a buffer line", "\n", "1", "2", std::string(ZEILE_MAX + 1, 'a'), "",
+         false},
+        {"a carriage return behind a full buffer line", "\n", "1", "2",
+         std::string(ZEILE_MAX, 'a') + "\r", "", false},
+    };
+    for (const fall &f : faelle) {
+        for (int vorne = 0; vorne <= 2 * 64 + 1; ++vorne) {
+            const std::string name = std::string(static_cast<std::size_t>(vorne), 'n');
+            // A part in front: the first reading fills the stream's buffer.
+            std::string inhalt = "vorn\n1\n-1\n;\n";
+            for (const std::string *z : {&name, &f.menge, &f.posnr})
+                inhalt += *z + f.zeilenende;
+            inhalt += f.attribute + "\n";
+            // The next part, long enough that the blocks of the first stand in
+            // the buffer.
+            inhalt += f.danach + std::string(100, 'x') + "\n1\n-1\n;\n";
+            for (const char trenner : {';', '\r', '\n'})
+                for (const int bedarf : {0, 2, 200}) {
+                    for (const leser lesen : {teil_sicht_lesen, teil_sicht_lesen_block16}) {
+                        SCOPED_TRACE(std::string(f.was) + ", name of " + std::to_string(vorne) +
+                                     ", separator " + std::to_string(trenner) + ", need " +
+                                     std::to_string(bedarf) +
+                                     (lesen == teil_sicht_lesen ? "" : ", 16-byte blocks"));
+                        const std::vector<bool> an_ort =
+                            vergleichen(inhalt, lesen, trenner, bedarf);
+                        ASSERT_FALSE(::testing::Test::HasFailure());
+                        ASSERT_EQ(an_ort.size(), 3u);
+#ifdef __GLIBC__
+                        EXPECT_EQ(an_ort[1], f.an_ort);
+#endif
+                    }
+                }
         }
     }
 }
