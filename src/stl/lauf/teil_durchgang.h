@@ -155,7 +155,8 @@ struct block64 {
         STL_AVX2 static __m256i laden(const char *p) {
             return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
         }
-        // The mask of the 64 bytes of the halves a and b whose bytes are set.
+        // The mask of the 64 bytes of the halves a and b (comparisons): bit i
+        // for a byte whose top bit is set.
         STL_AVX2 static std::uint64_t maske(__m256i a, __m256i b) {
             return static_cast<unsigned>(_mm256_movemask_epi8(a)) |
                    std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(b))} << 32;

@@ -23,6 +23,7 @@ using namespace teil_durchgang;
 }
 
 #ifdef STL_MIT_AVX2
+// Compiled for the instructions of block64.
 __attribute__((target("avx2,bmi,bmi2"))) bool lesen64(std::FILE *uebergabe, char trenner,
                                                       int bedarf, teil_sicht *sicht) {
     return lesen<block64>(uebergabe, trenner, bedarf, sicht);
