@@ -302,14 +302,27 @@ template <typename Block>
     std::uint64_t z = sucher.zeilen(anfang, &t); // its line feeds not yet taken
     unsigned start = 0;                          // where the line k begins
     sicht->zeile[TEIL_NAME] = anfang;
+    // A line end noted: the length of line k, the start of the next.
+    auto merken = [&](std::size_t k, unsigned ende) [[gnu::always_inline]] {
+        sicht->laenge[k] = static_cast<int>(ende - start);
+        start = ende + 1;
+        sicht->zeile[k + 1] = anfang + start;
+    };
+    // Where the first block holds the ends of the first three lines (most
+    // parts: one count of its line feeds tells), they are taken with no test
+    // for each whether the block holds one more.
+    if (Block::ZAEHLT && __builtin_popcountll(z) >= TEIL_ATTRIBUTE) {
+        for (std::size_t k = 0; k < TEIL_ATTRIBUTE; ++k, z &= z - 1)
+            merken(k, erstes(z));
+        goto attribute;
+    }
     for (std::size_t k = 0;;) {
-        while (z != 0) {
-            const unsigned ende = basis + erstes(z);
-            z &= z - 1;
-            sicht->laenge[k] = static_cast<int>(ende - start);
-            start = ende + 1;
-            sicht->zeile[k + 1] = anfang + start;
-            if (++k == TEIL_ATTRIBUTE) goto attribute;
+        for (; z != 0; z &= z - 1) {
+            merken(k, basis + erstes(z));
+            if (++k == TEIL_ATTRIBUTE) {
+                z &= z - 1;
+                goto attribute;
+            }
         }
         basis += N;
         if (basis + N > grenze) return false;
