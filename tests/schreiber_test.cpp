@@ -19,9 +19,8 @@ namespace {
 using hilfen::datei_lesen;
 
 // Several MiB in the three ways a run writes: many short lines through the
-// stream's buffer (which becomes a free block at each write), a piece of
-// several MiB at once (which stdio writes past its buffer, so it is copied)
-// and a flush in the middle of a block.
+// stream's buffer, a piece of several MiB at once (which stdio may hand
+// over without its buffer) and a flush in the middle of a block.
 TEST(Schreiber, TheFileHoldsEveryByteInOrderWhicheverWayStdioHandsThemOver) {
     hilfen::ordner ort;
     const std::string pfad = ort.pfad + "/aus.txt";

@@ -168,9 +168,7 @@ int dateien_oeffnen(const lauf_datei *dateien, int anzahl, const lauf_zusatz *zu
                 *d.datei = nullptr;
                 errno = EISDIR;
             }
-            // A stream on no file descriptor (one the caller made of its own
-            // kind) keeps the buffer its maker gave it.
-            if (*d.datei != nullptr && fileno(*d.datei) >= 0) puffer_zuteilen(*d.datei);
+            if (*d.datei != nullptr) puffer_zuteilen(*d.datei);
         } else {
             *d.datei = d.ausgabe ? datei_schreiben_oeffnen(d.pfad) : datei_lesen_oeffnen(d.pfad);
             // A folder opened for reading is refused by oeffnen, errno unset.
