@@ -251,10 +251,11 @@ bool weiterer_teil(formular_lauf *f);
 
 // Writes wert as snprintf writes it with "%<breite>.<stellen>f" (breite up
 // to 100, stellen up to 9) into text (TEXT_GROESSE bytes), exactly, with
-// integer arithmetic: the length, or KEIN_TEXT where snprintf must do it (not a
-// finite number, a magnitude of 10^15 or more, a rounding mode other than
-// to nearest).
-int festkomma_schreiben(double wert, int breite, int stellen, char *text);
+// integer arithmetic, marke for its decimal point: the length, or KEIN_TEXT
+// where snprintf must do it (not a finite number, a magnitude of 10^15 or
+// more, a rounding mode other than to nearest). The bytes of text behind
+// the zero may change too.
+int festkomma_schreiben(double wert, int breite, int stellen, char *text, char marke = '.');
 
 // One run on the open files of f (its suppress flag set): reads the
 // variables, the attribute names and the template, then writes the pages,

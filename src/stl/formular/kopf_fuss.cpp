@@ -147,13 +147,7 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
             std::snprintf(zahl, sizeof zahl, "%g", wert);
             return std::snprintf(text, groesse, format, zahl);
         }
-        case 'f':
-            if (variable->festkomma) {
-                int n =
-                    festkomma_schreiben(wert, variable->fest_breite, variable->fest_stellen, text);
-                if (n >= 0) return n;
-            }
-            return std::snprintf(text, groesse, format, wert);
+        case 'f': // (the fixed-point writer took those it can: variable_formatieren)
         case 'e':
         case 'E':
         case 'g':
@@ -420,6 +414,15 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
                          bool utf8, bool komma) {
     text[0] = '\0';
     if (variable->format[0] == '\0' || variable->umwandlung == '\0') return KEIN_TEXT;
+    if (variable->festkomma && variable->typ != VARIABLE_MACRO) {
+        // A page number or sum of a plain "%W.Pf": the fixed-point writer,
+        // with the decimal comma in place of the point where komma asks,
+        // gives what snprintf and komma_einsetzen give (ASCII, shorter
+        // than a line), in either mode.
+        const int n = festkomma_schreiben(zahlenwert(variable, seitennummer), variable->fest_breite,
+                                          variable->fest_stellen, text, komma ? ',' : '.');
+        if (n >= 0) return n;
+    }
     if (utf8) {
         // Formatted in full, then cut at a grapheme's end.
         char ganz[2 * TEXT_GROESSE];

@@ -45,9 +45,9 @@ char *ziffern_schreiben(char *ende, std::uint64_t zahl, int mindestens) {
 } // namespace
 #endif
 
-int festkomma_schreiben(double wert, int breite, int stellen, char *text) {
+int festkomma_schreiben(double wert, int breite, int stellen, char *text, char marke) {
 #ifndef __SIZEOF_INT128__
-    (void)wert, (void)breite, (void)stellen, (void)text;
+    (void)wert, (void)breite, (void)stellen, (void)text, (void)marke;
     return KEIN_TEXT; // no 128-bit integers: snprintf writes every number
 #else
     if (stellen < 0 || stellen > 9 || breite > 100 || !std::isfinite(wert)) return KEIN_TEXT;
@@ -84,19 +84,24 @@ int festkomma_schreiben(double wert, int breite, int stellen, char *text) {
         nachkomma = static_cast<std::uint64_t>(q % ZEHN_HOCH[stellen]);
     }
 
-    char zahl[48];
-    char *ende = zahl + sizeof zahl;
+    // The digits are written backwards from the middle of zahl, then
+    // copied in one block of 32 bytes (a number has at most 26): room
+    // behind them for the block, and no byte of it unset.
+    char zahl[64] = {};
+    char *ende = zahl + 32;
     char *anfang = ende;
     if (stellen > 0) {
         anfang = ziffern_schreiben(anfang, nachkomma, stellen);
-        *--anfang = '.';
+        *--anfang = marke;
     }
     anfang = ziffern_schreiben(anfang, ganz, 1);
     if (std::signbit(wert)) *--anfang = '-';
-    int laenge = static_cast<int>(ende - anfang);
-    int vorne = breite > laenge ? breite - laenge : 0;
-    std::memset(text, ' ', static_cast<std::size_t>(vorne));
-    std::memcpy(text + vorne, anfang, static_cast<std::size_t>(laenge));
+    const int laenge = static_cast<int>(ende - anfang);
+    const int vorne = breite > laenge ? breite - laenge : 0;
+    // Blanks over the whole width at most (100), then the number over
+    // their end: blocks of a fixed size, which need no call.
+    if (vorne > 0) std::memset(text, ' ', 100);
+    std::memcpy(text + vorne, anfang, 32);
     text[vorne + laenge] = '\0';
     return vorne + laenge;
 #endif
