@@ -165,7 +165,8 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
 
 // The formatted value of variable on f's page in *text: the text
 // remembered from the last time when the value is the same (a MACRO value
-// never changes), else newly formatted into wert. The length, or KEIN_TEXT
+// never changes; its place holds sizeof gemerkter_wert::text bytes), else
+// newly formatted into wert (TEXT_GROESSE bytes). The length, or KEIN_TEXT
 // without a format.
 int gemerkt_formatieren(formular_lauf *f, const formular_variable *variable, char *wert,
                         const char **text) {
@@ -183,7 +184,9 @@ int gemerkt_formatieren(formular_lauf *f, const formular_variable *variable, cha
         platz.variable = variable;
         platz.wert = zahl;
         platz.laenge = n;
-        std::memcpy(platz.text, wert, static_cast<std::size_t>(n) + 1);
+        // The whole place, a block of fixed size that needs no call (wert
+        // has the bytes, those behind the zero as they are).
+        std::memcpy(platz.text, wert, sizeof platz.text);
     } else if (platz.variable == variable) {
         platz.variable = nullptr;
     }
@@ -384,11 +387,13 @@ void zeile_nach_plan_bytes(formular_lauf *f, const char *zeile, std::size_t laen
         const char *text = wert;
         int n = gemerkt_formatieren(f, stelle->variable, wert, &text);
         if (n < 0) { // no format: the reference's digits as they stand
-            text = zeile + anfang + 1;
             n = static_cast<int>(ziffern);
+            std::memcpy(wert, zeile + anfang + 1, ziffern);
+        } else if (text != wert) {
+            // A remembered text: its whole place, which the room here takes.
+            std::memcpy(wert, text, sizeof gemerkter_wert::text);
         }
         const auto textlaenge = static_cast<std::size_t>(n);
-        if (text != wert) std::memcpy(wert, text, textlaenge);
         if (textlaenge <= ziffern) {
             std::memset(wert + textlaenge, ' ', ziffern + 1 - textlaenge);
             i = stelle->ende;
