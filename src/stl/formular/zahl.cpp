@@ -68,7 +68,15 @@ int festkomma_schreiben(double wert, int breite, int stellen, char *text, char m
     int s = e != 0 ? 1075 - e : 1074;
     unsigned __int128 z = static_cast<unsigned __int128>(m) * ZEHN_HOCH[stellen];
     unsigned __int128 q = 0;
-    if (s < 120) {
+    if (stellen <= 3 && s < 64) {
+        // m * 10^P below 2^63 and the shift within 64 bits (the sums and
+        // page numbers of a form, mostly): the same rounding in 64 bits.
+        const std::uint64_t z64 = m * ZEHN_HOCH[stellen];
+        const std::uint64_t q64 = z64 >> s;
+        const std::uint64_t rest = z64 - (q64 << s);
+        const std::uint64_t halb = std::uint64_t{1} << (s - 1);
+        q = q64 + (rest > halb || (rest == halb && (q64 & 1) != 0) ? 1 : 0);
+    } else if (s < 120) {
         q = z >> s;
         unsigned __int128 rest = z - (q << s);
         unsigned __int128 halb = static_cast<unsigned __int128>(1) << (s - 1);
