@@ -33,6 +33,19 @@ double zahlenwert(const formular_variable *variable, double seitennummer) {
     }
 }
 
+// The value wert of variable, a page number or sum of a plain "%W.Pf",
+// by the fixed-point writer into text (TEXT_GROESSE bytes), with the
+// decimal comma in place of the point where komma asks: what snprintf and
+// komma_einsetzen give for it (ASCII, shorter than a line), in either
+// column mode. KEIN_TEXT for every other variable and value, which
+// variable_formatieren takes.
+inline int festkomma_formatieren(const formular_variable *variable, double wert, char *text,
+                                 bool komma) {
+    if (!variable->festkomma || variable->typ == VARIABLE_MACRO) return KEIN_TEXT;
+    return festkomma_schreiben(wert, variable->fest_breite, variable->fest_stellen, text,
+                               komma ? ',' : '.');
+}
+
 // wert truncated toward zero and clamped to the 64-bit range; 0 for NaN.
 long long ganzzahl(double wert) {
     if (std::isnan(wert)) return 0;
@@ -177,7 +190,10 @@ int gemerkt_formatieren(formular_lauf *f, const formular_variable *variable, cha
         *text = platz.text;
         return platz.laenge;
     }
-    int n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8,
+    // The fixed-point writer first, here, where the value is at hand.
+    int n = festkomma_formatieren(variable, zahl, wert, f->vorlage.dezimalkomma);
+    if (n < 0)
+        n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8,
                                  f->vorlage.dezimalkomma);
     *text = wert;
     if (n >= 0 && n < static_cast<int>(sizeof platz.text)) {
@@ -419,15 +435,10 @@ int variable_formatieren(const formular_variable *variable, double seitennummer,
                          bool utf8, bool komma) {
     text[0] = '\0';
     if (variable->format[0] == '\0' || variable->umwandlung == '\0') return KEIN_TEXT;
-    if (variable->festkomma && variable->typ != VARIABLE_MACRO) {
-        // A page number or sum of a plain "%W.Pf": the fixed-point writer,
-        // with the decimal comma in place of the point where komma asks,
-        // gives what snprintf and komma_einsetzen give (ASCII, shorter
-        // than a line), in either mode.
-        const int n = festkomma_schreiben(zahlenwert(variable, seitennummer), variable->fest_breite,
-                                          variable->fest_stellen, text, komma ? ',' : '.');
-        if (n >= 0) return n;
-    }
+    if (const int n =
+            festkomma_formatieren(variable, zahlenwert(variable, seitennummer), text, komma);
+        n >= 0)
+        return n;
     if (utf8) {
         // Formatted in full, then cut at a grapheme's end.
         char ganz[2 * TEXT_GROESSE];
