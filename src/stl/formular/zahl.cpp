@@ -23,21 +23,30 @@ constexpr char PAARE[] =
 
 // Writes the decimal digits of zahl at the end of the room before ende;
 // returns where they begin. At least mindestens digits (leading zeros),
-// and one at least. Two digits at a time.
+// and one at least. Four digits at a time while there are more, then two,
+// the last of them in 32 bits.
 char *ziffern_schreiben(char *ende, std::uint64_t zahl, int mindestens) {
     char *p = ende;
-    while (zahl >= 100 || mindestens > 2) {
-        const auto paar = static_cast<unsigned>(zahl % 100);
-        zahl /= 100;
+    while (zahl >= 10000 || mindestens > 4) {
+        const auto vier = static_cast<std::uint32_t>(zahl % 10000);
+        zahl /= 10000;
+        p -= 4;
+        std::memcpy(p, PAARE + 2 * (vier / 100), 2);
+        std::memcpy(p + 2, PAARE + 2 * (vier % 100), 2);
+        mindestens -= 4;
+    }
+    auto rest = static_cast<std::uint32_t>(zahl); // below 10000
+    if (rest >= 100 || mindestens > 2) {
         p -= 2;
-        std::memcpy(p, PAARE + 2 * paar, 2);
+        std::memcpy(p, PAARE + 2 * (rest % 100), 2);
+        rest /= 100;
         mindestens -= 2;
     }
-    if (zahl >= 10 || mindestens == 2) {
+    if (rest >= 10 || mindestens == 2) {
         p -= 2;
-        std::memcpy(p, PAARE + 2 * zahl, 2);
+        std::memcpy(p, PAARE + 2 * rest, 2);
     } else {
-        *--p = static_cast<char>('0' + zahl);
+        *--p = static_cast<char>('0' + rest);
     }
     return p;
 }
