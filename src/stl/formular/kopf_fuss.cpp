@@ -378,55 +378,71 @@ void zeile_nach_plan(formular_lauf *f, const char *zeile, std::size_t laenge,
     leeren(aus);
 }
 
-// zeile_nach_plan in the byte mode, where each character of the line
-// written stands in the column of the template line's character it
-// replaces: the line is put together in place, straight in the output
-// stream's buffer where it has the room (else in a buffer of its own),
-// each value formatted where it goes, with no pieces gathered and copied
-// again.
-void zeile_nach_plan_bytes(formular_lauf *f, const char *zeile, std::size_t laenge,
-                           const verweis_stelle *stelle, const verweis_stelle *bis) {
+// The lines of zeilen written from plan (valid) in the byte mode, where
+// each character of a line written stands in the column of the template
+// line's character it replaces, as zeile_nach_plan writes them: each line
+// put together in place, straight in the output stream's buffer where it
+// has the room (else in a buffer of its own), each value formatted where
+// it goes, with no pieces gathered and copied again.
+void abschnitt_nach_plan_bytes(formular_lauf *f, const zeilen_speicher *zeilen,
+                               const verweis_plan *plan) {
     // A value begins inside the line (at most ZEILE_MAX) and takes up to
     // TEXT_GROESSE bytes with its zero, the line feed one more.
     constexpr long RAUM = 2 * TEXT_GROESSE + 1;
     std::FILE *ausgabe = f->vorlage.ausgabe;
     char eigen[RAUM];
-    char *platz = schreibpuffer(ausgabe, RAUM);
-    char *aus = platz != nullptr ? platz : eigen;
-    std::size_t i = 0; // the column the line goes on at, in both lines
-    for (; stelle != bis; ++stelle) {
-        const std::size_t anfang = stelle->anfang;
-        if (anfang < i) continue; // covered by the value before it
-        std::memcpy(aus + i, zeile + i, anfang - i);
-        const std::size_t ziffern = stelle->ende - anfang - 1;
-        char *wert = aus + anfang;
-        const char *text = wert;
-        int n = gemerkt_formatieren(f, stelle->variable, wert, &text);
-        if (n < 0) { // no format: the reference's digits as they stand
-            n = static_cast<int>(ziffern);
-            std::memcpy(wert, zeile + anfang + 1, ziffern);
-        } else if (text != wert) {
-            // A remembered text: its whole place, which the room here takes.
-            std::memcpy(wert, text, sizeof gemerkter_wert::text);
+    const verweis_stelle *stelle = plan->stellen;
+    const verweis_stelle *const plan_ende = plan->stellen + plan->anzahl;
+    for (int j = 0; j < zeilen->anzahl; ++j) {
+        const char *zeile = zeile_text(zeilen, j);
+        const auto laenge = static_cast<std::size_t>(zeile_laenge(zeilen, j));
+        if (laenge > static_cast<std::size_t>(ZEILE_MAX)) [[unlikely]] {
+            // (Longer than a template line, which no template gives: no
+            // room in place.)
+            const verweis_stelle *bis = stelle;
+            while (bis != plan_ende && bis->zeile == j)
+                ++bis;
+            zeile_nach_plan(f, zeile, laenge, stelle, bis);
+            stelle = bis;
+            continue;
         }
-        const auto textlaenge = static_cast<std::size_t>(n);
-        if (textlaenge <= ziffern) {
-            std::memset(wert + textlaenge, ' ', ziffern + 1 - textlaenge);
-            i = stelle->ende;
-        } else {
-            i = anfang + textlaenge;
+        char *platz = schreibpuffer(ausgabe, RAUM);
+        char *aus = platz != nullptr ? platz : eigen;
+        std::size_t i = 0; // the column the line goes on at, in both lines
+        for (; stelle != plan_ende && stelle->zeile == j; ++stelle) {
+            const std::size_t anfang = stelle->anfang;
+            if (anfang < i) continue; // covered by the value before it
+            std::memcpy(aus + i, zeile + i, anfang - i);
+            const std::size_t ziffern = stelle->ende - anfang - 1;
+            char *wert = aus + anfang;
+            const char *text = wert;
+            int n = gemerkt_formatieren(f, stelle->variable, wert, &text);
+            if (n < 0) { // no format: the reference's digits as they stand
+                n = static_cast<int>(ziffern);
+                std::memcpy(wert, zeile + anfang + 1, ziffern);
+            } else if (text != wert) {
+                // A remembered text: its whole place, which the room here
+                // takes.
+                std::memcpy(wert, text, sizeof gemerkter_wert::text);
+            }
+            const auto textlaenge = static_cast<std::size_t>(n);
+            if (textlaenge <= ziffern) {
+                std::memset(wert + textlaenge, ' ', ziffern + 1 - textlaenge);
+                i = stelle->ende;
+            } else {
+                i = anfang + textlaenge;
+            }
         }
+        if (i < laenge) {
+            std::memcpy(aus + i, zeile + i, laenge - i);
+            i = laenge;
+        }
+        aus[i] = '\n';
+        if (platz != nullptr)
+            schreibpuffer_belegen(ausgabe, static_cast<int>(i + 1));
+        else
+            fwrite_unlocked(eigen, 1, i + 1, ausgabe);
     }
-    if (i < laenge) {
-        std::memcpy(aus + i, zeile + i, laenge - i);
-        i = laenge;
-    }
-    aus[i] = '\n';
-    const int n = static_cast<int>(i + 1);
-    if (platz != nullptr)
-        schreibpuffer_belegen(ausgabe, n);
-    else
-        fwrite_unlocked(eigen, 1, i + 1, ausgabe);
 }
 
 } // namespace
@@ -474,20 +490,18 @@ void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen,
                                    static_cast<std::size_t>(zeile_laenge(zeilen, j)));
         return;
     }
+    if (!f->vorlage.utf8) {
+        abschnitt_nach_plan_bytes(f, zeilen, plan);
+        return;
+    }
     const verweis_stelle *stelle = plan->stellen;
     const verweis_stelle *ende = plan->stellen + plan->anzahl;
     for (int j = 0; j < zeilen->anzahl; ++j) {
         const verweis_stelle *bis = stelle;
         while (bis != ende && bis->zeile == j)
             ++bis;
-        const char *zeile = zeile_text(zeilen, j);
-        const auto laenge = static_cast<std::size_t>(zeile_laenge(zeilen, j));
-        // (A line longer than a template line, which no template gives,
-        // has no room in place.)
-        if (f->vorlage.utf8 || laenge > static_cast<std::size_t>(ZEILE_MAX))
-            zeile_nach_plan(f, zeile, laenge, stelle, bis);
-        else
-            zeile_nach_plan_bytes(f, zeile, laenge, stelle, bis);
+        zeile_nach_plan(f, zeile_text(zeilen, j), static_cast<std::size_t>(zeile_laenge(zeilen, j)),
+                        stelle, bis);
         stelle = bis;
     }
 }
