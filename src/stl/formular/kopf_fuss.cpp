@@ -38,12 +38,16 @@ double zahlenwert(const formular_variable *variable, double seitennummer) {
 // decimal comma in place of the point where komma asks: what snprintf and
 // komma_einsetzen give for it (ASCII, shorter than a line), in either
 // column mode. KEIN_TEXT for every other variable and value, which
-// variable_formatieren takes.
+// variable_formatieren takes. With zum_naechsten the rounding mode is
+// known to be to nearest.
 inline int festkomma_formatieren(const formular_variable *variable, double wert, char *text,
-                                 bool komma) {
+                                 bool komma, bool zum_naechsten = false) {
     if (!variable->festkomma || variable->typ == VARIABLE_MACRO) return KEIN_TEXT;
-    return festkomma_schreiben(wert, variable->fest_breite, variable->fest_stellen, text,
-                               komma ? ',' : '.');
+    const char marke = komma ? ',' : '.';
+    if (zum_naechsten)
+        return festkomma_zum_naechsten(wert, variable->fest_breite, variable->fest_stellen, text,
+                                       marke);
+    return festkomma_schreiben(wert, variable->fest_breite, variable->fest_stellen, text, marke);
 }
 
 // wert truncated toward zero and clamped to the 64-bit range; 0 for NaN.
@@ -183,15 +187,16 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
 // without a format.
 int gemerkt_formatieren(formular_lauf *f, const formular_variable *variable, char *wert,
                         const char **text) {
-    double zahl = zahlenwert(variable, f->seitennummer);
     gemerkter_wert &platz = f->gemerkt[static_cast<std::uint32_t>(variable->nr) % GEMERKT_PLAETZE];
+    const bool macro = variable->typ == VARIABLE_MACRO;
+    const double zahl = macro ? 0.0 : zahlenwert(variable, f->seitennummer);
     if (platz.variable == variable &&
-        (variable->typ == VARIABLE_MACRO || std::memcmp(&zahl, &platz.wert, sizeof zahl) == 0)) {
+        (macro || std::memcmp(&zahl, &platz.wert, sizeof zahl) == 0)) {
         *text = platz.text;
         return platz.laenge;
     }
     // The fixed-point writer first, here, where the value is at hand.
-    int n = festkomma_formatieren(variable, zahl, wert, f->vorlage.dezimalkomma);
+    int n = festkomma_formatieren(variable, zahl, wert, f->vorlage.dezimalkomma, f->zum_naechsten);
     if (n < 0)
         n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8,
                                  f->vorlage.dezimalkomma);

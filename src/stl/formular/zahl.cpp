@@ -55,13 +55,18 @@ char *ziffern_schreiben(char *ende, std::uint64_t zahl, int mindestens) {
 #endif
 
 int festkomma_schreiben(double wert, int breite, int stellen, char *text, char marke) {
+    if (std::fegetround() != FE_TONEAREST) return KEIN_TEXT;
+    return festkomma_zum_naechsten(wert, breite, stellen, text, marke);
+}
+
+int festkomma_zum_naechsten(double wert, int breite, int stellen, char *text, char marke) {
 #ifndef __SIZEOF_INT128__
     (void)wert, (void)breite, (void)stellen, (void)text, (void)marke;
     return KEIN_TEXT; // no 128-bit integers: snprintf writes every number
 #else
     if (stellen < 0 || stellen > 9 || breite > 100 || !std::isfinite(wert)) return KEIN_TEXT;
     double betrag = std::fabs(wert);
-    if (betrag >= 1e15 || std::fegetround() != FE_TONEAREST) return KEIN_TEXT;
+    if (betrag >= 1e15) return KEIN_TEXT;
     // betrag = m * 2^e exactly, m below 2^53; the digits are betrag * 10^P
     // rounded to the nearest integer, ties to even, as the C library rounds
     // the exact binary value.
