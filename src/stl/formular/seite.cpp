@@ -164,14 +164,23 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
     }
 }
 
-// Reads a new part into f's teil, numbers and checks it. False at the end
-// of the transfer file.
-bool teil_holen(formular_lauf *f) {
+// The flag that stands for a run that no caller can stop: never raised.
+constinit const std::atomic<int> KEIN_ABBRUCH{LAUF_WEITER};
+
+// The stop flag of f's run, never NULL (KEIN_ABBRUCH for none), so that a
+// part asks only for its value.
+const std::atomic<int> *stopp_flag(const formular_lauf *f) {
+    return f->vorlage.abbruch != nullptr ? f->vorlage.abbruch : &KEIN_ABBRUCH;
+}
+
+// Reads a new part into f's teil, numbers and checks it; stopp is the run's
+// flag (stopp_flag). False at the end of the transfer file.
+bool teil_holen(formular_lauf *f, const std::atomic<int> *stopp) {
     vorlage_lauf *lauf = &f->vorlage;
     // (The part's stop flag, for its reader, is set once per run, by
     // formular_planen.)
     // A run asked to stop takes no further part (looked at once per part).
-    if (abbrechen(lauf->abbruch)) return false;
+    if (stopp->load(std::memory_order_relaxed) == LAUF_ABBRECHEN) return false;
     if (!teil_sicht_lesen(lauf->uebergabe, lauf->trenner, f->groesstes_feld, &f->teil)) {
         uebergabe_ende_pruefen(lauf->hinweise, &f->teil, f->teil.nummer);
         return false;
@@ -319,10 +328,11 @@ int seite_schreiben(formular_lauf *f) {
     // The page's first part may have been read ahead; the later ones are
     // read here (one place that reads, so that it is inlined).
     bool vorgelesen = f->teil_vorgelesen;
+    const std::atomic<int> *const stopp = stopp_flag(f);
     while (zeilen <= grenze) {
         if (vorgelesen)
             vorgelesen = false;
-        else if (!teil_holen(f))
+        else if (!teil_holen(f, stopp))
             break;
         ++teile;
         // The quantity is read only where a sum is weighted by it.
@@ -337,7 +347,7 @@ int seite_schreiben(formular_lauf *f) {
 }
 
 bool weiterer_teil(formular_lauf *f) {
-    if (!f->teil_vorgelesen) f->teil_vorgelesen = teil_holen(f);
+    if (!f->teil_vorgelesen) f->teil_vorgelesen = teil_holen(f, stopp_flag(f));
     return f->teil_vorgelesen;
 }
 
