@@ -140,21 +140,18 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
         const int feld = e->feld;
         int laenge = 0;
         const char *text = sicht_feld(teil, feld, &laenge);
-        const bool gueltig = summierbar(text, laenge, komma);
-        double x = 0.0;
-        std::size_t gelesen = 0;
-        if (gueltig) {
-            zahl_gelesen z = zahl_lesen_wert(text, static_cast<std::size_t>(laenge), komma);
-            x = z.wert;
-            gelesen = z.gelesen;
-        }
-        if (gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
-            summenwert_notieren(hinweise, teil, e->variable->name, text, laenge, gelesen, x, komma);
-        if (!gueltig) {
+        if (!summierbar(text, laenge, komma)) [[unlikely]] {
+            if (laenge != 0)
+                summenwert_notieren(hinweise, teil, e->variable->name, text, laenge, 0, 0.0, komma);
             while (e != ende && e->feld == feld)
                 ++e;
             continue;
         }
+        const zahl_gelesen z = zahl_lesen_wert(text, static_cast<std::size_t>(laenge), komma);
+        const double x = z.wert;
+        if (z.gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
+            summenwert_notieren(hinweise, teil, e->variable->name, text, laenge, z.gelesen, x,
+                                komma);
         // x * faktor * 1.0 is x * faktor: the same sum as without the
         // quantity.
         do {
