@@ -171,6 +171,31 @@ TEST_F(FormularKopfFuss, AWideValueAtTheEndOfTheLongestLineRunsPastIt) {
     }
 }
 
+TEST_F(FormularKopfFuss, TheCharacterModeWritesFromThePlanWhatTheSearchWrites) {
+    // Lines of ASCII (put together in place) and of other characters,
+    // values of ASCII and of other characters (their line written by the
+    // display columns), each line twice (the values remembered): geschrieben
+    // compares the plan with the search.
+    ASSERT_EQ(variablen_setzen("Gross=Größe\n"), 0);
+    ASSERT_EQ(definieren("$7=MACRO,Gross,1,%s"), 0);
+    lauf.vorlage.utf8 = true;
+    const struct {
+        const char *zeilen;
+        const char *soll;
+    } faelle[] = {
+        {"[$12] $7 |\n[$12] $7 |\n", "[ab ] Größe\n[ab ] Größe\n"},
+        {"$2 und $7\n$2 und $7\n", "1  und Größe\n1  und Größe\n"},
+        {"Seite $2   |\n[$7]  |\n", "Seite 1    |\n[Größe|\n"},
+        {"Größe $12 |\n", "Größe ab  |\n"},
+        // a space for the wide character the value covers in part
+        {"$7中中|\n", "Größe |\n"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.zeilen);
+        EXPECT_EQ(geschrieben(fall.zeilen), fall.soll);
+    }
+}
+
 TEST_F(FormularKopfFuss, WritesEveryLineInOrderAndNothingForNoLines) {
     EXPECT_EQ(geschrieben("Kopf $2  \n\n  Ende  \n"), "Kopf 1   \n\n  Ende  \n");
     EXPECT_EQ(geschrieben(""), "");

@@ -108,6 +108,7 @@ struct verweis_plan {
     verweis_stelle *stellen;
     std::int64_t anzahl;
     bool gueltig;
+    bool ascii; // the lines hold no byte above 0x7f
 };
 
 // What a part adds to one sum variable: the value of attribute field feld

@@ -389,6 +389,14 @@ void zeile_nach_plan(formular_lauf *f, const char *zeile, std::size_t laenge,
 // put together in place, straight in the output stream's buffer where it
 // has the room (else in a buffer of its own), each value formatted where
 // it goes, with no pieces gathered and copied again.
+//
+// In the character mode the same holds for lines and values of ASCII
+// characters, one column each: for a plan of ASCII lines (plan->ascii) a
+// line whose value is not ASCII is put together again by zeile_nach_plan,
+// before anything of it counts as written. (WERTE_PRUEFEN, the character
+// mode, is a parameter of the template, so that the byte mode's loop has
+// not even its test.)
+template <bool WERTE_PRUEFEN>
 void abschnitt_nach_plan_bytes(formular_lauf *f, const zeilen_speicher *zeilen,
                                const verweis_plan *plan) {
     // A value begins inside the line (at most ZEILE_MAX) and takes up to
@@ -414,6 +422,8 @@ void abschnitt_nach_plan_bytes(formular_lauf *f, const zeilen_speicher *zeilen,
         char *platz = schreibpuffer(ausgabe, RAUM);
         char *aus = platz != nullptr ? platz : eigen;
         std::size_t i = 0; // the column the line goes on at, in both lines
+        const verweis_stelle *const erste = stelle;
+        bool zeichen = false; // a value of other characters than ASCII
         for (; stelle != plan_ende && stelle->zeile == j; ++stelle) {
             const std::size_t anfang = stelle->anfang;
             if (anfang < i) continue; // covered by the value before it
@@ -431,12 +441,24 @@ void abschnitt_nach_plan_bytes(formular_lauf *f, const zeilen_speicher *zeilen,
                 std::memcpy(wert, text, sizeof gemerkter_wert::text);
             }
             const auto textlaenge = static_cast<std::size_t>(n);
+            if (WERTE_PRUEFEN && !nur_ascii(wert, n)) [[unlikely]] {
+                zeichen = true;
+                break;
+            }
             if (textlaenge <= ziffern) {
                 std::memset(wert + textlaenge, ' ', ziffern + 1 - textlaenge);
                 i = stelle->ende;
             } else {
                 i = anfang + textlaenge;
             }
+        }
+        if (WERTE_PRUEFEN && zeichen) [[unlikely]] {
+            // Nothing of the line is written yet: it goes the way of the
+            // display columns (its values are remembered by now).
+            while (stelle != plan_ende && stelle->zeile == j)
+                ++stelle;
+            zeile_nach_plan(f, zeile, laenge, erste, stelle);
+            continue;
         }
         if (i < laenge) {
             std::memcpy(aus + i, zeile + i, laenge - i);
@@ -496,7 +518,11 @@ void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen,
         return;
     }
     if (!f->vorlage.utf8) {
-        abschnitt_nach_plan_bytes(f, zeilen, plan);
+        abschnitt_nach_plan_bytes<false>(f, zeilen, plan);
+        return;
+    }
+    if (plan->ascii) {
+        abschnitt_nach_plan_bytes<true>(f, zeilen, plan);
         return;
     }
     const verweis_stelle *stelle = plan->stellen;
@@ -553,6 +579,9 @@ void verweise_planen(const formular_lauf *f, const zeilen_speicher *zeilen, verw
     plan->stellen = stellen;
     plan->anzahl = anzahl;
     plan->gueltig = true;
+    plan->ascii = true;
+    for (int j = 0; j < zeilen->anzahl && plan->ascii; ++j)
+        plan->ascii = nur_ascii(zeile_text(zeilen, j), zeile_laenge(zeilen, j));
 }
 
 namespace {
