@@ -107,7 +107,7 @@ int festkomma_zum_naechsten(double wert, int breite, int stellen, char *text, ch
     }
 
     // The digits are written backwards from the middle of zahl, then
-    // copied in one block of 32 bytes (a number has at most 26): room
+    // copied in one block of 32 bytes (a number has at most 27): room
     // behind them for the block, and no byte of it unset.
     char zahl[64] = {};
     char *ende = zahl + 32;
