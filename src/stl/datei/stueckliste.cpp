@@ -46,10 +46,9 @@ bool kopfzeile_lesen(vorlage_lauf *lauf, char *satz) {
     }
 }
 
-// The byte mode's part loop of teile_schreiben; EINFACH: the layout has
-// neither number formats nor continuations (feld_text), decided once for
-// the run.
-template <bool EINFACH>
+// The byte mode's part loop of teile_schreiben; SCHLICHT: the layout takes
+// the plain filler (zeilen_layout::schlicht), decided once for the run.
+template <bool SCHLICHT>
 [[gnu::always_inline]] inline void teile_bytes_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
     const zeilen_layout *layout = &lauf->layout;
     const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
@@ -67,15 +66,16 @@ template <bool EINFACH>
             teil_kodierung_notieren(lauf, sicht);
             kodierung_offen = !lauf->teile_entschieden;
         }
-        if constexpr (EINFACH)
-            teil_zeilen_schreiben<false>(layout, sicht, ausgabe, false);
+        if constexpr (SCHLICHT)
+            teil_schlicht_schreiben(layout, sicht, ausgabe, false);
         else
-            teil_schreiben(layout, sicht, ausgabe, false, false);
+            teil_besonders_schreiben(layout, sicht, ausgabe, false);
     }
 }
 
-// teile_bytes_schreiben for a layout with number formats or continuations,
-// out of line so that the loop without them keeps its registers.
+// teile_bytes_schreiben for a layout that the plain filler cannot take
+// (number formats, continuations, lines whose fields overlap), out of line
+// so that the plain loop keeps its registers.
 [[gnu::noinline]] void teile_besonders_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
     teile_bytes_schreiben<false>(lauf, sicht);
 }
@@ -88,7 +88,7 @@ void teile_schreiben(vorlage_lauf *lauf) {
     sicht.abbruch = lauf->abbruch;
     if (lauf->utf8)
         teile_utf8_schreiben(lauf, &sicht);
-    else if (lauf->layout.zahlformate != nullptr || lauf->layout.fortgesetzt != nullptr)
+    else if (!lauf->layout.schlicht)
         teile_besonders_schreiben(lauf, &sicht);
     else
         teile_bytes_schreiben<true>(lauf, &sicht);

@@ -218,6 +218,128 @@ template <bool FORTSETZUNG = false, bool ZAHLEN = true>
     return zeile_abgeben(layout, j, ausgabe, platz, zeile, laenge + 1, gefuellt, leere_weglassen);
 }
 
+// The plain filler: the byte mode's (and the character mode's for a part
+// of ASCII lines) filler for a layout that has neither lines whose fields
+// overlap, nor number formats, nor continuations (zeilen_layout::schlicht,
+// chosen once per run). It gives the bytes and notes of zeile_fuellen with
+// less work per field: the position number is emptied once per part, a
+// field's text is copied once into its blank columns, a cut goes out of
+// line, and a part whose lines all fit the stream's buffer is filled into
+// it in one go.
+
+// The text of definition quelle for the part in sicht, with its length in
+// laenge (0: nothing), as quelle_text gives it but without the cut to a
+// field (the plain filler makes it where a text is too long) and without
+// emptying the position number (done for the part already). A
+// continuation shows nothing (the plain filler has none).
+inline const char *quelle_lesen(const layout_quelle &quelle, const teil_sicht *sicht, int *laenge) {
+    static_assert(QUELLE_NAME - 1 == TEIL_NAME && QUELLE_ANZAHL - 1 == TEIL_ANZAHL &&
+                  QUELLE_POSNR - 1 == TEIL_POSNR);
+    if (quelle.art == QUELLE_ATTRIBUT) return sicht_feld(sicht, quelle.feld_nr, laenge);
+    if (quelle.art <= QUELLE_POSNR) {
+        const int k = quelle.art - 1;
+        *laenge = sicht->laenge[k];
+        return sicht->zeile[k];
+    }
+    *laenge = 0;
+    return nullptr;
+}
+
+// The text of a field of several definitions (or none) for the part in
+// sicht: the first one that is not empty, with its alignment, as feld_text
+// chooses it in the plain filler's layout (whose form keeps only a field's
+// last definition); length 0 and centred when every one is empty.
+inline const char *erste_quelle_lesen(const zeilen_layout *layout, const layout_feld &feld,
+                                      const teil_sicht *sicht, int *laenge,
+                                      ausrichtung_art *ausrichtung) {
+    for (int i = feld.von; i < feld.bis; ++i) {
+        const layout_quelle &quelle = layout->quellen[i];
+        const char *text = quelle_lesen(quelle, sicht, laenge);
+        if (*laenge > 0) {
+            *ausrichtung = quelle.ausrichtung;
+            return text;
+        }
+    }
+    *laenge = 0;
+    *ausrichtung = AUSRICHTUNG_MITTE;
+    return nullptr;
+}
+
+// A text of laenge bytes longer than the field feld (breite columns, 0
+// for a field without columns): the bytes the field shows. For a field
+// with columns that is its width; the part's line the text is (name,
+// quantity or position number) is cut to it for the part's later fields,
+// as teilzeile_text cuts it (a position number cut to "-1" is emptied
+// then), and the cut is noted. Out of line: the plain
+// filler's only way to a note.
+[[gnu::cold]] int schnitt_setzen(const zeilen_layout *layout, const layout_feld *feld,
+                                 const char *text, int laenge, teil_sicht *sicht);
+
+// Fills line z of a plain filler's layout for the part in sicht into zeile
+// (room for TEXT_GROESSE bytes) and ends it with a line feed: the line's
+// text, whose fields are blank, and each field's text at its place. Returns
+// the end of the line behind its line feed; *gefuellt: one of its fields
+// had a text. zeile overlaps neither the layout nor the part.
+[[gnu::always_inline]] inline char *zeile_schlicht_fuellen(const zeilen_layout *layout,
+                                                           const layout_zeile &z, teil_sicht *sicht,
+                                                           char *__restrict zeile, bool *gefuellt) {
+    vorlagezeile_kopieren(zeile, z.text, z.laenge);
+    bool belegt = false;
+    for (const layout_feld *feld = z.erstes; feld < z.ende; ++feld) {
+        int n;
+        ausrichtung_art ausrichtung;
+        const char *text;
+        if (feld->einzeln) [[likely]] {
+            text = quelle_lesen(feld->quelle, sicht, &n);
+            ausrichtung = feld->quelle.ausrichtung;
+        } else {
+            text = erste_quelle_lesen(layout, *feld, sicht, &n, &ausrichtung);
+        }
+        belegt |= n > 0;
+        if (n > feld->breite) [[unlikely]]
+            n = schnitt_setzen(layout, feld, text, n, sicht);
+        text_einsetzen(zeile + feld->erste, text, n, feld->breite, ausrichtung);
+    }
+    zeile[z.laenge] = '\n';
+    *gefuellt = belegt;
+    return zeile + z.laenge + 1;
+}
+
+// teil_schlicht_schreiben for a part whose lines do not all fit the
+// stream's buffer: line by line, each straight into the buffer where it has
+// room for it, otherwise through a line buffer (as zeile_schreiben writes
+// it). The position number is emptied already.
+[[gnu::noinline]] int teil_schlicht_zeilenweise(const zeilen_layout *layout, teil_sicht *sicht,
+                                                std::FILE *ausgabe, bool leere_weglassen);
+
+// Writes the lines of the part in sicht through the plain filler (a layout
+// with zeilen_layout::schlicht) to ausgabe; with leere_weglassen a line
+// that has fields, none of which had a text, is left out. Returns the lines
+// written. Where the stream's buffer has room for all of the part's lines
+// they are filled into it one behind the other and counted as written once.
+[[gnu::always_inline]] inline int teil_schlicht_schreiben(const zeilen_layout *__restrict layout,
+                                                          teil_sicht *sicht, std::FILE *ausgabe,
+                                                          bool leere_weglassen) {
+    assert(layout->schlicht);
+    if (layout->posnr_gebraucht) posnr_leeren(sicht);
+    char *const platz = schreibpuffer(ausgabe, layout->teil_bedarf);
+    if (platz == nullptr) [[unlikely]]
+        return teil_schlicht_zeilenweise(layout, sicht, ausgabe, leere_weglassen);
+    char *ende = platz;
+    int geschrieben = 0;
+    const layout_zeile *const letzte = layout->zeilen + layout->zeilen_anzahl;
+    for (const layout_zeile *z = layout->zeilen; z < letzte; ++z) {
+        bool gefuellt;
+        char *hinter = zeile_schlicht_fuellen(layout, *z, sicht, ende, &gefuellt);
+        // A line left out (zeile_weglassen) is overwritten by the next one.
+        if (leere_weglassen && !gefuellt && z->mit_feldern) continue;
+        ende = hinter;
+        ++geschrieben;
+    }
+    schreibpuffer_belegen(ausgabe, static_cast<int>(ende - platz));
+    return geschrieben;
+}
+
 // Writes the lines of the part in sicht in the byte mode, each line of the
 // layout in turn, for a layout without continuations; returns the lines
 // written. ZAHLEN as for feld_text.
@@ -358,27 +480,25 @@ template <bool FORTSETZUNG = false>
 [[gnu::noinline]] int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
                                           std::FILE *ausgabe, bool leere_weglassen);
 
-// teil_schreiben's loop in the byte mode for a template with continuations,
+// teil_schreiben's loop in the byte mode for a layout that the plain filler
+// cannot take (continuations, number formats, lines whose fields overlap),
 // out of line.
-[[gnu::noinline]] int teil_fortgesetzt_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
-                                                 std::FILE *ausgabe, bool leere_weglassen);
+[[gnu::noinline]] int teil_besonders_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
+                                               std::FILE *ausgabe, bool leere_weglassen);
 
 // Writes the lines of the part in sicht, each line of the layout in turn, to
 // ausgabe; utf8: in the character mode, where a part whose lines are all
 // ASCII fills as in the byte mode. With leere_weglassen a line that has
 // fields, none of which had a text, is left out. Returns the lines written.
-// The part loop of both commands; a layout without number formats fills
-// without looking for them at every field.
+// The part loop of both commands; the usual layout takes the plain filler.
 [[gnu::always_inline]] inline int teil_schreiben(const zeilen_layout *__restrict layout,
                                                  teil_sicht *sicht, std::FILE *ausgabe, bool utf8,
                                                  bool leere_weglassen) {
     if (utf8 && (layout->graphem_am_feldrand || !teil_ascii(sicht)))
         return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
-    if (layout->fortgesetzt != nullptr) [[unlikely]]
-        return teil_fortgesetzt_schreiben(layout, sicht, ausgabe, leere_weglassen);
-    if (layout->zahlformate != nullptr) [[unlikely]]
-        return teil_zeilen_schreiben<true>(layout, sicht, ausgabe, leere_weglassen);
-    return teil_zeilen_schreiben<false>(layout, sicht, ausgabe, leere_weglassen);
+    if (layout->schlicht) [[likely]]
+        return teil_schlicht_schreiben(layout, sicht, ausgabe, leere_weglassen);
+    return teil_besonders_schreiben(layout, sicht, ausgabe, leere_weglassen);
 }
 
 #endif

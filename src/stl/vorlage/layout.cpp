@@ -21,13 +21,13 @@ layout_quelle quelle_von(const platzhalter_definition *definition) {
     return quelle;
 }
 
-// The layout's copy of the template's lines: their text with KOPIER_BLOCK
-// zero bytes behind it, or NULL when memory ran out.
+// The layout's copy of the template's lines: their text with 2 *
+// KOPIER_BLOCK zero bytes behind it, or NULL when memory ran out.
 char *zeilen_kopieren(const zeilen_speicher *zeilen) {
-    auto *kopie = static_cast<char *>(speicher_holen(zeilen->belegt + KOPIER_BLOCK));
+    auto *kopie = static_cast<char *>(speicher_holen(zeilen->belegt + 2 * KOPIER_BLOCK));
     if (kopie == nullptr) return nullptr;
     if (zeilen->belegt > 0) std::memcpy(kopie, zeilen->text, zeilen->belegt);
-    std::memset(kopie + zeilen->belegt, 0, KOPIER_BLOCK);
+    std::memset(kopie + zeilen->belegt, 0, 2 * KOPIER_BLOCK);
     return kopie;
 }
 
@@ -173,6 +173,41 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, const vorlage_l
                             layout->beginn[j + 1] - layout->beginn[j]);
 }
 
+// The plain filler's view of the laid-out layout (layout_zeile and the
+// choices beside it, vorlage/layout.h); false when memory ran out.
+bool schlicht_auslegen(zeilen_layout *layout) {
+    const int n = layout->zeilen_anzahl;
+    layout->zeilen = static_cast<layout_zeile *>(
+        speicher_holen(sizeof(layout_zeile) * static_cast<std::size_t>(n + 1)));
+    if (layout->zeilen == nullptr) return false;
+    bool ueberlappend = false;
+    for (int j = 0; j < n; ++j) {
+        layout_zeile &z = layout->zeilen[j];
+        z.text = layout_text(layout, j);
+        z.laenge = layout_laenge(layout, j);
+        z.erstes = layout->felder + layout->beginn[j];
+        z.ende = layout->felder + layout->beginn[j + 1];
+        z.mit_feldern = z.ende > z.erstes;
+        ueberlappend |= layout->ueberlappend[j];
+    }
+    layout->schlicht =
+        !ueberlappend && layout->zahlformate == nullptr && layout->fortgesetzt == nullptr;
+    const int felder = n > 0 ? layout->beginn[n] : 0; // no line: no field laid out
+    for (int i = 0; i < felder; ++i) {
+        const layout_feld &feld = layout->felder[i];
+        layout->posnr_gebraucht |= feld.posnr_leeren;
+        for (int q = feld.von; q < feld.bis; ++q)
+            layout->posnr_gebraucht |= layout->quellen[q].art == QUELLE_POSNR;
+    }
+    // Every line with its line feed takes at most TEXT_GROESSE bytes; a
+    // buffer with more room than this for the whole part has more than
+    // TEXT_GROESSE left in front of each of its lines, as the line writer
+    // asks for one line. A part of more than a buffer's lines never finds
+    // that room and is written line by line.
+    layout->teil_bedarf = static_cast<long>(n) * TEXT_GROESSE;
+    return true;
+}
+
 } // namespace
 
 bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
@@ -238,6 +273,7 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
         }
     }
     speicher_freigeben(feld_von);
+    gut = gut && schlicht_auslegen(layout);
     if (!gut) layout_freigeben(layout);
     layout->zeilenvorlage_beginn = lauf->zeilenvorlage_beginn;
     layout->platzhalter = lauf->platzhalter;
@@ -255,5 +291,6 @@ void layout_freigeben(zeilen_layout *layout) {
     speicher_freigeben(layout->fortgesetzt);
     speicher_freigeben(layout->fortgesetzte);
     speicher_freigeben(layout->zahlformate);
+    speicher_freigeben(layout->zeilen);
     std::memset(layout, 0, sizeof *layout);
 }

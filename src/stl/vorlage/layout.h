@@ -87,12 +87,23 @@ struct layout_regeln {
 constexpr layout_regeln REGELN_STUECKLISTE{false, false};
 constexpr layout_regeln REGELN_FORMULAR{true, true};
 
+// One line of the layout as the plain filler reads it (teil_schlicht_schreiben
+// in vorlage/fueller.h): everything it needs of the line in one place.
+struct layout_zeile {
+    const char *text;          // layout_text of the line
+    const layout_feld *erstes; // its fields, erstes .. ende - 1
+    const layout_feld *ende;
+    int laenge;       // layout_laenge of the line
+    bool mit_feldern; // it has fields (a line without is never left out)
+};
+
 struct zeilen_layout {
     int zeilen_anzahl;
     // The lines one behind the other as the template's store holds them
     // (basis/zeilen.h), with the fields blank where they do not overlap, and
-    // KOPIER_BLOCK zero bytes behind the last, so that vorlagezeile_kopieren
-    // may read whole blocks of every line. Line j begins at text +
+    // 2 * KOPIER_BLOCK zero bytes behind the last, so that
+    // vorlagezeile_kopieren may read two blocks and whole blocks beyond of
+    // every line. Line j begins at text +
     // versatz[j]; versatz is the template store's array of starts.
     char *text;
     const std::uint32_t *versatz;
@@ -128,6 +139,17 @@ struct zeilen_layout {
     const platzhalter_feld *platzhalter;
     hinweis_sammler *hinweise;
     bool utf8; // the character mode: a cut value is quoted as far as its columns fit
+    // The plain filler's view, chosen once per run: its lines (zeilen_anzahl
+    // of them); schlicht when every part can take it (no line whose fields
+    // overlap, no number format, no continuation); posnr_gebraucht when a
+    // field shows or empties the position number, which it then empties
+    // once per part; teil_bedarf the room in the output buffer beyond which
+    // all of a part's lines are filled straight into it (with less, they
+    // are written one by one).
+    layout_zeile *zeilen;
+    bool schlicht;
+    bool posnr_gebraucht;
+    long teil_bedarf;
 };
 
 // Line j of the layout and its length.
