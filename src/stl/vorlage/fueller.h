@@ -227,15 +227,39 @@ template <bool FORTSETZUNG = false, bool ZAHLEN = true>
 // line, and a part whose lines all fit the stream's buffer is filled into
 // it in one go.
 
+// Field n of the attribute line of sicht, as sicht_feld (lauf/teil.h)
+// gives it, with one comparison for the question whether the line holds it:
+// field n (from 2) stands behind separator n - 2, which the line holds when
+// n - 2, taken unsigned, is below the count of separators (a number below 2
+// wraps around to a large one).
+inline const char *attribut_lesen(const teil_sicht *sicht, int n, int *laenge) {
+    const unsigned trenner = static_cast<unsigned>(n) - 2u;
+    const unsigned anzahl = static_cast<unsigned>(sicht->trenner_anzahl);
+    const char *zeile = sicht->zeile[TEIL_ATTRIBUTE];
+    if (trenner >= anzahl) {
+        *laenge = 0;
+        return zeile;
+    }
+    const int von = sicht->trenner_stellen[trenner] + 1;
+    const int bis =
+        trenner + 1 < anzahl ? sicht->trenner_stellen[trenner + 1] : sicht->laenge[TEIL_ATTRIBUTE];
+    *laenge = bis - von;
+    return zeile + von;
+}
+
 // The text of definition quelle for the part in sicht, with its length in
-// laenge (0: nothing), as quelle_text gives it but without the cut to a
+// laenge (0: nothing), as quelle_text gives it, but without the cut to a
 // field (the plain filler makes it where a text is too long) and without
-// emptying the position number (done for the part already). A
-// continuation shows nothing (the plain filler has none).
-inline const char *quelle_lesen(const layout_quelle &quelle, const teil_sicht *sicht, int *laenge) {
+// emptying the position number (done for the part already). The sources
+// are looked at in the order of their frequency: an attribute takes one
+// comparison. A field of several definitions (QUELLE_KEINE in
+// layout_feld::quelle) shows nothing here.
+inline const char *definition_lesen(const layout_quelle &quelle, const teil_sicht *sicht,
+                                    int *laenge) {
     static_assert(QUELLE_NAME - 1 == TEIL_NAME && QUELLE_ANZAHL - 1 == TEIL_ANZAHL &&
-                  QUELLE_POSNR - 1 == TEIL_POSNR);
-    if (quelle.art == QUELLE_ATTRIBUT) return sicht_feld(sicht, quelle.feld_nr, laenge);
+                  QUELLE_POSNR - 1 == TEIL_POSNR && QUELLE_KEINE > QUELLE_POSNR);
+    if (quelle.art == QUELLE_ATTRIBUT) [[likely]]
+        return attribut_lesen(sicht, quelle.feld_nr, laenge);
     if (quelle.art <= QUELLE_POSNR) {
         const int k = quelle.art - 1;
         *laenge = sicht->laenge[k];
@@ -245,23 +269,31 @@ inline const char *quelle_lesen(const layout_quelle &quelle, const teil_sicht *s
     return nullptr;
 }
 
-// The text of a field of several definitions (or none) for the part in
-// sicht: the first one that is not empty, with its alignment, as feld_text
-// chooses it in the plain filler's layout (whose form keeps only a field's
-// last definition); length 0 and centred when every one is empty.
-inline const char *erste_quelle_lesen(const zeilen_layout *layout, const layout_feld &feld,
-                                      const teil_sicht *sicht, int *laenge,
-                                      ausrichtung_art *ausrichtung) {
+// The text that decides feld for the part in sicht, with its length in
+// laenge (0: nothing) and its alignment, as feld_text chooses it in a plain
+// filler's layout (without the cut and the position number, as
+// definition_lesen). A field of one definition holds it in feld.quelle; a
+// field of several (or none) takes the first of them whose text is not
+// empty (the form's layout keeps only a field's last one): nothing and
+// centred when every one is empty.
+inline const char *quelle_lesen(const zeilen_layout *layout, const layout_feld &feld,
+                                const teil_sicht *sicht, int *laenge,
+                                ausrichtung_art *ausrichtung) {
+    *ausrichtung = feld.quelle.ausrichtung;
+    const quelle_art art = feld.quelle.art;
+    if (art == QUELLE_ATTRIBUT) [[likely]]
+        return attribut_lesen(sicht, feld.quelle.feld_nr, laenge);
+    if (art <= QUELLE_POSNR || feld.einzeln) return definition_lesen(feld.quelle, sicht, laenge);
     for (int i = feld.von; i < feld.bis; ++i) {
         const layout_quelle &quelle = layout->quellen[i];
-        const char *text = quelle_lesen(quelle, sicht, laenge);
+        const char *text = definition_lesen(quelle, sicht, laenge);
         if (*laenge > 0) {
             *ausrichtung = quelle.ausrichtung;
             return text;
         }
     }
-    *laenge = 0;
     *ausrichtung = AUSRICHTUNG_MITTE;
+    *laenge = 0;
     return nullptr;
 }
 
@@ -288,13 +320,7 @@ inline const char *erste_quelle_lesen(const zeilen_layout *layout, const layout_
     for (const layout_feld *feld = z.erstes; feld < z.ende; ++feld) {
         int n;
         ausrichtung_art ausrichtung;
-        const char *text;
-        if (feld->einzeln) [[likely]] {
-            text = quelle_lesen(feld->quelle, sicht, &n);
-            ausrichtung = feld->quelle.ausrichtung;
-        } else {
-            text = erste_quelle_lesen(layout, *feld, sicht, &n, &ausrichtung);
-        }
+        const char *text = quelle_lesen(layout, *feld, sicht, &n, &ausrichtung);
         belegt |= n > 0;
         if (n > feld->breite) [[unlikely]]
             n = schnitt_setzen(layout, feld, text, n, sicht);
@@ -312,11 +338,36 @@ inline const char *erste_quelle_lesen(const zeilen_layout *layout, const layout_
 [[gnu::noinline]] int teil_schlicht_zeilenweise(const zeilen_layout *layout, teil_sicht *sicht,
                                                 std::FILE *ausgabe, bool leere_weglassen);
 
+// Fills all lines of the part in sicht into platz (room for the layout's
+// teil_bedarf bytes) for a plain filler's layout: the part's image (every
+// line with its line feed, its fields blank) is copied in blocks, and each
+// field's text is set at its place in it, the fields of all lines in one
+// pass. The bytes written are the layout's bild_laenge.
+[[gnu::always_inline]] inline void teil_bild_fuellen(const zeilen_layout *__restrict layout,
+                                                     teil_sicht *sicht, char *__restrict platz) {
+    const char *bild = layout->bild;
+    // The image is followed by 2 * KOPIER_BLOCK zero bytes, and platz has
+    // room for them: whole double blocks are copied.
+    for (long k = 0; k < layout->bild_laenge; k += 2 * KOPIER_BLOCK)
+        std::memcpy(platz + k, bild + k, 2 * KOPIER_BLOCK);
+    const layout_feld *const ende = layout->felder + layout->felder_anzahl;
+    for (const layout_feld *feld = layout->felder; feld < ende; ++feld) {
+        int n;
+        ausrichtung_art ausrichtung;
+        const char *text = quelle_lesen(layout, *feld, sicht, &n, &ausrichtung);
+        if (n > feld->breite) [[unlikely]]
+            n = schnitt_setzen(layout, feld, text, n, sicht);
+        text_einsetzen(platz + feld->stelle, text, n, feld->breite, ausrichtung);
+    }
+}
+
 // Writes the lines of the part in sicht through the plain filler (a layout
 // with zeilen_layout::schlicht) to ausgabe; with leere_weglassen a line
 // that has fields, none of which had a text, is left out. Returns the lines
 // written. Where the stream's buffer has room for all of the part's lines
-// they are filled into it one behind the other and counted as written once.
+// they are filled into it and counted as written once: without
+// leere_weglassen as the part's image (teil_bild_fuellen), with it line by
+// line, since each line's fields decide whether it stays.
 [[gnu::always_inline]] inline int teil_schlicht_schreiben(const zeilen_layout *__restrict layout,
                                                           teil_sicht *sicht, std::FILE *ausgabe,
                                                           bool leere_weglassen) {
@@ -325,6 +376,11 @@ inline const char *erste_quelle_lesen(const zeilen_layout *layout, const layout_
     char *const platz = schreibpuffer(ausgabe, layout->teil_bedarf);
     if (platz == nullptr) [[unlikely]]
         return teil_schlicht_zeilenweise(layout, sicht, ausgabe, leere_weglassen);
+    if (!leere_weglassen) {
+        teil_bild_fuellen(layout, sicht, platz);
+        schreibpuffer_belegen(ausgabe, static_cast<int>(layout->bild_laenge));
+        return layout->zeilen_anzahl;
+    }
     char *ende = platz;
     int geschrieben = 0;
     const layout_zeile *const letzte = layout->zeilen + layout->zeilen_anzahl;
@@ -332,7 +388,7 @@ inline const char *erste_quelle_lesen(const zeilen_layout *layout, const layout_
         bool gefuellt;
         char *hinter = zeile_schlicht_fuellen(layout, *z, sicht, ende, &gefuellt);
         // A line left out (zeile_weglassen) is overwritten by the next one.
-        if (leere_weglassen && !gefuellt && z->mit_feldern) continue;
+        if (!gefuellt && z->mit_feldern) continue;
         ende = hinter;
         ++geschrieben;
     }

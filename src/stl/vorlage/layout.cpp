@@ -2,6 +2,7 @@
 // layout.cpp - building the line layout from the template, once per run.
 #include "vorlage/layout.h"
 
+#include <climits>
 #include <cstring>
 
 #include "basis/speicher.h"
@@ -21,12 +22,15 @@ layout_quelle quelle_von(const platzhalter_definition *definition) {
     return quelle;
 }
 
-// The layout's copy of the template's lines: their text with 2 *
-// KOPIER_BLOCK zero bytes behind it, or NULL when memory ran out.
+// The layout's copy of the template's lines: their text with a line feed
+// in the place of each line's zero and 2 * KOPIER_BLOCK zero bytes behind
+// it, or NULL when memory ran out.
 char *zeilen_kopieren(const zeilen_speicher *zeilen) {
     auto *kopie = static_cast<char *>(speicher_holen(zeilen->belegt + 2 * KOPIER_BLOCK));
     if (kopie == nullptr) return nullptr;
     if (zeilen->belegt > 0) std::memcpy(kopie, zeilen->text, zeilen->belegt);
+    for (int j = 0; j < zeilen->anzahl; ++j)
+        kopie[zeilen->beginn[j + 1] - 1] = '\n';
     std::memset(kopie + zeilen->belegt, 0, 2 * KOPIER_BLOCK);
     return kopie;
 }
@@ -190,10 +194,20 @@ bool schlicht_auslegen(zeilen_layout *layout) {
         z.mit_feldern = z.ende > z.erstes;
         ueberlappend |= layout->ueberlappend[j];
     }
+    // Without lines the template's store holds no array of starts.
+    layout->bild = n > 0 ? layout->text + layout->versatz[0] : layout->text;
+    layout->bild_laenge = n > 0 ? static_cast<long>(layout->versatz[n] - layout->versatz[0]) : 0;
+    // A field's place in the image counts in an int: an image beyond that
+    // (never in a buffer's room) is written line by line.
+    const bool bild_zaehlbar = layout->bild_laenge <= INT_MAX;
+    for (int j = 0; j < n && bild_zaehlbar; ++j)
+        for (int i = layout->beginn[j]; i < layout->beginn[j + 1]; ++i)
+            layout->felder[i].stelle =
+                static_cast<int>(layout->versatz[j] - layout->versatz[0]) + layout->felder[i].erste;
     layout->schlicht =
         !ueberlappend && layout->zahlformate == nullptr && layout->fortgesetzt == nullptr;
-    const int felder = n > 0 ? layout->beginn[n] : 0; // no line: no field laid out
-    for (int i = 0; i < felder; ++i) {
+    layout->felder_anzahl = n > 0 ? layout->beginn[n] : 0; // no line: no field laid out
+    for (int i = 0; i < layout->felder_anzahl; ++i) {
         const layout_feld &feld = layout->felder[i];
         layout->posnr_gebraucht |= feld.posnr_leeren;
         for (int q = feld.von; q < feld.bis; ++q)
@@ -202,9 +216,11 @@ bool schlicht_auslegen(zeilen_layout *layout) {
     // Every line with its line feed takes at most TEXT_GROESSE bytes; a
     // buffer with more room than this for the whole part has more than
     // TEXT_GROESSE left in front of each of its lines, as the line writer
-    // asks for one line. A part of more than a buffer's lines never finds
-    // that room and is written line by line.
-    layout->teil_bedarf = static_cast<long>(n) * TEXT_GROESSE;
+    // asks for one line, and room for the image's blocks. A part of more
+    // than a buffer's lines never finds that room and is written line by
+    // line.
+    layout->teil_bedarf =
+        bild_zaehlbar ? static_cast<long>(n) * TEXT_GROESSE + 2 * KOPIER_BLOCK : LONG_MAX;
     return true;
 }
 

@@ -63,6 +63,7 @@ struct layout_feld {
     int von;
     int bis;
     int herkunft;      // its placeholder, platzhalter[herkunft] (for the notes)
+    int stelle;        // its first column's byte in the part's image (zeilen_layout::text)
     bool einzeln;      // exactly one definition, quelle
     bool posnr_leeren; // empty "-1" before the field is filled
     // Character mode: bytes in front of erste that belong to the field's
@@ -73,7 +74,7 @@ struct layout_feld {
 };
 // A template of many fields holds one of these per field (and a
 // layout_quelle per definition): kept small.
-static_assert(sizeof(layout_quelle) == 12 && sizeof(layout_feld) == 36);
+static_assert(sizeof(layout_quelle) == 12 && sizeof(layout_feld) == 40);
 
 // How a command decides its fields.
 struct layout_regeln {
@@ -100,11 +101,14 @@ struct layout_zeile {
 struct zeilen_layout {
     int zeilen_anzahl;
     // The lines one behind the other as the template's store holds them
-    // (basis/zeilen.h), with the fields blank where they do not overlap, and
-    // 2 * KOPIER_BLOCK zero bytes behind the last, so that
-    // vorlagezeile_kopieren may read two blocks and whole blocks beyond of
-    // every line. Line j begins at text +
-    // versatz[j]; versatz is the template store's array of starts.
+    // (basis/zeilen.h), but each ended by a line feed in the place of its
+    // zero, with the fields blank where they do not overlap, and 2 *
+    // KOPIER_BLOCK zero bytes behind the last, so that vorlagezeile_kopieren
+    // may read two blocks and whole blocks beyond of every line. Line j
+    // begins at text + versatz[j]; versatz is the template store's array of
+    // starts. Where no fields overlap, the lines from versatz[0] on are the
+    // image of a part's output (bild_laenge bytes) into which the plain
+    // filler sets the fields' texts.
     char *text;
     const std::uint32_t *versatz;
     bool *ueberlappend;     // the line has fields that overlap
@@ -150,6 +154,9 @@ struct zeilen_layout {
     bool schlicht;
     bool posnr_gebraucht;
     long teil_bedarf;
+    const char *bild;  // the image (see text)
+    long bild_laenge;  // its bytes
+    int felder_anzahl; // the fields of all lines
 };
 
 // Line j of the layout and its length.
