@@ -113,7 +113,7 @@ inline void text_einsetzen(char *ziel, const char *text, int n, int breite,
     static_assert(AUSRICHTUNG_LINKS + 1 == 0 && AUSRICHTUNG_MITTE + 1 == 1 &&
                   AUSRICHTUNG_RECHTS + 1 == 2);
     assert(n >= 0 && n <= breite && (n == 0 || text != nullptr));
-    const int vorne = ((breite - n) * (ausrichtung + 1)) >> 1;
+    const long vorne = ((static_cast<long>(breite) - n) * (ausrichtung + 1)) >> 1;
     kurz_kopieren(ziel + vorne, text, n);
 }
 

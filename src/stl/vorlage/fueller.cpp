@@ -412,9 +412,16 @@ int teil_schlicht_zeilenweise(const zeilen_layout *layout, teil_sicht *sicht, st
         char *zeile = platz != nullptr ? platz : puffer;
         bool gefuellt = false;
         const char *ende =
-            zeile_schlicht_fuellen(layout, layout->zeilen[j], sicht, zeile, &gefuellt);
+            layout->weg == FUELLWEG_MEHRFACH
+                ? zeile_schlicht_fuellen<true>(layout, layout->zeilen[j], sicht, zeile, &gefuellt)
+                : zeile_schlicht_fuellen<false>(layout, layout->zeilen[j], sicht, zeile, &gefuellt);
         geschrieben += zeile_abgeben(layout, j, ausgabe, platz, zeile,
                                      static_cast<int>(ende - zeile), gefuellt, leere_weglassen);
     }
     return geschrieben;
+}
+
+int teil_mehrfach_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
+                            bool leere_weglassen) {
+    return teil_schlicht_schreiben<true>(layout, sicht, ausgabe, leere_weglassen);
 }

@@ -220,7 +220,7 @@ template <bool FORTSETZUNG = false, bool ZAHLEN = true>
 
 // The plain filler: the byte mode's (and the character mode's for a part
 // of ASCII lines) filler for a layout that has neither lines whose fields
-// overlap, nor number formats, nor continuations (zeilen_layout::schlicht,
+// overlap, nor number formats, nor continuations (zeilen_layout::weg,
 // chosen once per run). It gives the bytes and notes of zeile_fuellen with
 // less work per field: the position number is emptied once per part, a
 // field's text is copied once into its blank columns, a cut goes out of
@@ -272,29 +272,35 @@ inline const char *definition_lesen(const layout_quelle &quelle, const teil_sich
 // The text that decides feld for the part in sicht, with its length in
 // laenge (0: nothing) and its alignment, as feld_text chooses it in a plain
 // filler's layout (without the cut and the position number, as
-// definition_lesen). A field of one definition holds it in feld.quelle; a
-// field of several (or none) takes the first of them whose text is not
-// empty (the form's layout keeps only a field's last one): nothing and
-// centred when every one is empty.
-inline const char *quelle_lesen(const zeilen_layout *layout, const layout_feld &feld,
-                                const teil_sicht *sicht, int *laenge,
-                                ausrichtung_art *ausrichtung) {
+// definition_lesen): its first definition (in feld.quelle) and, where that
+// is empty and MEHRFACH (the layout has fields of several definitions,
+// FUELLWEG_MEHRFACH), the first of its later ones whose text is not
+// empty; nothing and centred when every one is empty. (The form's layout
+// keeps only a field's last definition.)
+template <bool MEHRFACH>
+[[gnu::always_inline]] inline const char *
+quelle_lesen(const zeilen_layout *layout, const layout_feld &feld, const teil_sicht *sicht,
+             int *laenge, ausrichtung_art *ausrichtung) {
     *ausrichtung = feld.quelle.ausrichtung;
-    const quelle_art art = feld.quelle.art;
-    if (art == QUELLE_ATTRIBUT) [[likely]]
-        return attribut_lesen(sicht, feld.quelle.feld_nr, laenge);
-    if (art <= QUELLE_POSNR || feld.einzeln) return definition_lesen(feld.quelle, sicht, laenge);
-    for (int i = feld.von; i < feld.bis; ++i) {
-        const layout_quelle &quelle = layout->quellen[i];
-        const char *text = definition_lesen(quelle, sicht, laenge);
-        if (*laenge > 0) {
-            *ausrichtung = quelle.ausrichtung;
+    const char *text = definition_lesen(feld.quelle, sicht, laenge);
+    if constexpr (MEHRFACH) {
+        if (*laenge > 0 || feld.einzeln) [[likely]]
             return text;
+        for (int i = feld.von + 1; i < feld.bis; ++i) {
+            const layout_quelle &quelle = layout->quellen[i];
+            text = definition_lesen(quelle, sicht, laenge);
+            if (*laenge > 0) {
+                *ausrichtung = quelle.ausrichtung;
+                return text;
+            }
         }
+        *ausrichtung = AUSRICHTUNG_MITTE;
+        *laenge = 0;
+        return nullptr;
+    } else {
+        (void)layout;
+        return text;
     }
-    *ausrichtung = AUSRICHTUNG_MITTE;
-    *laenge = 0;
-    return nullptr;
 }
 
 // A text of laenge bytes longer than the field feld (breite columns, 0
@@ -312,6 +318,7 @@ inline const char *quelle_lesen(const zeilen_layout *layout, const layout_feld &
 // text, whose fields are blank, and each field's text at its place. Returns
 // the end of the line behind its line feed; *gefuellt: one of its fields
 // had a text. zeile overlaps neither the layout nor the part.
+template <bool MEHRFACH>
 [[gnu::always_inline]] inline char *zeile_schlicht_fuellen(const zeilen_layout *layout,
                                                            const layout_zeile &z, teil_sicht *sicht,
                                                            char *__restrict zeile, bool *gefuellt) {
@@ -320,7 +327,7 @@ inline const char *quelle_lesen(const zeilen_layout *layout, const layout_feld &
     for (const layout_feld *feld = z.erstes; feld < z.ende; ++feld) {
         int n;
         ausrichtung_art ausrichtung;
-        const char *text = quelle_lesen(layout, *feld, sicht, &n, &ausrichtung);
+        const char *text = quelle_lesen<MEHRFACH>(layout, *feld, sicht, &n, &ausrichtung);
         belegt |= n > 0;
         if (n > feld->breite) [[unlikely]]
             n = schnitt_setzen(layout, feld, text, n, sicht);
@@ -343,18 +350,20 @@ inline const char *quelle_lesen(const zeilen_layout *layout, const layout_feld &
 // line with its line feed, its fields blank) is copied in blocks, and each
 // field's text is set at its place in it, the fields of all lines in one
 // pass. The bytes written are the layout's bild_laenge.
+template <bool MEHRFACH>
 [[gnu::always_inline]] inline void teil_bild_fuellen(const zeilen_layout *__restrict layout,
                                                      teil_sicht *sicht, char *__restrict platz) {
-    const char *bild = layout->bild;
     // The image is followed by 2 * KOPIER_BLOCK zero bytes, and platz has
     // room for them: whole double blocks are copied.
-    for (long k = 0; k < layout->bild_laenge; k += 2 * KOPIER_BLOCK)
-        std::memcpy(platz + k, bild + k, 2 * KOPIER_BLOCK);
+    const char *bild = layout->bild;
+    const char *const bild_ende = bild + layout->bild_laenge;
+    for (char *ziel = platz; bild < bild_ende; bild += 2 * KOPIER_BLOCK, ziel += 2 * KOPIER_BLOCK)
+        std::memcpy(ziel, bild, 2 * KOPIER_BLOCK);
     const layout_feld *const ende = layout->felder + layout->felder_anzahl;
     for (const layout_feld *feld = layout->felder; feld < ende; ++feld) {
         int n;
         ausrichtung_art ausrichtung;
-        const char *text = quelle_lesen(layout, *feld, sicht, &n, &ausrichtung);
+        const char *text = quelle_lesen<MEHRFACH>(layout, *feld, sicht, &n, &ausrichtung);
         if (n > feld->breite) [[unlikely]]
             n = schnitt_setzen(layout, feld, text, n, sicht);
         text_einsetzen(platz + feld->stelle, text, n, feld->breite, ausrichtung);
@@ -362,22 +371,24 @@ inline const char *quelle_lesen(const zeilen_layout *layout, const layout_feld &
 }
 
 // Writes the lines of the part in sicht through the plain filler (a layout
-// with zeilen_layout::schlicht) to ausgabe; with leere_weglassen a line
+// with zeilen_layout::weg) to ausgabe; with leere_weglassen a line
 // that has fields, none of which had a text, is left out. Returns the lines
 // written. Where the stream's buffer has room for all of the part's lines
 // they are filled into it and counted as written once: without
 // leere_weglassen as the part's image (teil_bild_fuellen), with it line by
-// line, since each line's fields decide whether it stays.
+// line, since each line's fields decide whether it stays. MEHRFACH: the
+// layout's FUELLWEG_MEHRFACH.
+template <bool MEHRFACH>
 [[gnu::always_inline]] inline int teil_schlicht_schreiben(const zeilen_layout *__restrict layout,
                                                           teil_sicht *sicht, std::FILE *ausgabe,
                                                           bool leere_weglassen) {
-    assert(layout->schlicht);
+    assert(layout->weg == (MEHRFACH ? FUELLWEG_MEHRFACH : FUELLWEG_SCHLICHT));
     if (layout->posnr_gebraucht) posnr_leeren(sicht);
     char *const platz = schreibpuffer(ausgabe, layout->teil_bedarf);
     if (platz == nullptr) [[unlikely]]
         return teil_schlicht_zeilenweise(layout, sicht, ausgabe, leere_weglassen);
     if (!leere_weglassen) {
-        teil_bild_fuellen(layout, sicht, platz);
+        teil_bild_fuellen<MEHRFACH>(layout, sicht, platz);
         schreibpuffer_belegen(ausgabe, static_cast<int>(layout->bild_laenge));
         return layout->zeilen_anzahl;
     }
@@ -386,7 +397,7 @@ inline const char *quelle_lesen(const zeilen_layout *layout, const layout_feld &
     const layout_zeile *const letzte = layout->zeilen + layout->zeilen_anzahl;
     for (const layout_zeile *z = layout->zeilen; z < letzte; ++z) {
         bool gefuellt;
-        char *hinter = zeile_schlicht_fuellen(layout, *z, sicht, ende, &gefuellt);
+        char *hinter = zeile_schlicht_fuellen<MEHRFACH>(layout, *z, sicht, ende, &gefuellt);
         // A line left out (zeile_weglassen) is overwritten by the next one.
         if (!gefuellt && z->mit_feldern) continue;
         ende = hinter;
@@ -536,6 +547,11 @@ template <bool FORTSETZUNG = false>
 [[gnu::noinline]] int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
                                           std::FILE *ausgabe, bool leere_weglassen);
 
+// teil_schlicht_schreiben<true>, out of line: in the form's layout no field
+// has several definitions, and the parts list's loop takes the inline one.
+[[gnu::noinline]] int teil_mehrfach_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
+                                              std::FILE *ausgabe, bool leere_weglassen);
+
 // teil_schreiben's loop in the byte mode for a layout that the plain filler
 // cannot take (continuations, number formats, lines whose fields overlap),
 // out of line.
@@ -552,8 +568,10 @@ template <bool FORTSETZUNG = false>
                                                  bool leere_weglassen) {
     if (utf8 && (layout->graphem_am_feldrand || !teil_ascii(sicht)))
         return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
-    if (layout->schlicht) [[likely]]
-        return teil_schlicht_schreiben(layout, sicht, ausgabe, leere_weglassen);
+    if (layout->weg == FUELLWEG_SCHLICHT) [[likely]]
+        return teil_schlicht_schreiben<false>(layout, sicht, ausgabe, leere_weglassen);
+    if (layout->weg == FUELLWEG_MEHRFACH)
+        return teil_mehrfach_schreiben(layout, sicht, ausgabe, leere_weglassen);
     return teil_besonders_schreiben(layout, sicht, ausgabe, leere_weglassen);
 }
 

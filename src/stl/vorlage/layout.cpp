@@ -74,8 +74,8 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_definitio
     }
     ziel->bis = *q;
     ziel->einzeln = ziel->bis - ziel->von == 1;
-    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von]
-                                 : layout_quelle{0, QUELLE_KEINE, AUSRICHTUNG_MITTE};
+    ziel->quelle = ziel->bis > ziel->von ? layout->quellen[ziel->von]
+                                         : layout_quelle{0, QUELLE_KEINE, AUSRICHTUNG_MITTE};
 }
 
 // The start of the grapheme of text (laenge bytes) that holds byte pos,
@@ -204,15 +204,19 @@ bool schlicht_auslegen(zeilen_layout *layout) {
         for (int i = layout->beginn[j]; i < layout->beginn[j + 1]; ++i)
             layout->felder[i].stelle =
                 static_cast<int>(layout->versatz[j] - layout->versatz[0]) + layout->felder[i].erste;
-    layout->schlicht =
-        !ueberlappend && layout->zahlformate == nullptr && layout->fortgesetzt == nullptr;
     layout->felder_anzahl = n > 0 ? layout->beginn[n] : 0; // no line: no field laid out
+    bool mehrfach = false;
     for (int i = 0; i < layout->felder_anzahl; ++i) {
         const layout_feld &feld = layout->felder[i];
         layout->posnr_gebraucht |= feld.posnr_leeren;
+        mehrfach |= feld.bis - feld.von > 1;
         for (int q = feld.von; q < feld.bis; ++q)
             layout->posnr_gebraucht |= layout->quellen[q].art == QUELLE_POSNR;
     }
+    if (ueberlappend || layout->zahlformate != nullptr || layout->fortgesetzt != nullptr)
+        layout->weg = FUELLWEG_BESONDERS;
+    else
+        layout->weg = mehrfach ? FUELLWEG_MEHRFACH : FUELLWEG_SCHLICHT;
     // Every line with its line feed takes at most TEXT_GROESSE bytes; a
     // buffer with more room than this for the whole part has more than
     // TEXT_GROESSE left in front of each of its lines, as the line writer

@@ -57,7 +57,7 @@ constexpr std::int32_t LAYOUT_FELD_JENSEITS = TEXT_GROESSE + 2;
 // One field of a template line: its columns, cut to the line, and its
 // definitions quellen[von] .. quellen[bis - 1] in the order that decides.
 struct layout_feld {
-    layout_quelle quelle; // the one definition when einzeln
+    layout_quelle quelle; // its first definition (QUELLE_KEINE: none), the one when einzeln
     int erste;            // first column; in the character mode the field's first byte
     int breite;           // 0: the line leaves the field no column
     int von;
@@ -96,6 +96,19 @@ struct layout_zeile {
     const layout_feld *ende;
     int laenge;       // layout_laenge of the line
     bool mit_feldern; // it has fields (a line without is never left out)
+};
+
+// The filler that a layout's parts take (in the character mode the parts
+// of ASCII lines), chosen once per run.
+enum fuellweg : unsigned char {
+    // The plain filler (vorlage/fueller.h): no line whose fields overlap,
+    // no number format, no continuation, and each field of one definition
+    // (or none) ...
+    FUELLWEG_SCHLICHT,
+    // ... or some of several, the first with a text deciding.
+    FUELLWEG_MEHRFACH,
+    // The general filler (zeile_fuellen) for the rest.
+    FUELLWEG_BESONDERS,
 };
 
 struct zeilen_layout {
@@ -144,14 +157,13 @@ struct zeilen_layout {
     hinweis_sammler *hinweise;
     bool utf8; // the character mode: a cut value is quoted as far as its columns fit
     // The plain filler's view, chosen once per run: its lines (zeilen_anzahl
-    // of them); schlicht when every part can take it (no line whose fields
-    // overlap, no number format, no continuation); posnr_gebraucht when a
+    // of them); the way the parts take (fuellweg); posnr_gebraucht when a
     // field shows or empties the position number, which it then empties
     // once per part; teil_bedarf the room in the output buffer beyond which
     // all of a part's lines are filled straight into it (with less, they
     // are written one by one).
     layout_zeile *zeilen;
-    bool schlicht;
+    fuellweg weg;
     bool posnr_gebraucht;
     long teil_bedarf;
     const char *bild;  // the image (see text)
