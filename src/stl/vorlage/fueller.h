@@ -345,20 +345,26 @@ template <bool MEHRFACH>
 [[gnu::noinline]] int teil_schlicht_zeilenweise(const zeilen_layout *layout, teil_sicht *sicht,
                                                 std::FILE *ausgabe, bool leere_weglassen);
 
-// Fills all lines of the part in sicht into platz (room for the layout's
-// teil_bedarf bytes) for a plain filler's layout: the part's image (every
-// line with its line feed, its fields blank) is copied in blocks, and each
-// field's text is set at its place in it, the fields of all lines in one
-// pass. The bytes written are the layout's bild_laenge.
-template <bool MEHRFACH>
-[[gnu::always_inline]] inline void teil_bild_fuellen(const zeilen_layout *__restrict layout,
-                                                     teil_sicht *sicht, char *__restrict platz) {
-    // The image is followed by 2 * KOPIER_BLOCK zero bytes, and platz has
-    // room for them: whole double blocks are copied.
+// Copies the part's image of a plain filler's layout (every line with its
+// line feed, its fields blank) to platz, which has room for the layout's
+// teil_bedarf bytes: the image is followed by 2 * KOPIER_BLOCK zero bytes,
+// so that whole double blocks are copied.
+inline void bild_kopieren(const zeilen_layout *__restrict layout, char *__restrict platz) {
     const char *bild = layout->bild;
     const char *const bild_ende = bild + layout->bild_laenge;
     for (char *ziel = platz; bild < bild_ende; bild += 2 * KOPIER_BLOCK, ziel += 2 * KOPIER_BLOCK)
         std::memcpy(ziel, bild, 2 * KOPIER_BLOCK);
+}
+
+// Fills all lines of the part in sicht into platz (room for the layout's
+// teil_bedarf bytes) for a plain filler's layout: the part's image is
+// copied (bild_kopieren), and each field's text is set at its place in it,
+// the fields of all lines in one pass. The bytes written are the layout's
+// bild_laenge.
+template <bool MEHRFACH>
+[[gnu::always_inline]] inline void teil_bild_fuellen(const zeilen_layout *__restrict layout,
+                                                     teil_sicht *sicht, char *__restrict platz) {
+    bild_kopieren(layout, platz);
     const layout_feld *const ende = layout->felder + layout->felder_anzahl;
     for (const layout_feld *feld = layout->felder; feld < ende; ++feld) {
         int n;
@@ -370,13 +376,49 @@ template <bool MEHRFACH>
     }
 }
 
+// teil_bild_fuellen where a line that has fields, none of which had a text,
+// is left out (zeile_weglassen): the image's lines behind it move down over
+// it before they are filled. Returns the lines written, and their bytes in
+// *bytes.
+template <bool MEHRFACH>
+[[gnu::always_inline]] inline int
+teil_bild_weglassend_fuellen(const zeilen_layout *__restrict layout, teil_sicht *sicht,
+                             char *__restrict platz, long *bytes) {
+    bild_kopieren(layout, platz);
+    char *basis = platz; // where the image's first byte would stand: behind a line left out
+    int geschrieben = 0;
+    const layout_zeile *const letzte = layout->zeilen + layout->zeilen_anzahl;
+    for (const layout_zeile *z = layout->zeilen; z < letzte; ++z) {
+        bool gefuellt = false;
+        for (const layout_feld *feld = z->erstes; feld < z->ende; ++feld) {
+            int n;
+            ausrichtung_art ausrichtung;
+            const char *text = quelle_lesen<MEHRFACH>(layout, *feld, sicht, &n, &ausrichtung);
+            gefuellt |= n > 0;
+            if (n > feld->breite) [[unlikely]]
+                n = schnitt_setzen(layout, feld, text, n, sicht);
+            text_einsetzen(basis + feld->stelle, text, n, feld->breite, ausrichtung);
+        }
+        if (!gefuellt && z->mit_feldern) [[unlikely]] {
+            const long laenge = z->laenge + 1L;
+            char *anfang = basis + z->stelle;
+            std::memmove(anfang, anfang + laenge,
+                         static_cast<std::size_t>(layout->bild_laenge - z->stelle - laenge));
+            basis -= laenge;
+            continue;
+        }
+        ++geschrieben;
+    }
+    *bytes = layout->bild_laenge - (platz - basis);
+    return geschrieben;
+}
+
 // Writes the lines of the part in sicht through the plain filler (a layout
 // with zeilen_layout::weg) to ausgabe; with leere_weglassen a line
 // that has fields, none of which had a text, is left out. Returns the lines
 // written. Where the stream's buffer has room for all of the part's lines
-// they are filled into it and counted as written once: without
-// leere_weglassen as the part's image (teil_bild_fuellen), with it line by
-// line, since each line's fields decide whether it stays. MEHRFACH: the
+// they are filled into it as the part's image and counted as written once
+// (teil_bild_fuellen, teil_bild_weglassend_fuellen). MEHRFACH: the
 // layout's FUELLWEG_MEHRFACH.
 template <bool MEHRFACH>
 [[gnu::always_inline]] inline int teil_schlicht_schreiben(const zeilen_layout *__restrict layout,
@@ -392,18 +434,9 @@ template <bool MEHRFACH>
         schreibpuffer_belegen(ausgabe, static_cast<int>(layout->bild_laenge));
         return layout->zeilen_anzahl;
     }
-    char *ende = platz;
-    int geschrieben = 0;
-    const layout_zeile *const letzte = layout->zeilen + layout->zeilen_anzahl;
-    for (const layout_zeile *z = layout->zeilen; z < letzte; ++z) {
-        bool gefuellt;
-        char *hinter = zeile_schlicht_fuellen<MEHRFACH>(layout, *z, sicht, ende, &gefuellt);
-        // A line left out (zeile_weglassen) is overwritten by the next one.
-        if (!gefuellt && z->mit_feldern) continue;
-        ende = hinter;
-        ++geschrieben;
-    }
-    schreibpuffer_belegen(ausgabe, static_cast<int>(ende - platz));
+    long bytes = 0;
+    const int geschrieben = teil_bild_weglassend_fuellen<MEHRFACH>(layout, sicht, platz, &bytes);
+    schreibpuffer_belegen(ausgabe, static_cast<int>(bytes));
     return geschrieben;
 }
 

@@ -200,10 +200,11 @@ bool schlicht_auslegen(zeilen_layout *layout) {
     // A field's place in the image counts in an int: an image beyond that
     // (never in a buffer's room) is written line by line.
     const bool bild_zaehlbar = layout->bild_laenge <= INT_MAX;
-    for (int j = 0; j < n && bild_zaehlbar; ++j)
+    for (int j = 0; j < n && bild_zaehlbar; ++j) {
+        layout->zeilen[j].stelle = static_cast<int>(layout->versatz[j] - layout->versatz[0]);
         for (int i = layout->beginn[j]; i < layout->beginn[j + 1]; ++i)
-            layout->felder[i].stelle =
-                static_cast<int>(layout->versatz[j] - layout->versatz[0]) + layout->felder[i].erste;
+            layout->felder[i].stelle = layout->zeilen[j].stelle + layout->felder[i].erste;
+    }
     layout->felder_anzahl = n > 0 ? layout->beginn[n] : 0; // no line: no field laid out
     bool mehrfach = false;
     for (int i = 0; i < layout->felder_anzahl; ++i) {

@@ -95,6 +95,7 @@ struct layout_zeile {
     const layout_feld *erstes; // its fields, erstes .. ende - 1
     const layout_feld *ende;
     int laenge;       // layout_laenge of the line
+    int stelle;       // its first byte in the part's image (zeilen_layout::text)
     bool mit_feldern; // it has fields (a line without is never left out)
 };
 
