@@ -401,9 +401,9 @@ teil_bild_weglassend_fuellen(const zeilen_layout *__restrict layout, teil_sicht 
         }
         if (!gefuellt && z->mit_feldern) [[unlikely]] {
             const long laenge = z->laenge + 1L;
+            const long rest = layout->bild_laenge - z->stelle - laenge; // none behind the last
             char *anfang = basis + z->stelle;
-            std::memmove(anfang, anfang + laenge,
-                         static_cast<std::size_t>(layout->bild_laenge - z->stelle - laenge));
+            if (rest > 0) std::memmove(anfang, anfang + laenge, static_cast<std::size_t>(rest));
             basis -= laenge;
             continue;
         }
