@@ -46,11 +46,21 @@ inline void vorlagezeile_kopieren(char *__restrict ziel, const char *__restrict 
 // Copies n characters (n >= 0) from quelle to ziel, which do not overlap:
 // memcpy for the short texts of fields, without a call for up to 64
 // characters. Blocks of 16, 8 or 4 bytes from the front and the back cover
-// the text; they overlap where n is not twice the block.
+// the text; they overlap where n is not twice the block. The sizes are told
+// apart by halves (8, then 16 or 4), so that every size below 32 takes two
+// or three comparisons.
 inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
     assert(n >= 0);
     std::size_t k = static_cast<std::size_t>(n);
-    if (n >= 16) {
+    if (n >= 8) {
+        if (n < 16) {
+            std::uint64_t a, b;
+            std::memcpy(&a, quelle, 8);
+            std::memcpy(&b, quelle + k - 8, 8);
+            std::memcpy(ziel, &a, 8);
+            std::memcpy(ziel + k - 8, &b, 8);
+            return;
+        }
         if (n > 64) {
             std::memcpy(ziel, quelle, k);
             return;
@@ -66,12 +76,6 @@ inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
         }
         std::memcpy(ziel, a, 16);
         std::memcpy(ziel + k - 16, d, 16);
-    } else if (n >= 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, quelle, 8);
-        std::memcpy(&b, quelle + k - 8, 8);
-        std::memcpy(ziel, &a, 8);
-        std::memcpy(ziel + k - 8, &b, 8);
     } else if (n >= 4) {
         std::uint32_t a, b;
         std::memcpy(&a, quelle, 4);

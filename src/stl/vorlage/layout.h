@@ -100,16 +100,17 @@ struct layout_zeile {
 };
 
 // The filler that a layout's parts take (in the character mode the parts
-// of ASCII lines), chosen once per run.
+// of ASCII lines), chosen once per run. A layout that is all zero (none
+// built) takes the general one.
 enum fuellweg : unsigned char {
-    // The plain filler (vorlage/fueller.h): no line whose fields overlap,
-    // no number format, no continuation, and each field of one definition
-    // (or none) ...
+    // The general filler (zeile_fuellen): lines whose fields overlap,
+    // number formats or continuations.
+    FUELLWEG_BESONDERS,
+    // The plain filler (vorlage/fueller.h) for the rest, each field of one
+    // definition (or none) ...
     FUELLWEG_SCHLICHT,
     // ... or some of several, the first with a text deciding.
     FUELLWEG_MEHRFACH,
-    // The general filler (zeile_fuellen) for the rest.
-    FUELLWEG_BESONDERS,
 };
 
 struct zeilen_layout {
