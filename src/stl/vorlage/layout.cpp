@@ -218,14 +218,10 @@ bool schlicht_auslegen(zeilen_layout *layout) {
         layout->weg = FUELLWEG_BESONDERS;
     else
         layout->weg = mehrfach ? FUELLWEG_MEHRFACH : FUELLWEG_SCHLICHT;
-    // Every line with its line feed takes at most TEXT_GROESSE bytes; a
-    // buffer with more room than this for the whole part has more than
-    // TEXT_GROESSE left in front of each of its lines, as the line writer
-    // asks for one line, and room for the image's blocks. A part of more
-    // than a buffer's lines never finds that room and is written line by
-    // line.
-    layout->teil_bedarf =
-        bild_zaehlbar ? static_cast<long>(n) * TEXT_GROESSE + 2 * KOPIER_BLOCK : LONG_MAX;
+    // The image's double blocks (bild_kopieren) end less than 2 *
+    // KOPIER_BLOCK bytes behind it. The output is the same whichever way a
+    // part is written: the stream flushes only a full buffer.
+    layout->teil_bedarf = bild_zaehlbar ? layout->bild_laenge + 2 * KOPIER_BLOCK : LONG_MAX;
     return true;
 }
 

@@ -162,8 +162,8 @@ struct zeilen_layout {
     // of them); the way the parts take (fuellweg); posnr_gebraucht when a
     // field shows or empties the position number, which it then empties
     // once per part; teil_bedarf the room in the output buffer beyond which
-    // all of a part's lines are filled straight into it (with less, they
-    // are written one by one).
+    // all of a part's lines are filled straight into it as its image (with
+    // less, they are written one by one).
     layout_zeile *zeilen;
     fuellweg weg;
     bool posnr_gebraucht;
