@@ -225,7 +225,8 @@ template <bool FORTSETZUNG = false, bool ZAHLEN = true>
 // less work per field: the position number is emptied once per part, a
 // field's text is copied once into its blank columns, a cut goes out of
 // line, and a part whose lines all fit the stream's buffer is filled into
-// it in one go.
+// it in one go, as a copy of the part's image with the fields' texts set
+// into it.
 
 // Field n of the attribute line of sicht, as sicht_feld (lauf/teil.h)
 // gives it, with one comparison for the question whether the line holds it:
@@ -252,8 +253,7 @@ inline const char *attribut_lesen(const teil_sicht *sicht, int n, int *laenge) {
 // field (the plain filler makes it where a text is too long) and without
 // emptying the position number (done for the part already). The sources
 // are looked at in the order of their frequency: an attribute takes one
-// comparison. A field of several definitions (QUELLE_KEINE in
-// layout_feld::quelle) shows nothing here.
+// comparison. QUELLE_KEINE (a field without definitions) shows nothing.
 inline const char *definition_lesen(const layout_quelle &quelle, const teil_sicht *sicht,
                                     int *laenge) {
     static_assert(QUELLE_NAME - 1 == TEIL_NAME && QUELLE_ANZAHL - 1 == TEIL_ANZAHL &&
@@ -338,10 +338,11 @@ template <bool MEHRFACH>
     return zeile + z.laenge + 1;
 }
 
-// teil_schlicht_schreiben for a part whose lines do not all fit the
-// stream's buffer: line by line, each straight into the buffer where it has
-// room for it, otherwise through a line buffer (as zeile_schreiben writes
-// it). The position number is emptied already.
+// teil_schlicht_schreiben for a part whose image does not fit the room left
+// in the stream's buffer (or a stream whose buffer cannot be seen): line by
+// line, each straight into the buffer where it has room for a line,
+// otherwise through a line buffer (as zeile_schreiben writes it). The
+// position number is emptied already.
 [[gnu::noinline]] int teil_schlicht_zeilenweise(const zeilen_layout *layout, teil_sicht *sicht,
                                                 std::FILE *ausgabe, bool leere_weglassen);
 
