@@ -120,7 +120,7 @@ TEST(Feld, AFittingTextSetIntoItsBlankFieldStandsWhereTheFormatterPutsIt) {
                 feld_setzen(&erwartet[10], quelle, n, breite, ausrichtung);
                 std::string ist(100, '.');
                 std::memset(&ist[10], ' ', static_cast<std::size_t>(breite));
-                text_einsetzen(&ist[10], quelle, n, breite, ausrichtung);
+                text_einsetzen(ist.data(), 10, quelle, n, breite, ausrichtung);
                 ASSERT_EQ(ist, erwartet) << n << " in " << breite << ", " << ausrichtung;
             }
 }

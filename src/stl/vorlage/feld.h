@@ -107,18 +107,19 @@ inline bool text_setzen(char *ziel, const char *text, long laenge, int breite,
 }
 
 // Copies the n characters of text (0 <= n <= breite) into a field of
-// breite columns at ziel that is blank already, aligned as text_setzen
-// aligns a text that fits: the spare columns stand behind the text (left),
-// in front of it (right), or half of them, rounded down, in front
-// (centred). The share in front is the alignment's code plus one (0, 1 or
-// 2) halves of the spare columns, so that no alignment takes a branch.
-inline void text_einsetzen(char *ziel, const char *text, int n, int breite,
+// breite columns at zeile + stelle that is blank already, aligned as
+// text_setzen aligns a text that fits: the spare columns stand behind the
+// text (left), in front of it (right), or half of them, rounded down, in
+// front (centred). The share in front is the alignment's code plus one (0,
+// 1 or 2) halves of the spare columns, so that no alignment takes a
+// branch; it is reckoned in int with the field's place, a line's columns.
+inline void text_einsetzen(char *zeile, int stelle, const char *text, int n, int breite,
                            ausrichtung_art ausrichtung) {
     static_assert(AUSRICHTUNG_LINKS + 1 == 0 && AUSRICHTUNG_MITTE + 1 == 1 &&
                   AUSRICHTUNG_RECHTS + 1 == 2);
     assert(n >= 0 && n <= breite && (n == 0 || text != nullptr));
-    const long vorne = ((static_cast<long>(breite) - n) * (ausrichtung + 1)) >> 1;
-    kurz_kopieren(ziel + vorne, text, n);
+    const int vorne = ((breite - n) * (ausrichtung + 1)) >> 1;
+    kurz_kopieren(zeile + (stelle + vorne), text, n);
 }
 
 // Sets a field of breite columns at ziel to the first laenge characters of

@@ -331,7 +331,7 @@ template <bool MEHRFACH>
         belegt |= n > 0;
         if (n > feld->breite) [[unlikely]]
             n = schnitt_setzen(layout, feld, text, n, sicht);
-        text_einsetzen(zeile + feld->erste, text, n, feld->breite, ausrichtung);
+        text_einsetzen(zeile, feld->erste, text, n, feld->breite, ausrichtung);
     }
     zeile[z.laenge] = '\n';
     *gefuellt = belegt;
@@ -373,7 +373,7 @@ template <bool MEHRFACH>
         const char *text = quelle_lesen<MEHRFACH>(layout, *feld, sicht, &n, &ausrichtung);
         if (n > feld->breite) [[unlikely]]
             n = schnitt_setzen(layout, feld, text, n, sicht);
-        text_einsetzen(platz + feld->stelle, text, n, feld->breite, ausrichtung);
+        text_einsetzen(platz, feld->stelle, text, n, feld->breite, ausrichtung);
     }
 }
 
@@ -398,7 +398,7 @@ teil_bild_weglassend_fuellen(const zeilen_layout *__restrict layout, teil_sicht 
             gefuellt |= n > 0;
             if (n > feld->breite) [[unlikely]]
                 n = schnitt_setzen(layout, feld, text, n, sicht);
-            text_einsetzen(basis + feld->stelle, text, n, feld->breite, ausrichtung);
+            text_einsetzen(basis, feld->stelle, text, n, feld->breite, ausrichtung);
         }
         if (!gefuellt && z->mit_feldern) [[unlikely]] {
             const long laenge = z->laenge + 1L;
