@@ -3,6 +3,7 @@
 // placeholder definition shows for a part.
 #include "stuetze/einfach.h"
 #include "vorlage/feld.h"
+#include "vorlage/fueller.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,46 @@ TEST(Feld, ShortCopiesWriteExactlyTheirCharacters) {
         EXPECT_EQ(ziel, std::string(50, '.') +
                             std::string(quelle + 3, static_cast<std::size_t>(n)) +
                             std::string(static_cast<std::size_t>(250 - n), '.'));
+    }
+}
+
+TEST(Feld, AFittingTextSetIntoItsBlankFieldStandsWhereTheFormatterPutsIt) {
+    // The plain filler's copy (text_einsetzen, without a branch for the
+    // alignment) against the field formatter, for every width up to 70 and
+    // every length that fits, into the middle of a marked buffer.
+    char quelle[80];
+    for (int i = 0; i < 80; ++i)
+        quelle[i] = static_cast<char>('A' + i % 26);
+    for (ausrichtung_art ausrichtung : {AUSRICHTUNG_LINKS, AUSRICHTUNG_MITTE, AUSRICHTUNG_RECHTS})
+        for (int breite = 0; breite <= 70; ++breite)
+            for (int n = 0; n <= breite; ++n) {
+                std::string erwartet(100, '.');
+                feld_setzen(&erwartet[10], quelle, n, breite, ausrichtung);
+                std::string ist(100, '.');
+                std::memset(&ist[10], ' ', static_cast<std::size_t>(breite));
+                text_einsetzen(ist.data(), 10, quelle, n, breite, ausrichtung);
+                ASSERT_EQ(ist, erwartet) << n << " in " << breite << ", " << ausrichtung;
+            }
+}
+
+TEST(Feld, ThePlainFillerTakesTheAttributeFieldThatThePartsViewGives) {
+    // attribut_lesen (one comparison) against sicht_feld, for field numbers
+    // below 2, within the line, behind its last separator and far beyond.
+    for (const char *attribute : {"", "St37", ";", ";a", ";a;", ";;", "x;a;bb;;ccc", ";a;b;c;d"}) {
+        SCOPED_TRACE(attribute);
+        auto u = hilfen::lesedatei(std::string("T\n1\n1\n") + attribute + "\n");
+        teil_sicht sicht;
+        ASSERT_TRUE(teil_sicht_lesen(u.get(), ';', TEXT_GROESSE, &sicht));
+        for (int n : {-3, 0, 1, 2, 3, 4, 5, 6, 7, 8, TEXT_GROESSE, LAYOUT_FELD_JENSEITS}) {
+            int laenge = -1;
+            int erwartet = -1;
+            const char *text = attribut_lesen(&sicht, n, &laenge);
+            const char *feld = sicht_feld(&sicht, n, &erwartet);
+            EXPECT_EQ(laenge, erwartet) << n;
+            if (erwartet > 0) {
+                EXPECT_EQ(text, feld) << n;
+            }
+        }
     }
 }
 

@@ -41,14 +41,18 @@ class FormularKopfFuss : public MitZustand {
         verweis_plan plan{};
         verweise_planen(&lauf, &gelesen, &plan);
         EXPECT_TRUE(plan.gueltig);
-        std::string text[2];
-        for (int mit_plan = 0; mit_plan < 2; ++mit_plan) {
+        // The search, the plan, and the plan on a stream whose buffer never
+        // has room (the lines put together beside it).
+        std::string text[3];
+        for (int art = 0; art < 3; ++art) {
             auto aus = schreibdatei();
+            if (art == 2) std::setvbuf(aus.get(), nullptr, _IONBF, 0);
             lauf.vorlage.ausgabe = aus.get();
-            kopf_fuss_schreiben(&lauf, &gelesen, mit_plan != 0 ? &plan : nullptr);
-            text[mit_plan] = formular_test::inhalt(aus.get());
+            kopf_fuss_schreiben(&lauf, &gelesen, art != 0 ? &plan : nullptr);
+            text[art] = formular_test::inhalt(aus.get());
         }
         EXPECT_EQ(text[1], text[0]) << "the plan writes other bytes than the search";
+        EXPECT_EQ(text[2], text[0]) << "the plan writes other bytes without the stream's room";
         verweise_freigeben(&plan);
         lauf.vorlage.vorlagedatei = lauf.vorlage.ausgabe = nullptr;
         zeilen_freigeben(&gelesen);
@@ -148,6 +152,47 @@ TEST_F(FormularKopfFuss, ReferencesTakeTheirColumns) {
     for (const fall &f : faelle) {
         SCOPED_TRACE(f.zeile);
         EXPECT_EQ(geschrieben(std::string(f.zeile) + "\n"), std::string(f.soll) + "\n");
+    }
+}
+
+TEST_F(FormularKopfFuss, AWideValueAtTheEndOfTheLongestLineRunsPastIt) {
+    ASSERT_EQ(definieren("$7=MACRO,Projekt,1,%1023s"), 0);
+    ASSERT_EQ(definieren("$8=SEITE,Seite,1,%1023.3f"), 0);
+    for (const char *verweis : {"$7", "$8"}) {
+        SCOPED_TRACE(verweis);
+        // The reference in the last columns of a line of ZEILE_MAX
+        // characters, written twice (the second time remembered).
+        const std::string zeile = std::string(ZEILE_MAX - 2, 'x') + verweis;
+        const std::string text = geschrieben(zeile + "\n" + zeile + "\n");
+        const std::string wert = verweis[1] == '7' ? std::string(1016, ' ') + "Halle 3"
+                                                   : std::string(1018, ' ') + "1.000";
+        const std::string soll = std::string(ZEILE_MAX - 2, 'x') + wert + "\n";
+        EXPECT_EQ(text, soll + soll);
+    }
+}
+
+TEST_F(FormularKopfFuss, TheCharacterModeWritesFromThePlanWhatTheSearchWrites) {
+    // Lines of ASCII (put together in place) and of other characters,
+    // values of ASCII and of other characters (their line written by the
+    // display columns), each line twice (the values remembered): geschrieben
+    // compares the plan with the search.
+    ASSERT_EQ(variablen_setzen("Gross=Größe\n"), 0);
+    ASSERT_EQ(definieren("$7=MACRO,Gross,1,%s"), 0);
+    lauf.vorlage.utf8 = true;
+    const struct {
+        const char *zeilen;
+        const char *soll;
+    } faelle[] = {
+        {"[$12] $7 |\n[$12] $7 |\n", "[ab ] Größe\n[ab ] Größe\n"},
+        {"$2 und $7\n$2 und $7\n", "1  und Größe\n1  und Größe\n"},
+        {"Seite $2   |\n[$7]  |\n", "Seite 1    |\n[Größe|\n"},
+        {"Größe $12 |\n", "Größe ab  |\n"},
+        // a space for the wide character the value covers in part
+        {"$7中中|\n", "Größe |\n"},
+    };
+    for (const auto &fall : faelle) {
+        SCOPED_TRACE(fall.zeilen);
+        EXPECT_EQ(geschrieben(fall.zeilen), fall.soll);
     }
 }
 

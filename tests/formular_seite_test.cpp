@@ -16,6 +16,7 @@
 #include "formular/formular.h"
 #include "formular_hilfen.h"
 #include "lauf/hinweise.h"
+#include "stuetze/einfach.h"
 #include "vorlage/feld.h"
 
 namespace {
@@ -145,6 +146,77 @@ TEST_F(FormularSeite, WritesTheSameLinesWhateverTheOutputBuffering) {
         ASSERT_EQ(std::setvbuf(aus.get(), nullptr, fall.modus, fall.groesse), 0);
         EXPECT_EQ(seite_lesen_und_schreiben(aus.get()), 300);
         EXPECT_EQ(inhalt(aus.get()), erwartet);
+    }
+}
+
+TEST_F(FormularSeite, TheBodyAgreesWithTheSimpleTwinOnGeneratedTemplatesWithEitherFlag) {
+    // Generated line templates (lines of no to three fields, of a few bytes
+    // to a few hundred, fields of no to three definitions of every source
+    // and alignment) and parts whose texts are often empty, so that lines
+    // are left out at every place: the page body as the simple twin fills
+    // each line, without the lines it leaves out.
+    std::mt19937 zufall(77);
+    auto zahl = [&zufall](int von, int bis) {
+        return std::uniform_int_distribution<int>(von, bis)(zufall);
+    };
+    auto text = [&](int laenge) {
+        std::string w;
+        for (int i = 0; i < laenge; ++i)
+            w += static_cast<char>('a' + zahl(0, 25));
+        return w;
+    };
+    const char *const quellen[] = {"#P", "#A", "#T", "Material", "Benennung", "Gewicht"};
+    const char *const posnr[] = {"-1", "-12", "3", ""};
+    for (int fall = 0; fall < 200; ++fall) {
+        std::string zeilen;
+        std::string platzhalter;
+        int nummer = 0;
+        for (int z = zahl(1, 4); z > 0; --z) {
+            for (int k = zahl(0, 3); k > 0; --k) {
+                const std::string name = "#" + std::to_string(++nummer);
+                zeilen += "|" + name + std::string(static_cast<std::size_t>(zahl(0, 90)), ' ');
+                for (int d = zahl(0, 3); d > 0; --d)
+                    platzhalter +=
+                        name + "=" + quellen[zahl(0, 5)] + "," + std::to_string(zahl(-1, 1)) + "\n";
+            }
+            zeilen += "|\n";
+        }
+        std::string transfer;
+        for (int t = zahl(1, 20); t > 0; --t) {
+            std::string attribute;
+            for (int a = zahl(0, 3); a > 0; --a)
+                attribute += ";" + (zahl(0, 2) == 0 ? text(zahl(0, 40)) : "");
+            transfer += (zahl(0, 3) == 0 ? "" : text(zahl(0, 30))) + "\n" +
+                        (zahl(0, 3) == 0 ? "" : std::to_string(zahl(1, 99))) + "\n" +
+                        posnr[zahl(0, 3)] + "\n" + attribute + "\n";
+        }
+        const int unterdruecken = fall % 2;
+        SCOPED_TRACE(zeilen + platzhalter + "---\n" + transfer + std::to_string(unterdruecken));
+        ASSERT_TRUE(zustand_anlegen(unterdruecken));
+        vorbereiten({"Material", "Benennung", "Gewicht"}, 100000, "", zeilen, platzhalter, transfer,
+                    unterdruecken);
+        const seite s = schreiben();
+
+        const vorlage_lauf *l = &lauf.vorlage;
+        std::string erwartet;
+        int erwartete_zeilen = 0;
+        auto u = lesedatei(transfer);
+        teil_daten teil;
+        while (teil_lesen(u.get(), &teil))
+            for (int j = 1; j <= l->vorlagezeilen.anzahl; ++j) {
+                char zeile[TEXT_GROESSE + 1];
+                int n = 0;
+                const bool gefuellt = zeile_einfach_fuellen(
+                    l, REGELN_FORMULAR, j, zeile_text(&l->vorlagezeilen, j - 1), &teil, zeile, &n);
+                bool felder = false;
+                for (int p = 0; p < l->platzhalter_anzahl; ++p)
+                    felder |= l->platzhalter[p].zeilennummer == j;
+                if (unterdruecken && !gefuellt && felder) continue;
+                erwartet.append(zeile, static_cast<std::size_t>(n));
+                ++erwartete_zeilen;
+            }
+        EXPECT_EQ(s.text, erwartet);
+        EXPECT_EQ(s.zeilen, erwartete_zeilen);
     }
 }
 

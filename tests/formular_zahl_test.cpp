@@ -109,6 +109,12 @@ TEST(FormularZahl, WritesFixedPointAsSnprintfDoes) {
             }
             ASSERT_EQ(std::string(ist), std::string(soll)) << format << " of " << wert;
             ASSERT_EQ(n_ist, n_soll);
+            // With a decimal comma: the same text, its point a comma.
+            std::string komma = soll;
+            for (char &c : komma)
+                if (c == '.') c = ',';
+            ASSERT_EQ(festkomma_schreiben(wert, breite, stellen, ist, ','), n_soll);
+            ASSERT_EQ(std::string(ist), komma) << format << " of " << wert;
         }
     }
     char text[TEXT_GROESSE];

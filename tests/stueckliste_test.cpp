@@ -9,12 +9,14 @@
 #include "stuetze/einfach.h"
 #include "vorlage/modell.h"
 #include "dml/dml.h"
+#include "lauf/hinweise.h"
 #include "str/leser.h"
 #include "stuetze/speicher_fehler.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,108 @@ TEST(Stueckliste, NumberFormatsOfTheFirstDefinitionWithATextAreWrittenAsTheSimpl
                         "STUECKLISTE ENDE\n",
                         "Gewicht\n", "12345.6\n1\n1\n;1\n"),
               "123|12345.6|\n");
+}
+
+// A generated line template and transfer file: lines of up to four
+// placeholders whose fields take a random number of spaces (lines from a
+// few bytes to a few hundred, across the filler's copy blocks), each field
+// of no, one or several definitions of every source and alignment, and
+// parts whose texts are empty, fit or are longer than their fields, with a
+// position number "-1" or one that a narrow field cuts to it, and attribute
+// lines short of separators.
+struct erzeugter_fall {
+    std::string vorlage;
+    std::string uebergabe;
+};
+
+erzeugter_fall fall_erzeugen(std::mt19937 &zufall) {
+    auto zahl = [&zufall](int von, int bis) {
+        return std::uniform_int_distribution<int>(von, bis)(zufall);
+    };
+    auto leer = [](int n) { return std::string(static_cast<std::size_t>(n), ' '); };
+    auto wort = [&](int laenge) {
+        std::string w;
+        for (int i = 0; i < laenge; ++i)
+            w += static_cast<char>(i % 7 == 6 ? ' ' : 'a' + zahl(0, 25));
+        return w;
+    };
+    const char *const quellen[] = {"#P", "#A", "#T", "Material", "Benennung", "Gewicht"};
+    const char *const ausrichtungen[] = {"1", "-1", "0"};
+    const char *const stuecke[] = {"", "|", " Pos. ", "Nr.", "\t"};
+    erzeugter_fall f;
+    std::string definitionen;
+    int platzhalter = 0;
+    for (int z = zahl(1, 4); z > 0; --z) {
+        for (int k = zahl(0, 4); k > 0; --k) {
+            f.vorlage += std::string(stuecke[zahl(0, 4)]) + leer(zahl(0, 2));
+            const std::string name = "#" + std::to_string(++platzhalter);
+            f.vorlage += name + leer(zahl(0, 3) == 0 ? zahl(0, 130) : zahl(0, 12));
+            for (int d = zahl(0, 3); d > 0; --d)
+                definitionen +=
+                    name + "=" + quellen[zahl(0, 5)] + "," + ausrichtungen[zahl(0, 2)] + "\n";
+        }
+        f.vorlage += std::string(stuecke[zahl(0, 4)]) + "\n";
+    }
+    f.vorlage += "STUECKLISTE PLATZHALTER\n" + definitionen + "STUECKLISTE ENDE\n";
+    const char *const posnr[] = {"-1", "-1", "-12", "7", "123", ""};
+    for (int t = zahl(1, 30); t > 0; --t) {
+        std::string attribute;
+        for (int a = zahl(0, 3); a > 0; --a)
+            attribute += ";" + wort(zahl(0, 3) == 0 ? zahl(0, 60) : zahl(0, 8));
+        f.uebergabe += wort(zahl(0, 3) == 0 ? zahl(0, 70) : zahl(0, 10)) + "\n" +
+                       std::to_string(zahl(0, 2000)) + "\n" + posnr[zahl(0, 5)] + "\n" + attribute +
+                       "\n";
+    }
+    return f;
+}
+
+TEST(Stueckliste, TheFillerAgreesWithTheSimpleTwinOnGeneratedTemplatesAndParts) {
+    // The lines (against the twin, in schreiben) and the values noted as
+    // cut: the twin cuts the same fields.
+    std::mt19937 zufall(2024);
+    const std::string attribute = "Material\nBenennung\nGewicht\n";
+    for (int i = 0; i < 300; ++i) {
+        const erzeugter_fall f = fall_erzeugen(zufall);
+        SCOPED_TRACE(f.vorlage + "---\n" + f.uebergabe);
+        schreiben(f.vorlage, attribute, f.uebergabe);
+
+        auto v = lesedatei(f.vorlage);
+        auto a = lesedatei(attribute);
+        auto u = lesedatei(f.uebergabe);
+        auto aus = schreibdatei();
+        hinweis_sammler hinweise;
+        hinweise_leeren(&hinweise);
+        vorlage_lauf lauf{};
+        lauf.uebergabe = u.get();
+        lauf.vorlagedatei = v.get();
+        lauf.ausgabe = aus.get();
+        lauf.attribute = a.get();
+        lauf.trenner = ';';
+        lauf.hinweise = &hinweise;
+        ASSERT_EQ(stueckliste_schreiben(&lauf), VORLAGE_GUT);
+
+        auto v2 = lesedatei(f.vorlage);
+        auto a2 = lesedatei(attribute);
+        auto u2 = lesedatei(f.uebergabe);
+        vorlage_lauf zwilling{};
+        zwilling.vorlagedatei = v2.get();
+        zwilling.trenner = ';';
+        ASSERT_TRUE(lauf_anlegen(&zwilling));
+        ASSERT_EQ(liste_lesen(a2.get(), zwilling.attributnamen), LESER_GUT);
+        ASSERT_EQ(zeilenvorlage_lesen(&zwilling), VORLAGE_GUT);
+        long gekuerzt = 0;
+        teil_daten teil;
+        while (teil_lesen(u2.get(), &teil))
+            for (int j = 1; j <= zwilling.vorlagezeilen.anzahl; ++j) {
+                char zeile[TEXT_GROESSE + 1];
+                int n = 0;
+                zeile_einfach_fuellen(&zwilling, REGELN_STUECKLISTE, j,
+                                      zeile_text(&zwilling.vorlagezeilen, j - 1), &teil, zeile, &n,
+                                      &gekuerzt);
+            }
+        lauf_freigeben(&zwilling);
+        EXPECT_EQ(hinweise.je_art[HINWEIS_GEKUERZT], gekuerzt);
+    }
 }
 
 struct zeilen_fall {

@@ -203,6 +203,27 @@ TEST(Zahltext, GeneratedTextsReadTheSameThroughTheFastPathAndTheSimpleTwin) {
     EXPECT_GT(schnell, 20000);
 }
 
+TEST(Zahltext, EveryByteInEveryPlaceOfAShortDecimalReadsAsTheSimpleTwinReadsIt) {
+    // Decimals of 2 to 10 bytes (the fast path reads up to 8 of them at
+    // once), with a mark or without, each byte in turn replaced by every
+    // byte value: the fast path takes a text only as the twin reads it.
+    int schnell = 0;
+    for (const char *muster : {"12", "1.5", "1234", "12.75", "367.751", "12345678", "1234.567",
+                               "123456789", "1234.56789"}) {
+        const std::string grund = muster;
+        for (std::size_t i = 0; i < grund.size(); ++i)
+            for (int b = 0; b < 256; ++b) {
+                std::string text = grund;
+                text[i] = static_cast<char>(b);
+                wie_der_zwilling(text, &schnell);
+            }
+        if (::testing::Test::HasFailure()) break;
+    }
+    // A digit for a digit (56 places, 10 digits, both modes) keeps a text
+    // the fast path's.
+    EXPECT_GT(schnell, 1120);
+}
+
 TEST(Zahltext, ZahlLesenKommaReadsADecimalCommaWithThousandsDotsInFrontOfIt) {
     struct fall {
         const char *text;

@@ -33,7 +33,10 @@ bool kopfzeile_lesen(vorlage_lauf *lauf, char *satz) {
 }
 
 // The character mode's part loop of teile_schreiben, out of line so that
-// the byte mode's loop keeps its registers.
+// the byte mode's loop keeps its registers. WEG: the layout's
+// zeilen_layout::weg, decided once for the run; a part of ASCII lines in a
+// plain filler's layout takes that filler inline.
+template <fuellweg WEG>
 [[gnu::noinline]] void teile_utf8_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
     const zeilen_layout *layout = &lauf->layout;
     const std::atomic<int> *abbruch = lauf->abbruch;
@@ -42,14 +45,18 @@ bool kopfzeile_lesen(vorlage_lauf *lauf, char *satz) {
         ++sicht->nummer;
         teil_pruefen(lauf->hinweise, sicht, lauf->trenner);
         teil_kodierung_pruefen(lauf, sicht);
-        teil_schreiben(layout, sicht, lauf->ausgabe, true, false);
+        // A plain filler's layout has no grapheme at a field's edge (its
+        // lines would overlap).
+        if (WEG != FUELLWEG_BESONDERS && teil_ascii(sicht))
+            teil_schlicht_schreiben<WEG == FUELLWEG_MEHRFACH>(layout, sicht, lauf->ausgabe, false);
+        else
+            teil_schreiben(layout, sicht, lauf->ausgabe, true, false);
     }
 }
 
-// The byte mode's part loop of teile_schreiben; EINFACH: the layout has
-// neither number formats nor continuations (feld_text), decided once for
-// the run.
-template <bool EINFACH>
+// The byte mode's part loop of teile_schreiben; WEG: the layout's
+// zeilen_layout::weg, decided once for the run.
+template <fuellweg WEG>
 [[gnu::always_inline]] inline void teile_bytes_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
     const zeilen_layout *layout = &lauf->layout;
     const std::atomic<int> *abbruch = lauf->abbruch; // looked at once per part
@@ -67,17 +74,18 @@ template <bool EINFACH>
             teil_kodierung_notieren(lauf, sicht);
             kodierung_offen = !lauf->teile_entschieden;
         }
-        if constexpr (EINFACH)
-            teil_zeilen_schreiben<false>(layout, sicht, ausgabe, false);
+        if constexpr (WEG != FUELLWEG_BESONDERS)
+            teil_schlicht_schreiben<WEG == FUELLWEG_MEHRFACH>(layout, sicht, ausgabe, false);
         else
-            teil_schreiben(layout, sicht, ausgabe, false, false);
+            teil_besonders_schreiben(layout, sicht, ausgabe, false);
     }
 }
 
-// teile_bytes_schreiben for a layout with number formats or continuations,
-// out of line so that the loop without them keeps its registers.
+// teile_bytes_schreiben for a layout that the plain filler cannot take
+// (number formats, continuations, lines whose fields overlap), out of line
+// so that the plain loop keeps its registers.
 [[gnu::noinline]] void teile_besonders_schreiben(vorlage_lauf *lauf, teil_sicht *sicht) {
-    teile_bytes_schreiben<false>(lauf, sicht);
+    teile_bytes_schreiben<FUELLWEG_BESONDERS>(lauf, sicht);
 }
 
 // Writes every part of the transfer file as the filled lines of the layout,
@@ -86,12 +94,19 @@ void teile_schreiben(vorlage_lauf *lauf) {
     teil_sicht sicht;
     sicht.nummer = 0; // the readers leave it alone
     sicht.abbruch = lauf->abbruch;
-    if (lauf->utf8)
-        teile_utf8_schreiben(lauf, &sicht);
-    else if (lauf->layout.zahlformate != nullptr || lauf->layout.fortgesetzt != nullptr)
-        teile_besonders_schreiben(lauf, &sicht);
+    const fuellweg weg = lauf->layout.weg;
+    if (lauf->utf8 && weg == FUELLWEG_SCHLICHT)
+        teile_utf8_schreiben<FUELLWEG_SCHLICHT>(lauf, &sicht);
+    else if (lauf->utf8 && weg == FUELLWEG_MEHRFACH)
+        teile_utf8_schreiben<FUELLWEG_MEHRFACH>(lauf, &sicht);
+    else if (lauf->utf8)
+        teile_utf8_schreiben<FUELLWEG_BESONDERS>(lauf, &sicht);
+    else if (weg == FUELLWEG_SCHLICHT)
+        teile_bytes_schreiben<FUELLWEG_SCHLICHT>(lauf, &sicht);
+    else if (weg == FUELLWEG_MEHRFACH)
+        teile_bytes_schreiben<FUELLWEG_MEHRFACH>(lauf, &sicht);
     else
-        teile_bytes_schreiben<true>(lauf, &sicht);
+        teile_besonders_schreiben(lauf, &sicht);
     uebergabe_ende_pruefen(lauf->hinweise, &sicht, sicht.nummer);
 }
 

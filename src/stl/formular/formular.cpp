@@ -10,6 +10,7 @@
 #include "formular/formular.h"
 
 #include <array>
+#include <cfenv>
 #include <cstring>
 
 #include "formular/formular_intern.h"
@@ -150,6 +151,8 @@ vorlage_ergebnis lauf(formular_lauf *f, int teileanzahl) {
     if (!formular_planen(f)) return VORLAGE_SPEICHER;
     formular_vorlage_pruefen(f);
     felder_pruefen(&f->vorlage, &f->kopfzeilen);
+    // Nothing of the run changes the rounding mode.
+    f->zum_naechsten = std::fegetround() == FE_TONEAREST;
     if (seiten_gefragt(f)) seiten_zaehlen(f, teileanzahl);
     seiten_schreiben(f, teileanzahl);
     return VORLAGE_GUT;

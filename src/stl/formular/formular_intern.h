@@ -108,6 +108,7 @@ struct verweis_plan {
     verweis_stelle *stellen;
     std::int64_t anzahl;
     bool gueltig;
+    bool ascii; // the lines hold no byte above 0x7f
 };
 
 // What a part adds to one sum variable: the value of attribute field feld
@@ -156,9 +157,12 @@ struct formular_lauf {
     verweis_plan fuss_verweise;              // the references of the footer lines
     teil_sicht teil;                         // the part being written
     bool teil_vorgelesen;                    // teil already holds the next part
-    std::int64_t kopf_beginn;                // the template line in front of the first header line
-    std::int64_t fuss_beginn;                // the template line in front of the first footer line
-    char zeilenpuffer[TEXT_GROESSE];         // line buffer of the readers
+    // The rounding mode is to nearest, as the fixed-point writer needs it
+    // (looked at once per run, before the pages; false: by each value).
+    bool zum_naechsten;
+    std::int64_t kopf_beginn;        // the template line in front of the first header line
+    std::int64_t fuss_beginn;        // the template line in front of the first footer line
+    char zeilenpuffer[TEXT_GROESSE]; // line buffer of the readers
 };
 
 // Sets up the indexes and the variables of f and its template's lists
@@ -251,10 +255,14 @@ bool weiterer_teil(formular_lauf *f);
 
 // Writes wert as snprintf writes it with "%<breite>.<stellen>f" (breite up
 // to 100, stellen up to 9) into text (TEXT_GROESSE bytes), exactly, with
-// integer arithmetic: the length, or KEIN_TEXT where snprintf must do it (not a
-// finite number, a magnitude of 10^15 or more, a rounding mode other than
-// to nearest).
-int festkomma_schreiben(double wert, int breite, int stellen, char *text);
+// integer arithmetic, marke for its decimal point: the length, or KEIN_TEXT
+// where snprintf must do it (not a finite number, a magnitude of 10^15 or
+// more, a rounding mode other than to nearest). The bytes of text behind
+// the zero may change too.
+int festkomma_schreiben(double wert, int breite, int stellen, char *text, char marke = '.');
+// festkomma_schreiben for a caller that has found the rounding mode to be
+// to nearest (formular_lauf::zum_naechsten, looked at once per run).
+int festkomma_zum_naechsten(double wert, int breite, int stellen, char *text, char marke = '.');
 
 // One run on the open files of f (its suppress flag set): reads the
 // variables, the attribute names and the template, then writes the pages,

@@ -33,6 +33,23 @@ double zahlenwert(const formular_variable *variable, double seitennummer) {
     }
 }
 
+// The value wert of variable, a page number or sum of a plain "%W.Pf",
+// by the fixed-point writer into text (TEXT_GROESSE bytes), with the
+// decimal comma in place of the point where komma asks: what snprintf and
+// komma_einsetzen give for it (ASCII, shorter than a line), in either
+// column mode. KEIN_TEXT for every other variable and value, which
+// variable_formatieren takes. With zum_naechsten the rounding mode is
+// known to be to nearest.
+inline int festkomma_formatieren(const formular_variable *variable, double wert, char *text,
+                                 bool komma, bool zum_naechsten = false) {
+    if (!variable->festkomma || variable->typ == VARIABLE_MACRO) return KEIN_TEXT;
+    const char marke = komma ? ',' : '.';
+    if (zum_naechsten)
+        return festkomma_zum_naechsten(wert, variable->fest_breite, variable->fest_stellen, text,
+                                       marke);
+    return festkomma_schreiben(wert, variable->fest_breite, variable->fest_stellen, text, marke);
+}
+
 // wert truncated toward zero and clamped to the 64-bit range; 0 for NaN.
 long long ganzzahl(double wert) {
     if (std::isnan(wert)) return 0;
@@ -147,13 +164,7 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
             std::snprintf(zahl, sizeof zahl, "%g", wert);
             return std::snprintf(text, groesse, format, zahl);
         }
-        case 'f':
-            if (variable->festkomma) {
-                int n =
-                    festkomma_schreiben(wert, variable->fest_breite, variable->fest_stellen, text);
-                if (n >= 0) return n;
-            }
-            return std::snprintf(text, groesse, format, wert);
+        case 'f': // (the fixed-point writer took those it can: variable_formatieren)
         case 'e':
         case 'E':
         case 'g':
@@ -171,25 +182,32 @@ int zahl_formatieren(const formular_variable *variable, double seitennummer, cha
 
 // The formatted value of variable on f's page in *text: the text
 // remembered from the last time when the value is the same (a MACRO value
-// never changes), else newly formatted into wert. The length, or KEIN_TEXT
+// never changes; its place holds sizeof gemerkter_wert::text bytes), else
+// newly formatted into wert (TEXT_GROESSE bytes). The length, or KEIN_TEXT
 // without a format.
 int gemerkt_formatieren(formular_lauf *f, const formular_variable *variable, char *wert,
                         const char **text) {
-    double zahl = zahlenwert(variable, f->seitennummer);
     gemerkter_wert &platz = f->gemerkt[static_cast<std::uint32_t>(variable->nr) % GEMERKT_PLAETZE];
+    const bool macro = variable->typ == VARIABLE_MACRO;
+    const double zahl = macro ? 0.0 : zahlenwert(variable, f->seitennummer);
     if (platz.variable == variable &&
-        (variable->typ == VARIABLE_MACRO || std::memcmp(&zahl, &platz.wert, sizeof zahl) == 0)) {
+        (macro || std::memcmp(&zahl, &platz.wert, sizeof zahl) == 0)) {
         *text = platz.text;
         return platz.laenge;
     }
-    int n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8,
+    // The fixed-point writer first, here, where the value is at hand.
+    int n = festkomma_formatieren(variable, zahl, wert, f->vorlage.dezimalkomma, f->zum_naechsten);
+    if (n < 0)
+        n = variable_formatieren(variable, f->seitennummer, wert, f->vorlage.utf8,
                                  f->vorlage.dezimalkomma);
     *text = wert;
     if (n >= 0 && n < static_cast<int>(sizeof platz.text)) {
         platz.variable = variable;
         platz.wert = zahl;
         platz.laenge = n;
-        std::memcpy(platz.text, wert, static_cast<std::size_t>(n) + 1);
+        // The whole place, a block of fixed size that needs no call (wert
+        // has the bytes, those behind the zero as they are).
+        std::memcpy(platz.text, wert, sizeof platz.text);
     } else if (platz.variable == variable) {
         platz.variable = nullptr;
     }
@@ -365,12 +383,105 @@ void zeile_nach_plan(formular_lauf *f, const char *zeile, std::size_t laenge,
     leeren(aus);
 }
 
+// The lines of zeilen written from plan (valid) in the byte mode, where
+// each character of a line written stands in the column of the template
+// line's character it replaces, as zeile_nach_plan writes them: each line
+// put together in place, straight in the output stream's buffer where it
+// has the room (else in a buffer of its own), each value formatted where
+// it goes, with no pieces gathered and copied again.
+//
+// In the character mode the same holds for lines and values of ASCII
+// characters, one column each: for a plan of ASCII lines (plan->ascii) a
+// line whose value is not ASCII is put together again by zeile_nach_plan,
+// before anything of it counts as written. (WERTE_PRUEFEN, the character
+// mode, is a parameter of the template, so that the byte mode's loop has
+// not even its test.)
+template <bool WERTE_PRUEFEN>
+void abschnitt_nach_plan_bytes(formular_lauf *f, const zeilen_speicher *zeilen,
+                               const verweis_plan *plan) {
+    // A value begins inside the line (at most ZEILE_MAX) and takes up to
+    // TEXT_GROESSE bytes with its zero, the line feed one more.
+    constexpr long RAUM = 2 * TEXT_GROESSE + 1;
+    std::FILE *ausgabe = f->vorlage.ausgabe;
+    char eigen[RAUM];
+    const verweis_stelle *stelle = plan->stellen;
+    const verweis_stelle *const plan_ende = plan->stellen + plan->anzahl;
+    for (int j = 0; j < zeilen->anzahl; ++j) {
+        const char *zeile = zeile_text(zeilen, j);
+        const auto laenge = static_cast<std::size_t>(zeile_laenge(zeilen, j));
+        if (laenge > static_cast<std::size_t>(ZEILE_MAX)) [[unlikely]] {
+            // (Longer than a template line, which no template gives: no
+            // room in place.)
+            const verweis_stelle *bis = stelle;
+            while (bis != plan_ende && bis->zeile == j)
+                ++bis;
+            zeile_nach_plan(f, zeile, laenge, stelle, bis);
+            stelle = bis;
+            continue;
+        }
+        char *platz = schreibpuffer(ausgabe, RAUM);
+        char *aus = platz != nullptr ? platz : eigen;
+        std::size_t i = 0; // the column the line goes on at, in both lines
+        const verweis_stelle *const erste = stelle;
+        bool zeichen = false; // a value of other characters than ASCII
+        for (; stelle != plan_ende && stelle->zeile == j; ++stelle) {
+            const std::size_t anfang = stelle->anfang;
+            if (anfang < i) continue; // covered by the value before it
+            std::memcpy(aus + i, zeile + i, anfang - i);
+            const std::size_t ziffern = stelle->ende - anfang - 1;
+            char *wert = aus + anfang;
+            const char *text = wert;
+            int n = gemerkt_formatieren(f, stelle->variable, wert, &text);
+            if (n < 0) { // no format: the reference's digits as they stand
+                n = static_cast<int>(ziffern);
+                std::memcpy(wert, zeile + anfang + 1, ziffern);
+            } else if (text != wert) {
+                // A remembered text: its whole place, which the room here
+                // takes.
+                std::memcpy(wert, text, sizeof gemerkter_wert::text);
+            }
+            const auto textlaenge = static_cast<std::size_t>(n);
+            if (WERTE_PRUEFEN && !nur_ascii(wert, n)) [[unlikely]] {
+                zeichen = true;
+                break;
+            }
+            if (textlaenge <= ziffern) {
+                std::memset(wert + textlaenge, ' ', ziffern + 1 - textlaenge);
+                i = stelle->ende;
+            } else {
+                i = anfang + textlaenge;
+            }
+        }
+        if (WERTE_PRUEFEN && zeichen) [[unlikely]] {
+            // Nothing of the line is written yet: it goes the way of the
+            // display columns (its values are remembered by now).
+            while (stelle != plan_ende && stelle->zeile == j)
+                ++stelle;
+            zeile_nach_plan(f, zeile, laenge, erste, stelle);
+            continue;
+        }
+        if (i < laenge) {
+            std::memcpy(aus + i, zeile + i, laenge - i);
+            i = laenge;
+        }
+        aus[i] = '\n';
+        if (platz != nullptr)
+            schreibpuffer_belegen(ausgabe, static_cast<int>(i + 1));
+        else
+            fwrite_unlocked(eigen, 1, i + 1, ausgabe);
+    }
+}
+
 } // namespace
 
 int variable_formatieren(const formular_variable *variable, double seitennummer, char *text,
                          bool utf8, bool komma) {
     text[0] = '\0';
     if (variable->format[0] == '\0' || variable->umwandlung == '\0') return KEIN_TEXT;
+    if (const int n =
+            festkomma_formatieren(variable, zahlenwert(variable, seitennummer), text, komma);
+        n >= 0)
+        return n;
     if (utf8) {
         // Formatted in full, then cut at a grapheme's end.
         char ganz[2 * TEXT_GROESSE];
@@ -404,6 +515,14 @@ void kopf_fuss_schreiben(formular_lauf *f, const zeilen_speicher *zeilen,
         for (int j = 0; j < zeilen->anzahl; ++j)
             verweiszeile_schreiben(f, zeile_text(zeilen, j),
                                    static_cast<std::size_t>(zeile_laenge(zeilen, j)));
+        return;
+    }
+    if (!f->vorlage.utf8) {
+        abschnitt_nach_plan_bytes<false>(f, zeilen, plan);
+        return;
+    }
+    if (plan->ascii) {
+        abschnitt_nach_plan_bytes<true>(f, zeilen, plan);
         return;
     }
     const verweis_stelle *stelle = plan->stellen;
@@ -460,6 +579,9 @@ void verweise_planen(const formular_lauf *f, const zeilen_speicher *zeilen, verw
     plan->stellen = stellen;
     plan->anzahl = anzahl;
     plan->gueltig = true;
+    plan->ascii = true;
+    for (int j = 0; j < zeilen->anzahl && plan->ascii; ++j)
+        plan->ascii = nur_ascii(zeile_text(zeilen, j), zeile_laenge(zeilen, j));
 }
 
 namespace {

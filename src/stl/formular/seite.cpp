@@ -140,21 +140,18 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
         const int feld = e->feld;
         int laenge = 0;
         const char *text = sicht_feld(teil, feld, &laenge);
-        const bool gueltig = summierbar(text, laenge, komma);
-        double x = 0.0;
-        std::size_t gelesen = 0;
-        if (gueltig) {
-            zahl_gelesen z = zahl_lesen_wert(text, static_cast<std::size_t>(laenge), komma);
-            x = z.wert;
-            gelesen = z.gelesen;
-        }
-        if (gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
-            summenwert_notieren(hinweise, teil, e->variable->name, text, laenge, gelesen, x, komma);
-        if (!gueltig) {
+        if (!summierbar(text, laenge, komma)) [[unlikely]] {
+            if (laenge != 0)
+                summenwert_notieren(hinweise, teil, e->variable->name, text, laenge, 0, 0.0, komma);
             while (e != ende && e->feld == feld)
                 ++e;
             continue;
         }
+        const zahl_gelesen z = zahl_lesen_wert(text, static_cast<std::size_t>(laenge), komma);
+        const double x = z.wert;
+        if (z.gelesen != static_cast<std::size_t>(laenge)) [[unlikely]]
+            summenwert_notieren(hinweise, teil, e->variable->name, text, laenge, z.gelesen, x,
+                                komma);
         // x * faktor * 1.0 is x * faktor: the same sum as without the
         // quantity.
         do {
@@ -164,13 +161,23 @@ void summieren(const summen_plan *summen, const teil_sicht *teil, double menge,
     }
 }
 
-// Reads a new part into f's teil, numbers and checks it. False at the end
-// of the transfer file.
-bool teil_holen(formular_lauf *f) {
+// The flag that stands for a run that no caller can stop: never raised.
+constinit const std::atomic<int> KEIN_ABBRUCH{LAUF_WEITER};
+
+// The stop flag of f's run, never NULL (KEIN_ABBRUCH for none), so that a
+// part asks only for its value.
+const std::atomic<int> *stopp_flag(const formular_lauf *f) {
+    return f->vorlage.abbruch != nullptr ? f->vorlage.abbruch : &KEIN_ABBRUCH;
+}
+
+// Reads a new part into f's teil, numbers and checks it; stopp is the run's
+// flag (stopp_flag). False at the end of the transfer file.
+bool teil_holen(formular_lauf *f, const std::atomic<int> *stopp) {
     vorlage_lauf *lauf = &f->vorlage;
-    f->teil.abbruch = lauf->abbruch;
+    // (The part's stop flag, for its reader, is set once per run, by
+    // formular_planen.)
     // A run asked to stop takes no further part (looked at once per part).
-    if (abbrechen(lauf->abbruch)) return false;
+    if (stopp->load(std::memory_order_relaxed) == LAUF_ABBRECHEN) return false;
     if (!teil_sicht_lesen(lauf->uebergabe, lauf->trenner, f->groesstes_feld, &f->teil)) {
         uebergabe_ende_pruefen(lauf->hinweise, &f->teil, f->teil.nummer);
         return false;
@@ -179,16 +186,6 @@ bool teil_holen(formular_lauf *f) {
     teil_pruefen(lauf->hinweise, &f->teil, lauf->trenner);
     teil_kodierung_pruefen(lauf, &f->teil);
     return true;
-}
-
-// The next part into f's teil: the one read ahead, or a new one. False at
-// the end of the transfer file.
-bool naechster_teil(formular_lauf *f) {
-    if (f->teil_vorgelesen) {
-        f->teil_vorgelesen = false;
-        return true;
-    }
-    return teil_holen(f);
 }
 
 // The record that stands for the entry e when a number is looked up: the
@@ -288,6 +285,7 @@ bool formular_planen(formular_lauf *f) {
     if (f->summen.eintraege == nullptr) return false;
     f->groesstes_feld = f->vorlage.layout.trenner_bedarf;
     f->summen.anzahl = summen_ordnen(f, true);
+    f->teil.abbruch = f->vorlage.abbruch;
     for (const datei_eintrag *e = f->eintraege; e != nullptr; e = e->naechster)
         suchbaum_einfuegen(&f->nummern_index,
                            e->variable != nullptr ? e->variable : &f->ohne_definition);
@@ -318,11 +316,21 @@ const formular_variable *variable_finden(const formular_lauf *f, long long nr) {
 }
 
 int seite_schreiben(formular_lauf *f) {
-    const int zeilen_anzahl = f->vorlage.layout.zeilen_anzahl;
+    // A part's lines fit while the lines written are at most this (in 64
+    // bits: no overflow whatever the template says).
+    const std::int64_t grenze =
+        std::int64_t{f->zeilen_pro_seite} - std::int64_t{f->vorlage.layout.zeilen_anzahl};
     int zeilen = 0;
     int teile = 0;
-    while (zeilen + zeilen_anzahl <= f->zeilen_pro_seite) {
-        if (!naechster_teil(f)) break;
+    // The page's first part may have been read ahead; the later ones are
+    // read here (one place that reads, so that it is inlined).
+    bool vorgelesen = f->teil_vorgelesen;
+    const std::atomic<int> *const stopp = stopp_flag(f);
+    while (zeilen <= grenze) {
+        if (vorgelesen)
+            vorgelesen = false;
+        else if (!teil_holen(f, stopp))
+            break;
         ++teile;
         // The quantity is read only where a sum is weighted by it.
         double menge = f->summen.gewichtet ? menge_lesen(f) : 1.0;
@@ -330,12 +338,13 @@ int seite_schreiben(formular_lauf *f) {
         zeilen += teil_schreiben(&f->vorlage.layout, &f->teil, f->vorlage.ausgabe, f->vorlage.utf8,
                                  f->leere_zeilen_unterdruecken);
     }
+    f->teil_vorgelesen = vorgelesen;
     f->zeilen_auf_seite = zeilen;
     return teile;
 }
 
 bool weiterer_teil(formular_lauf *f) {
-    if (!f->teil_vorgelesen) f->teil_vorgelesen = teil_holen(f);
+    if (!f->teil_vorgelesen) f->teil_vorgelesen = teil_holen(f, stopp_flag(f));
     return f->teil_vorgelesen;
 }
 

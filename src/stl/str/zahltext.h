@@ -54,23 +54,26 @@ inline bool zahl_kurz_lesen(const char *text, std::size_t laenge, bool komma, za
         return ziffer < 10;
     }
     if (laenge - 1 >= 15) return false;
+    // Two loops, the digits in front of the mark and those behind it, so
+    // that no digit asks whether a mark was seen.
     std::uint64_t mantisse = 0;
-    // Where the decimal mark stands; without one, as if behind the last digit.
-    std::size_t marke = laenge - 1;
-    bool mit_marke = false;
-    for (std::size_t i = 0; i < laenge; ++i) {
+    std::size_t i = 0;
+    for (; i < laenge; ++i) {
         const unsigned ziffer = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-        if (ziffer < 10) {
-            mantisse = mantisse * 10 + ziffer;
-            continue;
-        }
-        // One decimal mark, and a digit beside it.
-        if (mit_marke) return false;
-        if (text[i] != '.' && !(komma && text[i] == ',' && i > 0 && i + 1 < laenge)) return false;
-        mit_marke = true;
-        marke = i;
+        if (ziffer >= 10) break;
+        mantisse = mantisse * 10 + ziffer;
     }
-    const std::size_t nachkomma = laenge - 1 - marke;
+    std::size_t nachkomma = 0;
+    if (i < laenge) {
+        // One decimal mark, and a digit beside it.
+        if (text[i] != '.' && !(komma && text[i] == ',' && i > 0 && i + 1 < laenge)) return false;
+        nachkomma = laenge - 1 - i;
+        for (++i; i < laenge; ++i) {
+            const unsigned ziffer = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            if (ziffer >= 10) return false;
+            mantisse = mantisse * 10 + ziffer;
+        }
+    }
     // Below 10^15 both are exact doubles, so the quotient is correctly
     // rounded, as the readers divide.
     z->wert = static_cast<double>(static_cast<std::int64_t>(mantisse)) / ZEHNERPOTENZEN[nachkomma];

@@ -28,33 +28,39 @@ void feld_setzen(char *ziel, const char *text, long laenge, int breite,
                  ausrichtung_art ausrichtung);
 
 // Copies a template line of laenge characters (at most ZEILE_MAX) from
-// vorlage, which holds whole KOPIER_BLOCK-byte blocks, to ziel, which has
-// room for TEXT_GROESSE bytes, block by block: the bytes behind the line up
-// to the end of its last block are overwritten too.
+// vorlage to ziel, which has room for TEXT_GROESSE bytes, block by block:
+// the bytes behind the line up to the end of its last block are
+// overwritten too. The first two blocks are copied whatever the length, so
+// that the usual line takes no loop: vorlage may be read for at least
+// 2 * KOPIER_BLOCK bytes and in whole blocks beyond (the layout's text has
+// that many zero bytes behind its last line).
 inline void vorlagezeile_kopieren(char *__restrict ziel, const char *__restrict vorlage,
                                   int laenge) {
     assert(laenge >= 0 && laenge <= ZEILE_MAX);
-    for (int k = 0; k < laenge; k += KOPIER_BLOCK) {
-        char block[KOPIER_BLOCK];
-        std::memcpy(block, vorlage + k, KOPIER_BLOCK);
-        std::memcpy(ziel + k, block, KOPIER_BLOCK);
-    }
-}
-
-// The bytes that a template line of laenge characters takes in memory so
-// that vorlagezeile_kopieren may read it: whole blocks, at least one.
-inline int vorlagezeile_groesse(int laenge) {
-    return (laenge / KOPIER_BLOCK + 1) * KOPIER_BLOCK;
+    static_assert(2 * KOPIER_BLOCK <= TEXT_GROESSE);
+    std::memcpy(ziel, vorlage, 2 * KOPIER_BLOCK);
+    for (int k = 2 * KOPIER_BLOCK; k < laenge; k += KOPIER_BLOCK)
+        std::memcpy(ziel + k, vorlage + k, KOPIER_BLOCK);
 }
 
 // Copies n characters (n >= 0) from quelle to ziel, which do not overlap:
 // memcpy for the short texts of fields, without a call for up to 64
 // characters. Blocks of 16, 8 or 4 bytes from the front and the back cover
-// the text; they overlap where n is not twice the block.
+// the text; they overlap where n is not twice the block. The sizes are told
+// apart by halves (8, then 16 or 4), so that every size below 32 takes two
+// or three comparisons.
 inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
     assert(n >= 0);
     std::size_t k = static_cast<std::size_t>(n);
-    if (n >= 16) {
+    if (n >= 8) {
+        if (n < 16) {
+            std::uint64_t a, b;
+            std::memcpy(&a, quelle, 8);
+            std::memcpy(&b, quelle + k - 8, 8);
+            std::memcpy(ziel, &a, 8);
+            std::memcpy(ziel + k - 8, &b, 8);
+            return;
+        }
         if (n > 64) {
             std::memcpy(ziel, quelle, k);
             return;
@@ -70,12 +76,6 @@ inline void kurz_kopieren(char *ziel, const char *quelle, int n) {
         }
         std::memcpy(ziel, a, 16);
         std::memcpy(ziel + k - 16, d, 16);
-    } else if (n >= 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, quelle, 8);
-        std::memcpy(&b, quelle + k - 8, 8);
-        std::memcpy(ziel, &a, 8);
-        std::memcpy(ziel + k - 8, &b, 8);
     } else if (n >= 4) {
         std::uint32_t a, b;
         std::memcpy(&a, quelle, 4);
@@ -104,6 +104,22 @@ inline bool text_setzen(char *ziel, const char *text, long laenge, int breite,
         vorne = (breite - laenge) / 2;
     kurz_kopieren(ziel + vorne, text, static_cast<int>(n));
     return gekuerzt;
+}
+
+// Copies the n characters of text (0 <= n <= breite) into a field of
+// breite columns at zeile + stelle that is blank already, aligned as
+// text_setzen aligns a text that fits: the spare columns stand behind the
+// text (left), in front of it (right), or half of them, rounded down, in
+// front (centred). The share in front is the alignment's code plus one (0,
+// 1 or 2) halves of the spare columns, so that no alignment takes a
+// branch; it is reckoned in int with the field's place, a line's columns.
+inline void text_einsetzen(char *zeile, int stelle, const char *text, int n, int breite,
+                           ausrichtung_art ausrichtung) {
+    static_assert(AUSRICHTUNG_LINKS + 1 == 0 && AUSRICHTUNG_MITTE + 1 == 1 &&
+                  AUSRICHTUNG_RECHTS + 1 == 2);
+    assert(n >= 0 && n <= breite && (n == 0 || text != nullptr));
+    const int vorne = ((breite - n) * (ausrichtung + 1)) >> 1;
+    kurz_kopieren(zeile + (stelle + vorne), text, n);
 }
 
 // Sets a field of breite columns at ziel to the first laenge characters of

@@ -378,10 +378,50 @@ int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FIL
     return geschrieben;
 }
 
-int teil_fortgesetzt_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
-                               bool leere_weglassen) {
+int teil_besonders_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
+                             bool leere_weglassen) {
     int geschrieben = 0;
-    for (int j = 0; j < layout->zeilen_anzahl; ++j)
-        geschrieben += zeile_schreiben<true>(layout, j, sicht, ausgabe, leere_weglassen);
+    if (layout->fortgesetzt != nullptr) {
+        for (int j = 0; j < layout->zeilen_anzahl; ++j)
+            geschrieben += zeile_schreiben<true>(layout, j, sicht, ausgabe, leere_weglassen);
+        return geschrieben;
+    }
+    if (layout->zahlformate != nullptr)
+        return teil_zeilen_schreiben<true>(layout, sicht, ausgabe, leere_weglassen);
+    return teil_zeilen_schreiben<false>(layout, sicht, ausgabe, leere_weglassen);
+}
+
+int schnitt_setzen(const zeilen_layout *layout, const layout_feld *feld, const char *text,
+                   int laenge, teil_sicht *sicht) {
+    if (feld->breite <= 0) return 0;
+    for (int k = TEIL_NAME; k < TEIL_ATTRIBUTE; ++k)
+        if (text == sicht->zeile[k]) sicht->laenge[k] = feld->breite;
+    // A position number cut to "-1" is empty for the later fields, as each
+    // field that shows it empties it first where the other fillers read it.
+    posnr_leeren(sicht);
+    kuerzung_melden(layout, feld, text, laenge, sicht);
+    return feld->breite;
+}
+
+int teil_schlicht_zeilenweise(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
+                              bool leere_weglassen) {
+    int geschrieben = 0;
+    for (int j = 0; j < layout->zeilen_anzahl; ++j) {
+        char puffer[TEXT_GROESSE + 1];
+        char *platz = schreibpuffer(ausgabe, TEXT_GROESSE);
+        char *zeile = platz != nullptr ? platz : puffer;
+        bool gefuellt = false;
+        const char *ende =
+            layout->weg == FUELLWEG_MEHRFACH
+                ? zeile_schlicht_fuellen<true>(layout, layout->zeilen[j], sicht, zeile, &gefuellt)
+                : zeile_schlicht_fuellen<false>(layout, layout->zeilen[j], sicht, zeile, &gefuellt);
+        geschrieben += zeile_abgeben(layout, j, ausgabe, platz, zeile,
+                                     static_cast<int>(ende - zeile), gefuellt, leere_weglassen);
+    }
     return geschrieben;
+}
+
+int teil_mehrfach_schreiben(const zeilen_layout *layout, teil_sicht *sicht, std::FILE *ausgabe,
+                            bool leere_weglassen) {
+    return teil_schlicht_schreiben<true>(layout, sicht, ausgabe, leere_weglassen);
 }

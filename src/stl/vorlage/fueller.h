@@ -218,6 +218,229 @@ template <bool FORTSETZUNG = false, bool ZAHLEN = true>
     return zeile_abgeben(layout, j, ausgabe, platz, zeile, laenge + 1, gefuellt, leere_weglassen);
 }
 
+// The plain filler: the byte mode's (and the character mode's for a part
+// of ASCII lines) filler for a layout that has neither lines whose fields
+// overlap, nor number formats, nor continuations (zeilen_layout::weg,
+// chosen once per run). It gives the bytes and notes of zeile_fuellen with
+// less work per field: the position number is emptied once per part, a
+// field's text is copied once into its blank columns, a cut goes out of
+// line, and a part whose lines all fit the stream's buffer is filled into
+// it in one go, as a copy of the part's image with the fields' texts set
+// into it.
+
+// Field n of the attribute line of sicht, as sicht_feld (lauf/teil.h)
+// gives it, with one comparison for the question whether the line holds it:
+// field n (from 2) stands behind separator n - 2, which the line holds when
+// n - 2, taken unsigned, is below the count of separators (a number below 2
+// wraps around to a large one).
+inline const char *attribut_lesen(const teil_sicht *sicht, int n, int *laenge) {
+    const unsigned trenner = static_cast<unsigned>(n) - 2u;
+    const unsigned anzahl = static_cast<unsigned>(sicht->trenner_anzahl);
+    const char *zeile = sicht->zeile[TEIL_ATTRIBUTE];
+    if (trenner >= anzahl) {
+        *laenge = 0;
+        return zeile;
+    }
+    const int von = sicht->trenner_stellen[trenner] + 1;
+    const int bis =
+        trenner + 1 < anzahl ? sicht->trenner_stellen[trenner + 1] : sicht->laenge[TEIL_ATTRIBUTE];
+    *laenge = bis - von;
+    return zeile + von;
+}
+
+// The text of definition quelle for the part in sicht, with its length in
+// laenge (0: nothing), as quelle_text gives it, but without the cut to a
+// field (the plain filler makes it where a text is too long) and without
+// emptying the position number (done for the part already). The sources
+// are looked at in the order of their frequency: an attribute takes one
+// comparison. QUELLE_KEINE (a field without definitions) shows nothing.
+inline const char *definition_lesen(const layout_quelle &quelle, const teil_sicht *sicht,
+                                    int *laenge) {
+    static_assert(QUELLE_NAME - 1 == TEIL_NAME && QUELLE_ANZAHL - 1 == TEIL_ANZAHL &&
+                  QUELLE_POSNR - 1 == TEIL_POSNR && QUELLE_KEINE > QUELLE_POSNR);
+    if (quelle.art == QUELLE_ATTRIBUT) [[likely]]
+        return attribut_lesen(sicht, quelle.feld_nr, laenge);
+    if (quelle.art <= QUELLE_POSNR) {
+        const int k = quelle.art - 1;
+        *laenge = sicht->laenge[k];
+        return sicht->zeile[k];
+    }
+    *laenge = 0;
+    return nullptr;
+}
+
+// The text that decides feld for the part in sicht, with its length in
+// laenge (0: nothing) and its alignment, as feld_text chooses it in a plain
+// filler's layout (without the cut and the position number, as
+// definition_lesen): its first definition (in feld.quelle) and, where that
+// is empty and MEHRFACH (the layout has fields of several definitions,
+// FUELLWEG_MEHRFACH), the first of its later ones whose text is not
+// empty; nothing and centred when every one is empty. (The form's layout
+// keeps only a field's last definition.)
+template <bool MEHRFACH>
+[[gnu::always_inline]] inline const char *
+quelle_lesen(const zeilen_layout *layout, const layout_feld &feld, const teil_sicht *sicht,
+             int *laenge, ausrichtung_art *ausrichtung) {
+    *ausrichtung = feld.quelle.ausrichtung;
+    const char *text = definition_lesen(feld.quelle, sicht, laenge);
+    if constexpr (MEHRFACH) {
+        if (*laenge > 0 || feld.einzeln) [[likely]]
+            return text;
+        for (int i = feld.von + 1; i < feld.bis; ++i) {
+            const layout_quelle &quelle = layout->quellen[i];
+            text = definition_lesen(quelle, sicht, laenge);
+            if (*laenge > 0) {
+                *ausrichtung = quelle.ausrichtung;
+                return text;
+            }
+        }
+        *ausrichtung = AUSRICHTUNG_MITTE;
+        *laenge = 0;
+        return nullptr;
+    } else {
+        (void)layout;
+        return text;
+    }
+}
+
+// A text of laenge bytes longer than the field feld (breite columns, 0
+// for a field without columns): the bytes the field shows. For a field
+// with columns that is its width; the part's line the text is (name,
+// quantity or position number) is cut to it for the part's later fields,
+// as teilzeile_text cuts it (a position number cut to "-1" is emptied
+// then), and the cut is noted. Out of line: the plain
+// filler's only way to a note.
+[[gnu::cold]] int schnitt_setzen(const zeilen_layout *layout, const layout_feld *feld,
+                                 const char *text, int laenge, teil_sicht *sicht);
+
+// Fills line z of a plain filler's layout for the part in sicht into zeile
+// (room for TEXT_GROESSE bytes) and ends it with a line feed: the line's
+// text, whose fields are blank, and each field's text at its place. Returns
+// the end of the line behind its line feed; *gefuellt: one of its fields
+// had a text. zeile overlaps neither the layout nor the part.
+template <bool MEHRFACH>
+[[gnu::always_inline]] inline char *zeile_schlicht_fuellen(const zeilen_layout *layout,
+                                                           const layout_zeile &z, teil_sicht *sicht,
+                                                           char *__restrict zeile, bool *gefuellt) {
+    vorlagezeile_kopieren(zeile, z.text, z.laenge);
+    bool belegt = false;
+    for (const layout_feld *feld = z.erstes; feld < z.ende; ++feld) {
+        int n;
+        ausrichtung_art ausrichtung;
+        const char *text = quelle_lesen<MEHRFACH>(layout, *feld, sicht, &n, &ausrichtung);
+        belegt |= n > 0;
+        if (n > feld->breite) [[unlikely]]
+            n = schnitt_setzen(layout, feld, text, n, sicht);
+        text_einsetzen(zeile, feld->erste, text, n, feld->breite, ausrichtung);
+    }
+    zeile[z.laenge] = '\n';
+    *gefuellt = belegt;
+    return zeile + z.laenge + 1;
+}
+
+// teil_schlicht_schreiben for a part whose image does not fit the room left
+// in the stream's buffer (or a stream whose buffer cannot be seen): line by
+// line, each straight into the buffer where it has room for a line,
+// otherwise through a line buffer (as zeile_schreiben writes it). The
+// position number is emptied already.
+[[gnu::noinline]] int teil_schlicht_zeilenweise(const zeilen_layout *layout, teil_sicht *sicht,
+                                                std::FILE *ausgabe, bool leere_weglassen);
+
+// Copies the part's image of a plain filler's layout (every line with its
+// line feed, its fields blank) to platz, which has room for the layout's
+// teil_bedarf bytes: the image is followed by 2 * KOPIER_BLOCK zero bytes,
+// so that whole double blocks are copied.
+inline void bild_kopieren(const zeilen_layout *__restrict layout, char *__restrict platz) {
+    const char *bild = layout->bild;
+    const char *const bild_ende = bild + layout->bild_laenge;
+    for (char *ziel = platz; bild < bild_ende; bild += 2 * KOPIER_BLOCK, ziel += 2 * KOPIER_BLOCK)
+        std::memcpy(ziel, bild, 2 * KOPIER_BLOCK);
+}
+
+// Fills all lines of the part in sicht into platz (room for the layout's
+// teil_bedarf bytes) for a plain filler's layout: the part's image is
+// copied (bild_kopieren), and each field's text is set at its place in it,
+// the fields of all lines in one pass. The bytes written are the layout's
+// bild_laenge.
+template <bool MEHRFACH>
+[[gnu::always_inline]] inline void teil_bild_fuellen(const zeilen_layout *__restrict layout,
+                                                     teil_sicht *sicht, char *__restrict platz) {
+    bild_kopieren(layout, platz);
+    const layout_feld *const ende = layout->felder + layout->felder_anzahl;
+    for (const layout_feld *feld = layout->felder; feld < ende; ++feld) {
+        int n;
+        ausrichtung_art ausrichtung;
+        const char *text = quelle_lesen<MEHRFACH>(layout, *feld, sicht, &n, &ausrichtung);
+        if (n > feld->breite) [[unlikely]]
+            n = schnitt_setzen(layout, feld, text, n, sicht);
+        text_einsetzen(platz, feld->stelle, text, n, feld->breite, ausrichtung);
+    }
+}
+
+// teil_bild_fuellen where a line that has fields, none of which had a text,
+// is left out (zeile_weglassen): the image's lines behind it move down over
+// it before they are filled. Returns the lines written, and their bytes in
+// *bytes.
+template <bool MEHRFACH>
+[[gnu::always_inline]] inline int
+teil_bild_weglassend_fuellen(const zeilen_layout *__restrict layout, teil_sicht *sicht,
+                             char *__restrict platz, long *bytes) {
+    bild_kopieren(layout, platz);
+    char *basis = platz; // where the image's first byte would stand: behind a line left out
+    int geschrieben = 0;
+    const layout_zeile *const letzte = layout->zeilen + layout->zeilen_anzahl;
+    for (const layout_zeile *z = layout->zeilen; z < letzte; ++z) {
+        bool gefuellt = false;
+        for (const layout_feld *feld = z->erstes; feld < z->ende; ++feld) {
+            int n;
+            ausrichtung_art ausrichtung;
+            const char *text = quelle_lesen<MEHRFACH>(layout, *feld, sicht, &n, &ausrichtung);
+            gefuellt |= n > 0;
+            if (n > feld->breite) [[unlikely]]
+                n = schnitt_setzen(layout, feld, text, n, sicht);
+            text_einsetzen(basis, feld->stelle, text, n, feld->breite, ausrichtung);
+        }
+        if (!gefuellt && z->mit_feldern) [[unlikely]] {
+            const long laenge = z->laenge + 1L;
+            const long rest = layout->bild_laenge - z->stelle - laenge; // none behind the last
+            char *anfang = basis + z->stelle;
+            if (rest > 0) std::memmove(anfang, anfang + laenge, static_cast<std::size_t>(rest));
+            basis -= laenge;
+            continue;
+        }
+        ++geschrieben;
+    }
+    *bytes = layout->bild_laenge - (platz - basis);
+    return geschrieben;
+}
+
+// Writes the lines of the part in sicht through the plain filler (a layout
+// with zeilen_layout::weg) to ausgabe; with leere_weglassen a line
+// that has fields, none of which had a text, is left out. Returns the lines
+// written. Where the stream's buffer has room for all of the part's lines
+// they are filled into it as the part's image and counted as written once
+// (teil_bild_fuellen, teil_bild_weglassend_fuellen). MEHRFACH: the
+// layout's FUELLWEG_MEHRFACH.
+template <bool MEHRFACH>
+[[gnu::always_inline]] inline int teil_schlicht_schreiben(const zeilen_layout *__restrict layout,
+                                                          teil_sicht *sicht, std::FILE *ausgabe,
+                                                          bool leere_weglassen) {
+    assert(layout->weg == (MEHRFACH ? FUELLWEG_MEHRFACH : FUELLWEG_SCHLICHT));
+    if (layout->posnr_gebraucht) posnr_leeren(sicht);
+    char *const platz = schreibpuffer(ausgabe, layout->teil_bedarf);
+    if (platz == nullptr) [[unlikely]]
+        return teil_schlicht_zeilenweise(layout, sicht, ausgabe, leere_weglassen);
+    if (!leere_weglassen) {
+        teil_bild_fuellen<MEHRFACH>(layout, sicht, platz);
+        schreibpuffer_belegen(ausgabe, static_cast<int>(layout->bild_laenge));
+        return layout->zeilen_anzahl;
+    }
+    long bytes = 0;
+    const int geschrieben = teil_bild_weglassend_fuellen<MEHRFACH>(layout, sicht, platz, &bytes);
+    schreibpuffer_belegen(ausgabe, static_cast<int>(bytes));
+    return geschrieben;
+}
+
 // Writes the lines of the part in sicht in the byte mode, each line of the
 // layout in turn, for a layout without continuations; returns the lines
 // written. ZAHLEN as for feld_text.
@@ -358,27 +581,32 @@ template <bool FORTSETZUNG = false>
 [[gnu::noinline]] int teil_utf8_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
                                           std::FILE *ausgabe, bool leere_weglassen);
 
-// teil_schreiben's loop in the byte mode for a template with continuations,
+// teil_schlicht_schreiben<true>, out of line: in the form's layout no field
+// has several definitions, and the parts list's loop takes the inline one.
+[[gnu::noinline]] int teil_mehrfach_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
+                                              std::FILE *ausgabe, bool leere_weglassen);
+
+// teil_schreiben's loop in the byte mode for a layout that the plain filler
+// cannot take (continuations, number formats, lines whose fields overlap),
 // out of line.
-[[gnu::noinline]] int teil_fortgesetzt_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
-                                                 std::FILE *ausgabe, bool leere_weglassen);
+[[gnu::noinline]] int teil_besonders_schreiben(const zeilen_layout *layout, teil_sicht *sicht,
+                                               std::FILE *ausgabe, bool leere_weglassen);
 
 // Writes the lines of the part in sicht, each line of the layout in turn, to
 // ausgabe; utf8: in the character mode, where a part whose lines are all
 // ASCII fills as in the byte mode. With leere_weglassen a line that has
 // fields, none of which had a text, is left out. Returns the lines written.
-// The part loop of both commands; a layout without number formats fills
-// without looking for them at every field.
+// The part loop of both commands; the usual layout takes the plain filler.
 [[gnu::always_inline]] inline int teil_schreiben(const zeilen_layout *__restrict layout,
                                                  teil_sicht *sicht, std::FILE *ausgabe, bool utf8,
                                                  bool leere_weglassen) {
     if (utf8 && (layout->graphem_am_feldrand || !teil_ascii(sicht)))
         return teil_utf8_schreiben(layout, sicht, ausgabe, leere_weglassen);
-    if (layout->fortgesetzt != nullptr) [[unlikely]]
-        return teil_fortgesetzt_schreiben(layout, sicht, ausgabe, leere_weglassen);
-    if (layout->zahlformate != nullptr) [[unlikely]]
-        return teil_zeilen_schreiben<true>(layout, sicht, ausgabe, leere_weglassen);
-    return teil_zeilen_schreiben<false>(layout, sicht, ausgabe, leere_weglassen);
+    if (layout->weg == FUELLWEG_SCHLICHT) [[likely]]
+        return teil_schlicht_schreiben<false>(layout, sicht, ausgabe, leere_weglassen);
+    if (layout->weg == FUELLWEG_MEHRFACH)
+        return teil_mehrfach_schreiben(layout, sicht, ausgabe, leere_weglassen);
+    return teil_besonders_schreiben(layout, sicht, ausgabe, leere_weglassen);
 }
 
 #endif

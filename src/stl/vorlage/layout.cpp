@@ -2,6 +2,7 @@
 // layout.cpp - building the line layout from the template, once per run.
 #include "vorlage/layout.h"
 
+#include <climits>
 #include <cstring>
 
 #include "basis/speicher.h"
@@ -21,13 +22,16 @@ layout_quelle quelle_von(const platzhalter_definition *definition) {
     return quelle;
 }
 
-// The layout's copy of the template's lines: their text with KOPIER_BLOCK
-// zero bytes behind it, or NULL when memory ran out.
+// The layout's copy of the template's lines: their text with a line feed
+// in the place of each line's zero and 2 * KOPIER_BLOCK zero bytes behind
+// it, or NULL when memory ran out.
 char *zeilen_kopieren(const zeilen_speicher *zeilen) {
-    auto *kopie = static_cast<char *>(speicher_holen(zeilen->belegt + KOPIER_BLOCK));
+    auto *kopie = static_cast<char *>(speicher_holen(zeilen->belegt + 2 * KOPIER_BLOCK));
     if (kopie == nullptr) return nullptr;
     if (zeilen->belegt > 0) std::memcpy(kopie, zeilen->text, zeilen->belegt);
-    std::memset(kopie + zeilen->belegt, 0, KOPIER_BLOCK);
+    for (int j = 0; j < zeilen->anzahl; ++j)
+        kopie[zeilen->beginn[j + 1] - 1] = '\n';
+    std::memset(kopie + zeilen->belegt, 0, 2 * KOPIER_BLOCK);
     return kopie;
 }
 
@@ -70,8 +74,8 @@ void definitionen_uebernehmen(zeilen_layout *layout, const platzhalter_definitio
     }
     ziel->bis = *q;
     ziel->einzeln = ziel->bis - ziel->von == 1;
-    ziel->quelle = ziel->einzeln ? layout->quellen[ziel->von]
-                                 : layout_quelle{0, QUELLE_KEINE, AUSRICHTUNG_MITTE};
+    ziel->quelle = ziel->bis > ziel->von ? layout->quellen[ziel->von]
+                                         : layout_quelle{0, QUELLE_KEINE, AUSRICHTUNG_MITTE};
 }
 
 // The start of the grapheme of text (laenge bytes) that holds byte pos,
@@ -173,6 +177,54 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, const vorlage_l
                             layout->beginn[j + 1] - layout->beginn[j]);
 }
 
+// The plain filler's view of the laid-out layout (layout_zeile and the
+// choices beside it, vorlage/layout.h); false when memory ran out.
+bool schlicht_auslegen(zeilen_layout *layout) {
+    const int n = layout->zeilen_anzahl;
+    layout->zeilen = static_cast<layout_zeile *>(
+        speicher_holen(sizeof(layout_zeile) * static_cast<std::size_t>(n + 1)));
+    if (layout->zeilen == nullptr) return false;
+    bool ueberlappend = false;
+    for (int j = 0; j < n; ++j) {
+        layout_zeile &z = layout->zeilen[j];
+        z.text = layout_text(layout, j);
+        z.laenge = layout_laenge(layout, j);
+        z.erstes = layout->felder + layout->beginn[j];
+        z.ende = layout->felder + layout->beginn[j + 1];
+        z.mit_feldern = z.ende > z.erstes;
+        ueberlappend |= layout->ueberlappend[j];
+    }
+    // Without lines the template's store holds no array of starts.
+    layout->bild = n > 0 ? layout->text + layout->versatz[0] : layout->text;
+    layout->bild_laenge = n > 0 ? static_cast<long>(layout->versatz[n] - layout->versatz[0]) : 0;
+    // A field's place in the image counts in an int: an image beyond that
+    // (never in a buffer's room) is written line by line.
+    const bool bild_zaehlbar = layout->bild_laenge <= INT_MAX;
+    for (int j = 0; j < n && bild_zaehlbar; ++j) {
+        layout->zeilen[j].stelle = static_cast<int>(layout->versatz[j] - layout->versatz[0]);
+        for (int i = layout->beginn[j]; i < layout->beginn[j + 1]; ++i)
+            layout->felder[i].stelle = layout->zeilen[j].stelle + layout->felder[i].erste;
+    }
+    layout->felder_anzahl = n > 0 ? layout->beginn[n] : 0; // no line: no field laid out
+    bool mehrfach = false;
+    for (int i = 0; i < layout->felder_anzahl; ++i) {
+        const layout_feld &feld = layout->felder[i];
+        layout->posnr_gebraucht |= feld.posnr_leeren;
+        mehrfach |= feld.bis - feld.von > 1;
+        for (int q = feld.von; q < feld.bis; ++q)
+            layout->posnr_gebraucht |= layout->quellen[q].art == QUELLE_POSNR;
+    }
+    if (ueberlappend || layout->zahlformate != nullptr || layout->fortgesetzt != nullptr)
+        layout->weg = FUELLWEG_BESONDERS;
+    else
+        layout->weg = mehrfach ? FUELLWEG_MEHRFACH : FUELLWEG_SCHLICHT;
+    // The image's double blocks (bild_kopieren) end less than 2 *
+    // KOPIER_BLOCK bytes behind it. The output is the same whichever way a
+    // part is written: the stream flushes only a full buffer.
+    layout->teil_bedarf = bild_zaehlbar ? layout->bild_laenge + 2 * KOPIER_BLOCK : LONG_MAX;
+    return true;
+}
+
 } // namespace
 
 bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
@@ -238,6 +290,7 @@ bool layout_erstellen(vorlage_lauf *lauf, layout_regeln regeln) {
         }
     }
     speicher_freigeben(feld_von);
+    gut = gut && schlicht_auslegen(layout);
     if (!gut) layout_freigeben(layout);
     layout->zeilenvorlage_beginn = lauf->zeilenvorlage_beginn;
     layout->platzhalter = lauf->platzhalter;
@@ -255,5 +308,6 @@ void layout_freigeben(zeilen_layout *layout) {
     speicher_freigeben(layout->fortgesetzt);
     speicher_freigeben(layout->fortgesetzte);
     speicher_freigeben(layout->zahlformate);
+    speicher_freigeben(layout->zeilen);
     std::memset(layout, 0, sizeof *layout);
 }

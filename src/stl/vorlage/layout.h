@@ -57,12 +57,13 @@ constexpr std::int32_t LAYOUT_FELD_JENSEITS = TEXT_GROESSE + 2;
 // One field of a template line: its columns, cut to the line, and its
 // definitions quellen[von] .. quellen[bis - 1] in the order that decides.
 struct layout_feld {
-    layout_quelle quelle; // the one definition when einzeln
+    layout_quelle quelle; // its first definition (QUELLE_KEINE: none), the one when einzeln
     int erste;            // first column; in the character mode the field's first byte
     int breite;           // 0: the line leaves the field no column
     int von;
     int bis;
     int herkunft;      // its placeholder, platzhalter[herkunft] (for the notes)
+    int stelle;        // its first column's byte in the part's image (zeilen_layout::text)
     bool einzeln;      // exactly one definition, quelle
     bool posnr_leeren; // empty "-1" before the field is filled
     // Character mode: bytes in front of erste that belong to the field's
@@ -73,7 +74,7 @@ struct layout_feld {
 };
 // A template of many fields holds one of these per field (and a
 // layout_quelle per definition): kept small.
-static_assert(sizeof(layout_quelle) == 12 && sizeof(layout_feld) == 36);
+static_assert(sizeof(layout_quelle) == 12 && sizeof(layout_feld) == 40);
 
 // How a command decides its fields.
 struct layout_regeln {
@@ -87,13 +88,42 @@ struct layout_regeln {
 constexpr layout_regeln REGELN_STUECKLISTE{false, false};
 constexpr layout_regeln REGELN_FORMULAR{true, true};
 
+// One line of the layout as the plain filler reads it (teil_schlicht_schreiben
+// in vorlage/fueller.h): everything it needs of the line in one place.
+struct layout_zeile {
+    const char *text;          // layout_text of the line
+    const layout_feld *erstes; // its fields, erstes .. ende - 1
+    const layout_feld *ende;
+    int laenge;       // layout_laenge of the line
+    int stelle;       // its first byte in the part's image (zeilen_layout::text)
+    bool mit_feldern; // it has fields (a line without is never left out)
+};
+
+// The filler that a layout's parts take (in the character mode the parts
+// of ASCII lines), chosen once per run. A layout that is all zero (none
+// built) takes the general one.
+enum fuellweg : unsigned char {
+    // The general filler (zeile_fuellen): lines whose fields overlap,
+    // number formats or continuations.
+    FUELLWEG_BESONDERS,
+    // The plain filler (vorlage/fueller.h) for the rest, each field of one
+    // definition (or none) ...
+    FUELLWEG_SCHLICHT,
+    // ... or some of several, the first with a text deciding.
+    FUELLWEG_MEHRFACH,
+};
+
 struct zeilen_layout {
     int zeilen_anzahl;
     // The lines one behind the other as the template's store holds them
-    // (basis/zeilen.h), with the fields blank where they do not overlap, and
+    // (basis/zeilen.h), but each ended by a line feed in the place of its
+    // zero, with the fields blank where they do not overlap, and 2 *
     // KOPIER_BLOCK zero bytes behind the last, so that vorlagezeile_kopieren
-    // may read whole blocks of every line. Line j begins at text +
-    // versatz[j]; versatz is the template store's array of starts.
+    // may read two blocks and whole blocks beyond of every line. Line j
+    // begins at text + versatz[j]; versatz is the template store's array of
+    // starts. Where no fields overlap, the lines from versatz[0] on are the
+    // image of a part's output (bild_laenge bytes) into which the plain
+    // filler sets the fields' texts.
     char *text;
     const std::uint32_t *versatz;
     bool *ueberlappend;     // the line has fields that overlap
@@ -128,6 +158,19 @@ struct zeilen_layout {
     const platzhalter_feld *platzhalter;
     hinweis_sammler *hinweise;
     bool utf8; // the character mode: a cut value is quoted as far as its columns fit
+    // The plain filler's view, chosen once per run: its lines (zeilen_anzahl
+    // of them); the way the parts take (fuellweg); posnr_gebraucht when a
+    // field shows or empties the position number, which it then empties
+    // once per part; teil_bedarf the room in the output buffer beyond which
+    // all of a part's lines are filled straight into it as its image (with
+    // less, they are written one by one).
+    layout_zeile *zeilen;
+    fuellweg weg;
+    bool posnr_gebraucht;
+    long teil_bedarf;
+    const char *bild;  // the image (see text)
+    long bild_laenge;  // its bytes
+    int felder_anzahl; // the fields of all lines
 };
 
 // Line j of the layout and its length.
