@@ -6,7 +6,10 @@ hundred different parts (so that grouping leaves few groups); each
 component is one of a few hundred values and footprints with two fields.
 "abweichend" is a table of N rows of ten parts whose every row has a
 position and a remark of its own: groups whose fields differ in each
-member."""
+member.
+"spalten" is a table whose N columns all bear one heading, "felder" a
+netlist of one component with N properties of N/2 names: both must take
+time in proportion to N."""
 import random
 import sys
 
@@ -22,6 +25,16 @@ def main():
             aus.write(f"{i + 1};Schraube M{m}x{5 * r.randint(1, 20)};{r.randint(1, 9)};"
                       f"{r.choice(['8.8', '10.9', 'A2-70'])};0.0{r.randint(10, 99)};"
                       f"\"DIN 933; verzinkt\"\r\n")
+        return
+    if art == "spalten":
+        aus.write("Benennung" + ";c" * n + "\r\nA" + ";1" * n + "\r\n")
+        return
+    if art == "felder":
+        aus.write('<?xml version="1.0" encoding="UTF-8"?>\n<export version="E">\n'
+                  '  <components>\n    <comp ref="R1"><value>1k</value>')
+        for i in range(n):
+            aus.write(f'<property name="p{i % (n // 2)}" value="{i}"/>')
+        aus.write("</comp>\n  </components>\n</export>\n")
         return
     if art == "abweichend":
         aus.write("Pos;Benennung;Menge;Bemerkung\r\n")
