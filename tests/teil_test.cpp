@@ -196,6 +196,26 @@ TEST(Teil, ThePassReadsAPartInPlaceWhereverItsLinesEndInTheBlocks) {
     }
 }
 
+// A caller may ask for more separators than a part's view has room for (a
+// form's sum of attribute 4000): the reader notes at most that room, also
+// while it looks at a line too long for a buffer line before it leaves the
+// part to the copying reader.
+TEST(Teil, AskingForMoreSeparatorsThanThereIsRoomForNotesAtMostTheRoom) {
+    const std::string inhalt = "vorn\n1\n-1\n;\nT\n1\n1\n" + std::string(3000, ';') +
+                               "\nW\n1\n1\n" + std::string(900, ';') + "\n";
+    for (const leser lesen : {teil_sicht_lesen, teil_sicht_lesen_block16}) {
+        SCOPED_TRACE(lesen == teil_sicht_lesen ? "this processor's pass" : "16-byte blocks");
+        const std::vector<bool> an_ort = vergleichen(inhalt, lesen, ';', 4000);
+        ASSERT_EQ(an_ort.size(), 3u);
+        auto datei = lesedatei(inhalt);
+        auto sicht = std::make_unique<teil_sicht>();
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(lesen(datei.get(), ';', 4000, sicht.get()));
+            EXPECT_LE(sicht->trenner_anzahl, TEXT_GROESSE);
+        }
+    }
+}
+
 TEST(Teil, TheViewFindsTheFieldsOfTheAttributeLine) {
     // Field n stands behind separator n - 1; the fields as the field reader
     // gives them, also past the last separator.

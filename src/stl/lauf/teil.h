@@ -76,7 +76,8 @@ struct teil_sicht {
 
 // Reads the next part into sicht: the texts that teil_lesen gives, each
 // ending at its first zero byte, and whether they hold a byte above 0x7f. Only the first bedarf
-// separators are looked for (enough for fields up to number bedarf). False when the file ended at
+// separators are looked for (enough for fields up to number bedarf), and never more than
+// TEXT_GROESSE (the room of trenner_stellen). False when the file ended at
 // the part's first line. The lines stay valid until the stream is read again.
 bool teil_sicht_lesen(std::FILE *uebergabe, char trenner, int bedarf, teil_sicht *sicht);
 

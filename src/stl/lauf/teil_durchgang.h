@@ -395,10 +395,14 @@ attribute:
 
 // Reads the next part with the pass over blocks of Block in the stream's
 // buffer, or with the copying reader where the pass declines it (or where
-// the buffer cannot be seen).
+// the buffer cannot be seen). Of the separators at most TEXT_GROESSE are
+// noted, the room of teil_sicht::trenner_stellen, whatever a caller asks
+// for (a form's sum may name attribute 4000).
 template <typename Block>
 [[gnu::always_inline]] inline bool lesen(std::FILE *uebergabe, char trenner, int bedarf,
                                          teil_sicht *sicht) {
+    if (bedarf > TEXT_GROESSE) [[unlikely]]
+        bedarf = TEXT_GROESSE;
 #ifdef STL_STROMPUFFER
     if (aus_dem_puffer<Block>(uebergabe, trenner, bedarf, sicht)) return true;
 #endif

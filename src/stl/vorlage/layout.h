@@ -63,7 +63,7 @@ struct layout_feld {
     int von;
     int bis;
     int herkunft;      // its placeholder, platzhalter[herkunft] (for the notes)
-    int stelle;        // its first column's byte in the part's image (zeilen_layout::text)
+    int stelle;        // its first column's byte in the part's image (zeilen_layout::bild)
     bool einzeln;      // exactly one definition, quelle
     bool posnr_leeren; // empty "-1" before the field is filled
     // Character mode: bytes in front of erste that belong to the field's
@@ -95,7 +95,7 @@ struct layout_zeile {
     const layout_feld *erstes; // its fields, erstes .. ende - 1
     const layout_feld *ende;
     int laenge;       // layout_laenge of the line
-    int stelle;       // its first byte in the part's image (zeilen_layout::text)
+    int stelle;       // its first byte in the part's image (zeilen_layout::bild)
     bool mit_feldern; // it has fields (a line without is never left out)
 };
 
