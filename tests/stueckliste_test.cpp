@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -592,6 +594,23 @@ TEST(Stueckliste, LongHeaderLinesAndPartNamesAreCutInWholeRuns) {
                                lang + "\n1\n2\n;\nzwei\n7\n2\n;\n");
     EXPECT_EQ(e.nummer, 0);
     EXPECT_EQ(e.ausgabe, "xxxx| 1|\nzwei| 7|\n");
+}
+
+// A line template of thousands of lines, on either side of the count from
+// which the parts take the general filler instead of the plain one (whose
+// table of lines would grow with them): the same lines, as the twin has.
+TEST(Stueckliste, ATemplateOfThousandsOfLinesGivesTheSameLinesAsTheTwin) {
+    for (int zeilen : {4095, 4096, 4097, 9000}) {
+        SCOPED_TRACE(std::to_string(zeilen) + " template lines");
+        std::string vorlage = "#1 |#2  |\n";
+        for (int j = 2; j < zeilen; ++j)
+            vorlage += j == zeilen / 2 ? "  #3\n" : "\n";
+        vorlage += "#4 Ende\nSTUECKLISTE PLATZHALTER\n#1=#T,-1\n#2=#A,1\n#3=Material,0\n#4=#P,1\n";
+        const std::string text =
+            schreiben(vorlage, "Material\n", "Welle\n2\n1\n;St37\nLanger Name\n10\n2\n;\n");
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 * zeilen);
+        EXPECT_EQ(text.substr(0, 11), "Wel|   2|\n\n");
+    }
 }
 
 TEST(Stueckliste, OverlongLinesOfEveryFileStayOneLine) {

@@ -177,15 +177,24 @@ void zeile_auslegen(zeilen_layout *layout, layout_regeln regeln, const vorlage_l
                             layout->beginn[j + 1] - layout->beginn[j]);
 }
 
+// A layout of more lines than this takes the general filler: the plain
+// filler's table of lines (layout_zeile, 40 bytes a line) would cost a
+// template of a megabyte of blank lines 40 MB, and a part of that many
+// lines is written line by line anyway.
+constexpr int SCHLICHT_ZEILEN_HOECHSTENS = 4096;
+
 // The plain filler's view of the laid-out layout (layout_zeile and the
 // choices beside it, vorlage/layout.h); false when memory ran out.
 bool schlicht_auslegen(zeilen_layout *layout) {
     const int n = layout->zeilen_anzahl;
-    layout->zeilen = static_cast<layout_zeile *>(
-        speicher_holen(sizeof(layout_zeile) * static_cast<std::size_t>(n + 1)));
-    if (layout->zeilen == nullptr) return false;
+    const bool schlicht_moeglich = n <= SCHLICHT_ZEILEN_HOECHSTENS;
+    if (schlicht_moeglich) {
+        layout->zeilen = static_cast<layout_zeile *>(
+            speicher_holen(sizeof(layout_zeile) * static_cast<std::size_t>(n + 1)));
+        if (layout->zeilen == nullptr) return false;
+    }
     bool ueberlappend = false;
-    for (int j = 0; j < n; ++j) {
+    for (int j = 0; j < n && schlicht_moeglich; ++j) {
         layout_zeile &z = layout->zeilen[j];
         z.text = layout_text(layout, j);
         z.laenge = layout_laenge(layout, j);
@@ -201,9 +210,10 @@ bool schlicht_auslegen(zeilen_layout *layout) {
     // (never in a buffer's room) is written line by line.
     const bool bild_zaehlbar = layout->bild_laenge <= INT_MAX;
     for (int j = 0; j < n && bild_zaehlbar; ++j) {
-        layout->zeilen[j].stelle = static_cast<int>(layout->versatz[j] - layout->versatz[0]);
+        const int stelle = static_cast<int>(layout->versatz[j] - layout->versatz[0]);
+        if (schlicht_moeglich) layout->zeilen[j].stelle = stelle;
         for (int i = layout->beginn[j]; i < layout->beginn[j + 1]; ++i)
-            layout->felder[i].stelle = layout->zeilen[j].stelle + layout->felder[i].erste;
+            layout->felder[i].stelle = stelle + layout->felder[i].erste;
     }
     layout->felder_anzahl = n > 0 ? layout->beginn[n] : 0; // no line: no field laid out
     bool mehrfach = false;
@@ -214,7 +224,8 @@ bool schlicht_auslegen(zeilen_layout *layout) {
         for (int q = feld.von; q < feld.bis; ++q)
             layout->posnr_gebraucht |= layout->quellen[q].art == QUELLE_POSNR;
     }
-    if (ueberlappend || layout->zahlformate != nullptr || layout->fortgesetzt != nullptr)
+    if (!schlicht_moeglich || ueberlappend || layout->zahlformate != nullptr ||
+        layout->fortgesetzt != nullptr)
         layout->weg = FUELLWEG_BESONDERS;
     else
         layout->weg = mehrfach ? FUELLWEG_MEHRFACH : FUELLWEG_SCHLICHT;

@@ -159,7 +159,8 @@ struct zeilen_layout {
     hinweis_sammler *hinweise;
     bool utf8; // the character mode: a cut value is quoted as far as its columns fit
     // The plain filler's view, chosen once per run: its lines (zeilen_anzahl
-    // of them); the way the parts take (fuellweg); posnr_gebraucht when a
+    // of them; NULL for a layout of so many lines that it takes the general
+    // filler); the way the parts take (fuellweg); posnr_gebraucht when a
     // field shows or empties the position number, which it then empties
     // once per part; teil_bedarf the room in the output buffer beyond which
     // all of a part's lines are filled straight into it as its image (with
