@@ -30,9 +30,10 @@ using namespace hilfen;
 
 // The lines that the simple twin of the layout filler writes for the line
 // template and definitions vorlage, the attribute names and the transfer
-// file uebergabe.
+// file uebergabe; the values it cuts are counted into *gekuerzt (when not
+// NULL).
 std::string einfach(const std::string &vorlage, const std::string &attribute,
-                    const std::string &uebergabe, char trenner) {
+                    const std::string &uebergabe, char trenner, long *gekuerzt = nullptr) {
     auto v = lesedatei(vorlage);
     auto a = lesedatei(attribute);
     auto u = lesedatei(uebergabe);
@@ -49,7 +50,8 @@ std::string einfach(const std::string &vorlage, const std::string &attribute,
                 char zeile[TEXT_GROESSE + 1];
                 int n = 0;
                 zeile_einfach_fuellen(&lauf, REGELN_STUECKLISTE, j,
-                                      zeile_text(&lauf.vorlagezeilen, j - 1), &teil, zeile, &n);
+                                      zeile_text(&lauf.vorlagezeilen, j - 1), &teil, zeile, &n,
+                                      gekuerzt);
                 text.append(zeile, static_cast<std::size_t>(n));
             }
         }
@@ -61,9 +63,11 @@ std::string einfach(const std::string &vorlage, const std::string &attribute,
 // stueckliste_schreiben on the template text vorlage (the text behind
 // "STUECKLISTE ZEILE"), the attribute names and the transfer file, with
 // the output stream aus; the run's error number in *nummer. davor counts
-// the template lines before vorlage.
+// the template lines before vorlage; the run's notes go to hinweise (when
+// not NULL).
 void schreiben_in(std::FILE *aus, const std::string &vorlage, const std::string &attribute,
-                  const std::string &uebergabe, char trenner, int *nummer, std::int64_t davor = 0) {
+                  const std::string &uebergabe, char trenner, int *nummer, std::int64_t davor = 0,
+                  hinweis_sammler *hinweise = nullptr) {
     auto v = lesedatei(vorlage);
     auto a = lesedatei(attribute);
     auto u = lesedatei(uebergabe);
@@ -74,6 +78,7 @@ void schreiben_in(std::FILE *aus, const std::string &vorlage, const std::string 
     lauf.attribute = a.get();
     lauf.trenner = trenner;
     lauf.zeilenzaehler = davor;
+    lauf.hinweise = hinweise;
     *nummer = stueckliste_fehlernummer(stueckliste_schreiben(&lauf), &lauf);
 }
 
@@ -284,43 +289,15 @@ TEST(Stueckliste, TheFillerAgreesWithTheSimpleTwinOnGeneratedTemplatesAndParts) 
     for (int i = 0; i < 300; ++i) {
         const erzeugter_fall f = fall_erzeugen(zufall);
         SCOPED_TRACE(f.vorlage + "---\n" + f.uebergabe);
-        schreiben(f.vorlage, attribute, f.uebergabe);
-
-        auto v = lesedatei(f.vorlage);
-        auto a = lesedatei(attribute);
-        auto u = lesedatei(f.uebergabe);
         auto aus = schreibdatei();
         hinweis_sammler hinweise;
         hinweise_leeren(&hinweise);
-        vorlage_lauf lauf{};
-        lauf.uebergabe = u.get();
-        lauf.vorlagedatei = v.get();
-        lauf.ausgabe = aus.get();
-        lauf.attribute = a.get();
-        lauf.trenner = ';';
-        lauf.hinweise = &hinweise;
-        ASSERT_EQ(stueckliste_schreiben(&lauf), VORLAGE_GUT);
-
-        auto v2 = lesedatei(f.vorlage);
-        auto a2 = lesedatei(attribute);
-        auto u2 = lesedatei(f.uebergabe);
-        vorlage_lauf zwilling{};
-        zwilling.vorlagedatei = v2.get();
-        zwilling.trenner = ';';
-        ASSERT_TRUE(lauf_anlegen(&zwilling));
-        ASSERT_EQ(liste_lesen(a2.get(), zwilling.attributnamen), LESER_GUT);
-        ASSERT_EQ(zeilenvorlage_lesen(&zwilling), VORLAGE_GUT);
+        int nummer = -1;
+        schreiben_in(aus.get(), f.vorlage, attribute, f.uebergabe, ';', &nummer, 0, &hinweise);
+        ASSERT_EQ(nummer, 0);
         long gekuerzt = 0;
-        teil_daten teil;
-        while (teil_lesen(u2.get(), &teil))
-            for (int j = 1; j <= zwilling.vorlagezeilen.anzahl; ++j) {
-                char zeile[TEXT_GROESSE + 1];
-                int n = 0;
-                zeile_einfach_fuellen(&zwilling, REGELN_STUECKLISTE, j,
-                                      zeile_text(&zwilling.vorlagezeilen, j - 1), &teil, zeile, &n,
-                                      &gekuerzt);
-            }
-        lauf_freigeben(&zwilling);
+        EXPECT_EQ(einfach(f.vorlage, attribute, f.uebergabe, ';', &gekuerzt), inhalt(aus.get()))
+            << "the simple twin";
         EXPECT_EQ(hinweise.je_art[HINWEIS_GEKUERZT], gekuerzt);
     }
 }
