@@ -50,16 +50,26 @@ TEST(FormularBefehl, ReportsAnErrorAsOneLineWithExitStatusOne) {
     EXPECT_FALSE(gibt_es(l.aus));
 }
 
+// Builds a German locale (decimal comma) into the run's folder; false when
+// localedef cannot.
+bool deutsch_bauen(const beispiel_lauf &l) {
+    std::string bauen =
+        "localedef -i de_DE -f UTF-8 " + wort(l.pfad("de_DE.UTF-8")) + " >/dev/null 2>&1";
+    return std::system(bauen.c_str()) == 0 && gibt_es(l.pfad("de_DE.UTF-8/LC_NUMERIC"));
+}
+
+// The status of "stl formular ARGUMENTE" in that German locale.
+int deutsch_formular(const beispiel_lauf &l, const std::string &argumente) {
+    std::string befehl = "LOCPATH=" + wort(l.ort.pfad) + " LC_ALL=de_DE.UTF-8 " + wort(STL_BEFEHL) +
+                         " formular " + argumente;
+    return std::system(befehl.c_str());
+}
+
 TEST(FormularBefehl, WritesNumbersWithTheDecimalPointInAnyLocale) {
     // A German locale, built into the run's directory, has a decimal comma.
     beispiel_lauf l;
-    std::string bauen =
-        "localedef -i de_DE -f UTF-8 " + wort(l.pfad("de_DE.UTF-8")) + " >/dev/null 2>&1";
-    if (std::system(bauen.c_str()) != 0 || !gibt_es(l.pfad("de_DE.UTF-8/LC_NUMERIC")))
-        GTEST_SKIP() << "localedef cannot build de_DE.UTF-8";
-    std::string befehl = "LOCPATH=" + wort(l.ort.pfad) + " LC_ALL=de_DE.UTF-8 " + wort(STL_BEFEHL) +
-                         " formular " + argumente(l, "';' 5 0");
-    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    if (!deutsch_bauen(l)) GTEST_SKIP() << "localedef cannot build de_DE.UTF-8";
+    ASSERT_EQ(deutsch_formular(l, argumente(l, "';' 5 0")), 0);
     EXPECT_EQ(datei_lesen(l.aus), SEITE1 + FF + SEITE2 + FF + SEITE3);
 }
 
@@ -87,13 +97,8 @@ TEST(FormularBefehl, WritesSumsWithADecimalCommaInTheDecimalCommaModeInAnyLocale
     EXPECT_EQ(p.status, 0) << p.fehler;
     EXPECT_EQ(datei_lesen(l.aus), komma);
     // The same in a German locale.
-    std::string bauen =
-        "localedef -i de_DE -f UTF-8 " + wort(l.pfad("de_DE.UTF-8")) + " >/dev/null 2>&1";
-    if (std::system(bauen.c_str()) != 0 || !gibt_es(l.pfad("de_DE.UTF-8/LC_NUMERIC")))
-        GTEST_SKIP() << "localedef cannot build de_DE.UTF-8";
-    std::string befehl = "LOCPATH=" + wort(l.ort.pfad) + " LC_ALL=de_DE.UTF-8 " + wort(STL_BEFEHL) +
-                         " formular " + argumente(l, "';' 5 0");
-    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    if (!deutsch_bauen(l)) GTEST_SKIP() << "localedef cannot build de_DE.UTF-8";
+    ASSERT_EQ(deutsch_formular(l, argumente(l, "';' 5 0")), 0);
     EXPECT_EQ(datei_lesen(l.aus), komma);
 }
 
